@@ -1,0 +1,73 @@
+// quillet-cli: the crawl engine without a window.
+
+#include "uAppSettingsObject.h"
+#include "uCliCrawl.h"
+#include "uDomainCrawler32.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+const char *UsageText =
+    "Usage: quillet-cli crawl URL [--set KEY=VALUE]...\n"
+    "       quillet-cli --version\n"
+    "       quillet-cli --help\n"
+    "\n"
+    "crawl   crawls the site at URL into a new result database and prints the\n"
+    "        database's path as the last line. Settings come from config.adf;\n"
+    "        --set overrides one key of its \"Quillet\" section for this run, e.g.\n"
+    "        --set NumberOfThreads=4 --set MaxURLsToAnalyse=100 --set LOGMode=1\n"
+    "        Ctrl-C cancels the crawl; what was found so far stays stored.\n"
+    "\n"
+    "Exit status: 0 when the crawl ran, 2 for an empty or unreachable URL or an\n"
+    "unknown setting, 1 for any other failure.\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.value(0) == QLatin1String("--version")) {
+        out << "quillet-cli " << QUILLET_VERSION << Qt::endl;
+        return 0;
+    }
+    if (args.value(0) == QLatin1String("--help")) {
+        out << UsageText;
+        return 0;
+    }
+    if (args.value(0) != QLatin1String("crawl") || args.size() < 2) {
+        err << UsageText;
+        return TCliCrawl::ExitBadInput;
+    }
+    QStringList overrides;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
+            overrides << args[++i];
+        } else if (args[i].startsWith(QLatin1String("--set="))) {
+            overrides << args[i].mid(6);
+        } else {
+            err << "Unknown argument: " << args[i] << Qt::endl << UsageText;
+            return TCliCrawl::ExitBadInput;
+        }
+    }
+
+    TApplicationSettingsObject settings(asmQuillet);
+    AppSettings = &settings;
+    settings.LoadSettings();
+    TDomainCrawler crawler;
+    DomainCrawler = &crawler;
+    int result;
+    {
+        TCliCrawl crawl;
+        result = crawl.Run(args[1], overrides);
+    }
+    DomainCrawler = nullptr;
+    AppSettings = nullptr;
+    return result;
+}

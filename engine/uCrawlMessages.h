@@ -1,0 +1,36 @@
+#pragma once
+// The numbered messages by which the crawl reports to the main window. Crawl
+// threads post them (never wait for an answer); the reload of a stored crawl,
+// which runs on the main thread, sends some of them synchronously.
+
+#include <QEvent>
+#include <QObject>
+
+enum TCrawlMessage : int {
+    WM_USER = 1024,
+    WM_ADDITEM = WM_USER + 1,              // 1025, lParam: the new TURLNodeTreeData
+    WM_PROGRESS = WM_USER + 2,             // 1026
+    WM_ANALYSISSTART = WM_USER + 3,        // 1027
+    WM_ANALYSISSTOP = WM_USER + 4,         // 1028
+    WM_CHECKIFTHREADINGISDONE = WM_USER + 5, // 1029
+    WM_DATABASELOADED = WM_USER + 7,       // 1031
+    WM_DATABASENOTLOADED = WM_USER + 8,    // 1032
+    WM_DATABASELOADCANCELLED = WM_USER + 11, // 1035
+};
+
+// A message as a Qt event: type() is the message number, LParam its argument.
+class TCrawlMessageEvent : public QEvent
+{
+public:
+    TCrawlMessageEvent(int message, quintptr lParam)
+        : QEvent(QEvent::Type(message)), WParam(0), LParam(lParam)
+    {
+    }
+    const quintptr WParam;
+    const quintptr LParam;
+};
+
+// Posts a message to the window; does nothing when there is none.
+void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);
+// Delivers a message at once (main thread only).
+void SendCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);

@@ -1,0 +1,491 @@
+#include "uDomainCrawler32.h"
+
+#include "uAppSettingsObject.h"
+#include "uConnectionDefinitions.h"
+#include "uCrawlMessages.h"
+#include "uDateTimeTexts.h"
+#include "uFirebirdEmbedded.h"
+#include "uGlobalRoutines.h"
+#include "uResultDBSchema.h"
+#include "uResultFileNames.h"
+#include "uURLDistributor.h"
+#include "uURLRowStatements.h"
+#include "uURLWorker.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+TDomainCrawler *DomainCrawler = nullptr;
+
+namespace {
+
+constexpr int DatabasePageSize = 16384;
+const QString DatabaseUserName = QStringLiteral("Varnholt");
+const QString CreationConnectionName = QStringLiteral("Varnholt-Database-Creation");
+const QString ApplicationName = QStringLiteral("Quillet");
+const QString VendorName = QStringLiteral("Varnholt");
+const QString DeveloperName = QStringLiteral("Quillet development team");
+
+// The folder below the documents folder used when a settings folder is empty.
+QString DefaultUserFolder(const QString &leaf)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString appName = AppSettings ? AppSettings->tempappname : ApplicationName;
+    return AddTrailingPathDelimiter(JoinPath(JoinPath(JoinPath(documents, VendorName), appName), leaf));
+}
+
+QString SQLErrorText(const QSqlQuery &query)
+{
+    return query.lastError().text();
+}
+
+} // namespace
+
+TDomainCrawler::TDomainCrawler()
+    : FProgressData(std::make_unique<TProgressData>()),
+      FGlobalAnalysisData(std::make_unique<TGlobalAnalysisData>()),
+      ResultURLDictionary(std::make_unique<TResultURLDictionary>())
+{
+    FDatabasePassword = QString::fromLatin1(DefaultDatabasePassword);
+}
+
+TDomainCrawler::~TDomainCrawler()
+{
+    ConnectionDefinitions::Remove(QString::fromLatin1(VarnholtDatabaseConnection));
+    CloseLOGFile();
+}
+
+void TDomainCrawler::Reset()
+{
+    ResultURLDictionary = std::make_unique<TResultURLDictionary>();
+    {
+        QMutexLocker locker(&FMimeTypeListLock);
+        FMimeTypeList.clear();
+    }
+    FOnlyDomainAnalysis = false;
+    FCancelled = false;
+    FPaused = false;
+    FStatus = 0;
+    FLogFileName.clear();
+    FAnalyseURL.clear();
+    FResultDataBaseFileName.clear();
+    FParsedURLProtocol.clear();
+    FParsedURLHost.clear();
+    FURLName.clear();
+    FWWWURLName.clear();
+    FStartTime = QDateTime();
+    FStopTime = QDateTime();
+    FNeededTime = 0;
+    FAnalyserMode = amNone;
+    FProgressData->Reset();
+    FGlobalAnalysisData->Reset();
+    CopySettings();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::CopySettings()
+{
+    FScreenShotWidth = 1024;
+    FScreenShotHeight = 768;
+    const TApplicationSettingsObject *s = AppSettings;
+    if (!s)
+        return;
+    FMaxThreadPoolCount = s->FNumberOfThreads;
+    FUseProxyServer = s->FUseProxySettings;
+    FProxyServer = s->FProxyServer;
+    FProxyUsername = s->FProxyUserName;
+    FProxyPassword = s->FProxyUserPassword;
+    FProxyServerPort = s->FProxyServerPort;
+    FCreationDelay = s->FThreadCreationDelay;
+    FMaxHTTPRedirect = s->FHTTPConnectionRedirections;
+    FReadTimeOut = s->FHTTPConnectionReadTimeOut;
+    FConnectionTimeOut = s->FHTTPConnectionTimeOut;
+    FThreadPrio = s->FThreadPriority;
+    FAnalyseOnlySingleURL = s->FAnalyseOnlyFirstURL;
+    FMaxRetryCount = s->FHTTPConnectionRetries;
+    FMaxSleepTime = s->FHTTPConnectionRetryMaxSleepTime;
+    FMaxAnalysisItems = qint64(s->FMaxURLsToAnalyse);
+    FDetectImages = s->FDetectImagesAndFiles;
+    FDetectCSSFiles = s->FDetectImagesAndFilesInCSS;
+    FDetectXMLFiles = s->FDetectImagesAndFilesInXML;
+    FDetectGooglePR = s->FDetectPageRank;
+    FDetectHTags = s->FDetectH1toH6Tags;
+    FStripOffParams = s->FStripOffURLParams;
+    FSleepTimeIncrementor = s->FHTTPConnectionRetryMaxSleepTimeIncrementor;
+    FMaxAuthRetries = s->FHTTPAuthentificationRetries;
+    FHTMLTagAnalysis = s->FHTMLTagAnalysis;
+    FCSSTagAnalysis = s->FCSSTagAnalysis;
+    FUserAgent = s->FCurrentUserAgent;
+    FExtractURLContentForAnalysis = s->FExtractURLContentForAnalysis;
+    FAnalyseExternalURLs = s->FAnalyseExternalURLs;
+    FScreenShotWidth = s->FScreenShotWidth;
+    FScreenShotHeight = s->FScreenShotHeight;
+    FGeoIpInfoApiKey = s->FGeoIpInfoApiKey;
+    FGeoIpInfoAnalysationDepth = s->FGeoIpInfoAnalysationDepth;
+    FMaxURLLevel = s->FMaxURLLevel;
+    FLOGMode = s->FLOGMode;
+    FMinTitleLength = s->TitleTagMinLength;
+    FMaxTitleLength = s->TitleTagMaxLength;
+    FMinDescriptionLength = s->DescriptionTagMinLength;
+    FMaxDescriptionLength = s->DescriptionTagMaxLength;
+    FMinKeywordsLength = s->KeywordTagMinLength;
+    FMaxKeywordsLength = s->KeywordTagMaxLength;
+    FDatabasePassword = s->FDatabasePassword;
+    FPageRankServiceURL = s->FPageRankServiceURL;
+    FAcceptInvalidTLSCertificates = s->FAcceptInvalidTLSCertificates;
+    FDNSServer = s->FDNSServer;
+    FWhoisServer = s->FWhoisServer;
+    FWhoisServerDE = s->FWhoisServerDE;
+    FGeoIpInfoServiceURL = s->FGeoIpInfoServiceURL;
+}
+
+void TDomainCrawler::Start()
+{
+    FStatus = 1;
+    FStartTime = QDateTime::currentDateTime();
+    FParsedURLHost = GetURLHost(FAnalyseURL);
+    FParsedURLProtocol = GetURLProtocol(FAnalyseURL);
+    FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
+    FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
+
+    if (AppSettings && AppSettings->ResultDBFolder.isEmpty())
+        AppSettings->ResultDBFolder = DefaultUserFolder(QStringLiteral("Results"));
+    const QString resultFolder = AppSettings ? AppSettings->ResultDBFolder : DefaultUserFolder(QStringLiteral("Results"));
+    FResultDataBaseFileName = ResultFileNames::FileName(resultFolder, FAnalyseURL, FStartTime, QStringLiteral(".db"));
+
+    if (FLOGMode == 1) {
+        if (AppSettings && AppSettings->LOGFolder.isEmpty())
+            AppSettings->LOGFolder = DefaultUserFolder(QStringLiteral("LOGs"));
+        const QString logFolder = AppSettings ? AppSettings->LOGFolder : DefaultUserFolder(QStringLiteral("LOGs"));
+        FLogFileName = ResultFileNames::FileName(logFolder, FAnalyseURL, FStartTime, QStringLiteral(".log"));
+        OpenLOGFile();
+    }
+    PostCrawlMessage(FFormHandle, WM_ANALYSISSTART);
+
+    // The definition still names the previous crawl's file: drop it first, so that
+    // nothing of this crawl can be written into another crawl's database when the
+    // new file cannot be made.
+    ConnectionDefinitions::Remove(QString::fromLatin1(VarnholtDatabaseConnection));
+    QDir().mkpath(QFileInfo(FResultDataBaseFileName).absolutePath());
+    PrepareFirebirdEmbeddedDB();
+
+    AddRootURLItem();
+    UpdateSettings();
+    // The domain worker is created here.
+    URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
+    for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
+        URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
+        URLWorkerThreadPool.back()->start();
+    }
+    FURLDistributorThread = new TURLDistributor(FFormHandle, *this);
+    FURLDistributorThread->start();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::PrepareFirebirdEmbeddedDB()
+{
+    CreateFirebirdDatabase(FResultDataBaseFileName, DatabaseUserName, FDatabasePassword, DatabasePageSize);
+    {
+        TConnectionDefinition creation;
+        creation.Name = CreationConnectionName;
+        creation.Database = FResultDataBaseFileName;
+        creation.UserName = DatabaseUserName;
+        creation.Password = FDatabasePassword;
+        creation.Params = {QStringLiteral("OSAuthent=No"), QStringLiteral("CharacterSet=utf8"),
+                           QStringLiteral("Protocol=Local"), QStringLiteral("PageSize=16384"),
+                           QStringLiteral("MonitorBy=Remote"), QStringLiteral("DropDatabase=No"),
+                           QStringLiteral("CreateDatabase=Yes")};
+        TDBConnection connection(creation);
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(FAnalyserMode == amCorvane)) {
+            if (!query.exec(statement.SQL))
+                LogControllerError(statement.ErrorCode, SQLErrorText(query),
+                                   statement.IdentifierTable ? QStringLiteral(" | CreateTable Identifer") : QString());
+        }
+    }
+    WaitWithMessages(500);
+
+    TConnectionDefinition definition;
+    definition.Name = QString::fromLatin1(VarnholtDatabaseConnection);
+    definition.Database = FResultDataBaseFileName;
+    definition.UserName = DatabaseUserName;
+    definition.Password = FDatabasePassword;
+    definition.Pooled = true;
+    definition.PoolMaximumItems = FMaxThreadPoolCount + 2;
+    definition.Params = {QStringLiteral("OSAuthent=No"),      QStringLiteral("CharacterSet=utf8"),
+                         QStringLiteral("Protocol=Local"),    QStringLiteral("PageSize=16384"),
+                         QStringLiteral("MonitorBy=Remote"),  QStringLiteral("DropDatabase=No"),
+                         QStringLiteral("CreateDatabase=No"),
+                         QStringLiteral("POOL_MaximumItems=%1").arg(FMaxThreadPoolCount + 2)};
+    ConnectionDefinitions::Apply(definition);
+    WaitWithMessages(500);
+}
+
+void TDomainCrawler::AddRootURLItem()
+{
+    auto record = std::make_unique<TURLNodeTreeData>();
+    record->URL = FAnalyseURL;
+    record->DataSetID = 1;
+    TURLNodeTreeData *root = nullptr;
+    if (ResultURLDictionary->TryAdd(std::move(record), &root)) {
+        FProgressData->Increment(&TProgressData::FAdded);
+        PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(root));
+    } else {
+        LogControllerError(100380, QStringLiteral("Duplicates not allowed"));
+    }
+
+    std::unique_ptr<TDBConnection> connection;
+    try {
+        connection = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
+    } catch (const EDatabaseError &e) {
+        LogControllerError(100100, QString::fromStdString(e.what()));
+        PostCrawlMessage(FFormHandle, WM_PROGRESS);
+        return;
+    }
+    {
+        QSqlQuery query(connection->Database());
+        if (!query.prepare(URLRowStatements::NewURLRowStatement(false))) {
+            LogControllerError(100140, SQLErrorText(query));
+        } else {
+            URLRowStatements::BindNewURLRow(query, FAnalyseURL, QString(), 1);
+            if (!query.exec())
+                LogControllerError(100140, SQLErrorText(query));
+        }
+    }
+    {
+        QSqlQuery query(connection->Database());
+        query.prepare(QStringLiteral(
+            "INSERT INTO Identifier(APPLICATION, VENDOR, DEVELOPER) VALUES (:APPLICATION, :VENDOR, :DEVELOPER)"));
+        query.bindValue(QStringLiteral(":APPLICATION"), ApplicationName);
+        query.bindValue(QStringLiteral(":VENDOR"), VendorName);
+        query.bindValue(QStringLiteral(":DEVELOPER"), DeveloperName);
+        if (!query.exec())
+            LogControllerError(100230, SQLErrorText(query), QStringLiteral(" | AddDataToTable Identifer"));
+    }
+    connection.reset();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::UpdateSettings()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        const QString table = QStringLiteral("AnalyseSettingsTable");
+        QSqlQuery query(connection.Database());
+        if (!query.prepare(ResultDBSchema::InsertStatement(table, ResultDBSchema::ColumnNames(table)))) {
+            LogControllerError(100240, SQLErrorText(query));
+        } else {
+            auto bind = [&query](const char *column, const QVariant &value) {
+                query.bindValue(QLatin1Char(':') + QLatin1String(column), value);
+            };
+            bind("ANALYSEURL", FAnalyseURL);
+            bind("ANALYSERMODE", int(FAnalyserMode));
+            bind("DETECTPAGERANK", BoolToInt(FDetectGooglePR));
+            bind("STRIPOFFURLPARAMS", BoolToInt(FStripOffParams));
+            bind("DETECTIMAGESANDFILES", BoolToInt(FDetectImages));
+            bind("DETECTIMAGESINFILESCSS", BoolToInt(FDetectCSSFiles));
+            bind("DETECTIMAGESANDFILESXML", BoolToInt(FDetectXMLFiles));
+            bind("DETECTH1TOH6TAGS", BoolToInt(FDetectHTags));
+            bind("MAXURLSTOANALYSE", qint32(FMaxAnalysisItems));
+            bind("USEPROXYSERVER", BoolToInt(FUseProxyServer));
+            bind("PROXYSERVER", FProxyServer);
+            bind("PROXYUSERNAME", FProxyUsername);
+            // A result file is passed around: secrets are not stored in it.
+            bind("PROXYPASSWORD", QString(QLatin1String("")));
+            bind("PROXYSERVERPORT", FProxyServerPort);
+            bind("MAXTHREADCOUNT", FMaxThreadPoolCount);
+            bind("HTMLTAGANALYSIS", BoolToInt(FHTMLTagAnalysis));
+            bind("CSSTAGANALYSIS", BoolToInt(FCSSTagAnalysis));
+            bind("THREADPRIORITY", FThreadPrio);
+            bind("CREATIONDELAY", FCreationDelay);
+            bind("HTTPCONREADTIMEOUT", FReadTimeOut);
+            bind("HTTPCONTIMEOUT", FConnectionTimeOut);
+            bind("HTTPCONREDIRECTIONS", FMaxHTTPRedirect);
+            bind("HTTPCONRETRIES", FMaxRetryCount);
+            bind("HTTPCONRETRYMAXSLEEPTIME", FMaxSleepTime);
+            bind("HTTPCONRETRYMAXSLEEPTIMEINC", FSleepTimeIncrementor);
+            bind("HTTPCONAUTHENTIFICATIONRETRIES", FMaxAuthRetries);
+            bind("USERAGENT", FUserAgent);
+            bind("ANALYSESINGLEURL", BoolToInt(FAnalyseOnlySingleURL));
+            bind("EXTRACTCONTENT", BoolToInt(FExtractURLContentForAnalysis));
+            bind("SCREENSHOTWIDTH", FScreenShotWidth);
+            bind("SCREENSHOTHEIGHT", FScreenShotHeight);
+            bind("URLANALYSISDEPTH", FMaxURLLevel);
+            bind("GEOIPINFOANALYSISDEPTH", FGeoIpInfoAnalysationDepth);
+            bind("GEOIPINFOAPIKEY", QString(QLatin1String("")));
+            bind("ANALYSEEXTERNALURLS", BoolToInt(FAnalyseExternalURLs));
+            if (!query.exec())
+                LogControllerError(100240, SQLErrorText(query));
+        }
+    } catch (const EDatabaseError &e) {
+        LogControllerError(100100, QString::fromStdString(e.what()));
+    }
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::UpdateStatistics()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        const QString table = QStringLiteral("AnalyseStatisticsTable");
+        QStringList columns = ResultDBSchema::ColumnNames(table);
+        columns.removeAll(QStringLiteral("GLOBALURL"));
+        QSqlQuery query(connection.Database());
+        if (!query.prepare(ResultDBSchema::InsertStatement(table, columns))) {
+            LogControllerError(100250, SQLErrorText(query));
+        } else {
+            query.bindValue(QStringLiteral(":ANALYSEURL"), FAnalyseURL);
+            query.bindValue(QStringLiteral(":ANALYSISDATE"), FStartTime);
+            query.bindValue(QStringLiteral(":ADDEDCOUNT"), qint32(FProgressData->FAdded.load()));
+            query.bindValue(QStringLiteral(":ANALYSEDCOUNT"), qint32(FProgressData->FAnalysed.load()));
+            query.bindValue(QStringLiteral(":PROCESSEDCOUNT"), qint32(FProgressData->FProcessed.load()));
+            for (const auto &c : TGlobalAnalysisData::CounterColumns())
+                query.bindValue(QLatin1Char(':') + QLatin1String(c.Column),
+                                qint64((FGlobalAnalysisData.get()->*c.Counter).load()));
+            query.bindValue(QStringLiteral(":NEEDEDSECONDS"), qint32(FStartTime.secsTo(FStopTime)));
+            if (!query.exec())
+                LogControllerError(100250, SQLErrorText(query));
+        }
+    } catch (const EDatabaseError &e) {
+        LogControllerError(100250, QString::fromStdString(e.what()));
+    }
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::StopCrawlThreads()
+{
+    // The domain worker is ended here, before the distributor.
+    if (FURLDistributorThread) {
+        FURLDistributorThread->requestInterruption();
+        NotifyChange();
+        FURLDistributorThread->wait();
+        delete FURLDistributorThread;
+        FURLDistributorThread = nullptr;
+    }
+    // Requests in flight are cut off so that a stop does not wait for slow
+    // servers; their URLs go back as waiting.
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it) {
+        (*it)->requestInterruption();
+        (*it)->AbortRequest();
+    }
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
+        (*it)->wait();
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
+        delete *it;
+    URLWorkerThreadPool.clear();
+}
+
+bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const
+{
+    const QString upper = url.toUpper();
+    const QString root = rootURL.isEmpty() ? FAnalyseURL : rootURL;
+    return upper.startsWith(root.toUpper()) || upper.startsWith(FURLName.toUpper()) ||
+           upper.startsWith(FWWWURLName.toUpper());
+}
+
+void TDomainCrawler::NotifyChange()
+{
+    QMutexLocker locker(&FChangeLock);
+    ++FChangeCount;
+    FChangeCondition.wakeAll();
+}
+
+quint64 TDomainCrawler::ChangeCount() const
+{
+    QMutexLocker locker(&FChangeLock);
+    return FChangeCount;
+}
+
+void TDomainCrawler::WaitForChange(quint64 seen, int ms)
+{
+    QMutexLocker locker(&FChangeLock);
+    if (FChangeCount == seen)
+        FChangeCondition.wait(&FChangeLock, QDeadlineTimer(ms));
+}
+
+void TDomainCrawler::Stop()
+{
+    if (FStatus == 2)
+        return;
+    FStatus = 2;
+    StopCrawlThreads();
+    FProgressData->FActiveThreads = 0;
+    FStopTime = QDateTime::currentDateTime();
+    FNeededTime = FStartTime.msecsTo(FStopTime);
+    UpdateStatistics();
+    // Every thread has closed its own connection by now; nothing stays open.
+    FStatus = 0;
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+    WaitWithMessages(500);
+    PostCrawlMessage(FFormHandle, WM_ANALYSISSTOP);
+    WaitWithMessages(500);
+    if (FLOGMode == 1)
+        CloseLOGFile();
+}
+
+void TDomainCrawler::OpenLOGFile()
+{
+    QMutexLocker locker(&FLOGLock);
+    QDir().mkpath(QFileInfo(FLogFileName).absolutePath());
+    auto file = std::make_unique<QFile>(FLogFileName);
+    if (file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        FLOGFile = std::move(file);
+}
+
+void TDomainCrawler::CloseLOGFile()
+{
+    QMutexLocker locker(&FLOGLock);
+    if (FLOGFile)
+        FLOGFile->close();
+    FLOGFile.reset();
+}
+
+void TDomainCrawler::WriteToLOGFile(const QString &LOGText)
+{
+    QMutexLocker locker(&FLOGLock);
+    if (!FLOGFile)
+        return;
+    const QString line = DateTimeText(QDateTime::currentDateTime()) + QStringLiteral(" - ") + LOGText + QLatin1Char('\r');
+    FLOGFile->write(line.toUtf8());
+}
+
+void TDomainCrawler::LogControllerError(int code, const QString &msg, const QString &suffix)
+{
+    if (FLOGMode == 1)
+        WriteToLOGFile(QStringLiteral("CoreEngine Error %1 - [DOMAINCRAWLER] - ").arg(code) + msg + suffix);
+}
+
+void TDomainCrawler::AddMimeType(const QString &mimeType)
+{
+    QMutexLocker locker(&FMimeTypeListLock);
+    const auto it = std::lower_bound(FMimeTypeList.begin(), FMimeTypeList.end(), mimeType);
+    if (it == FMimeTypeList.end() || *it != mimeType)
+        FMimeTypeList.insert(it, mimeType);
+}
+
+QStringList TDomainCrawler::MimeTypes() const
+{
+    QMutexLocker locker(&FMimeTypeListLock);
+    return FMimeTypeList;
+}
+
+bool CheckIfThreadingIsDone(TDomainCrawler &crawler)
+{
+    if (crawler.FStatus != 1)
+        return false;
+    if (crawler.FMaxAnalysisItems > 0 && crawler.FProgressData->FAdded >= crawler.FMaxAnalysisItems) {
+        crawler.FCancelled = false;
+        crawler.Stop();
+        return true;
+    }
+    if (crawler.FStatus == 1 && crawler.FProgressData->FAnalysed >= crawler.FProgressData->FAdded &&
+        crawler.FProgressData->FActiveThreads == 0) {
+        crawler.FCancelled = false;
+        crawler.Stop();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The crawl controller: holds the crawl's settings, owns the records and
+// counters, creates the result database, starts and stops the crawl threads,
+// writes the settings and statistics rows and keeps the crawl's log file.
+
+#include "uCrawlRecords.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class TDomainWorker;
+class TURLDistributor;
+class TURLWorker;
+
+class TDomainCrawler
+{
+public:
+    TDomainCrawler();
+    ~TDomainCrawler();
+    TDomainCrawler(const TDomainCrawler &) = delete;
+    TDomainCrawler &operator=(const TDomainCrawler &) = delete;
+
+    // Prepares an idle controller for a new crawl and copies the user's settings.
+    void Reset();
+    // Runs the crawl set up by Reset and the caller. Throws EDatabaseError when the
+    // result database cannot be created; FStatus then stays 1 until Stop.
+    void Start();
+    // Ends the crawl, waits for its threads and writes the statistics row.
+    void Stop();
+    void AddRootURLItem();
+    void UpdateSettings();
+    void UpdateStatistics();
+    void PrepareFirebirdEmbeddedDB();
+    // Appends one line to the crawl's log; callable from any thread.
+    void WriteToLOGFile(const QString &LOGText);
+    // Records a MIME type met during the crawl (sorted, no duplicates); any thread.
+    void AddMimeType(const QString &mimeType);
+    QStringList MimeTypes() const;
+
+    // Whether a URL lies under the start URL (or its host with or without "www.");
+    // rootURL replaces the start URL when given.
+    bool IsInternalURL(const QString &url, const QString &rootURL = QString()) const;
+
+    // Crawl threads wait for one another on these: every finished, sent-back or
+    // admitted URL counts as a change. WaitForChange returns at once when the
+    // count has moved on from seen, otherwise after the next change or ms.
+    void NotifyChange();
+    quint64 ChangeCount() const;
+    void WaitForChange(quint64 seen, int ms);
+
+    // "CoreEngine Error <code> - [DOMAINCRAWLER] - <msg><suffix>" when logging is on.
+    void LogControllerError(int code, const QString &msg, const QString &suffix = QString());
+
+    QObject *FFormHandle = nullptr;
+    std::atomic<int> FStatus{0};
+    int FMaxThreadPoolCount = 10;
+    std::atomic<bool> FCancelled{false};
+    std::atomic<bool> FPaused{false};
+    std::unique_ptr<TProgressData> FProgressData;
+    std::unique_ptr<TGlobalAnalysisData> FGlobalAnalysisData;
+    TDomainWorker *FDomainWorkerThread = nullptr;
+    TURLDistributor *FURLDistributorThread = nullptr;
+    QDateTime FStartTime;
+    QDateTime FStopTime;
+    qint64 FNeededTime = 0; // milliseconds between start and stop
+    QString FResultDataBaseFileName;
+    qint64 FMaxAnalysisItems = 0;
+    QString FAnalyseURL;
+    QString FParsedURLProtocol;
+    QString FParsedURLHost;
+    QString FURLName;
+    QString FWWWURLName;
+    bool FUseProxyServer = false;
+    QString FProxyServer;
+    QString FProxyUsername;
+    QString FProxyPassword;
+    int FProxyServerPort = 8080;
+    TAnalyserMode FAnalyserMode = amNone;
+    int FCreationDelay = 250;
+    int FMaxHTTPRedirect = 5;
+    int FReadTimeOut = 10000;
+    int FConnectionTimeOut = 25000;
+    int FThreadPrio = 3;
+    bool FAnalyseOnlySingleURL = false;
+    int FMaxRetryCount = 5;
+    int FMaxSleepTime = 5000;
+    bool FDetectImages = true;
+    bool FDetectCSSFiles = true;
+    bool FDetectXMLFiles = true;
+    bool FDetectGooglePR = false;
+    bool FStripOffParams = false;
+    int FSleepTimeIncrementor = 5;
+    bool FDetectHTags = true;
+    int FMaxAuthRetries = 5;
+    bool FHTMLTagAnalysis = true;
+    bool FCSSTagAnalysis = true;
+    QString FUserAgent;
+    bool FExtractURLContentForAnalysis = true;
+    bool FAnalyseExternalURLs = false;
+    int FScreenShotWidth = 1024;
+    int FScreenShotHeight = 768;
+    QString FGeoIpInfoApiKey;
+    int FGeoIpInfoAnalysationDepth = 1;
+    int FMaxURLLevel = 10;
+    int FLOGMode = 0;
+    QString FLogFileName;
+    std::unique_ptr<QFile> FLOGFile;
+    bool FOnlyDomainAnalysis = false;
+    int FMinTitleLength = 50;
+    int FMaxTitleLength = 60;
+    int FMinDescriptionLength = 150;
+    int FMaxDescriptionLength = 160;
+    int FMinKeywordsLength = 150;
+    int FMaxKeywordsLength = 175;
+    int FNeededSeconds = 0;
+    int FCurrentID = 0;
+    std::vector<TURLWorker *> URLWorkerThreadPool;
+    std::unique_ptr<TResultURLDictionary> ResultURLDictionary;
+
+    // Outside services and connection settings that live in the user's settings.
+    QString FDatabasePassword;
+    QString FPageRankServiceURL;
+    bool FAcceptInvalidTLSCertificates = false;
+    QString FDNSServer;
+    QString FWhoisServer;
+    QString FWhoisServerDE;
+    QString FGeoIpInfoServiceURL;
+
+private:
+    void CopySettings();
+    void OpenLOGFile();
+    void CloseLOGFile();
+    void StopCrawlThreads();
+
+    mutable QMutex FChangeLock;
+    QWaitCondition FChangeCondition;
+    quint64 FChangeCount = 0;
+    QMutex FLOGLock;
+    mutable QMutex FMimeTypeListLock;
+    QStringList FMimeTypeList;
+};
+
+// The one controller of the process, created by the program's main window.
+extern TDomainCrawler *DomainCrawler;
+
+// The end-of-crawl rule, applied on the main thread whenever message 1029
+// arrives: stops the crawl when the URL limit is reached or when every known
+// URL is finished and no thread is busy. True when it stopped the crawl.
+bool CheckIfThreadingIsDone(TDomainCrawler &crawler);

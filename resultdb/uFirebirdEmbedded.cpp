@@ -1,0 +1,81 @@
+#include "uFirebirdEmbedded.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <ibase.h>
+#include <mutex>
+
+namespace {
+
+QString StatusText(const ISC_STATUS *status)
+{
+    QString text;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral("; ");
+        text += QString::fromUtf8(buffer);
+    }
+    return text;
+}
+
+} // namespace
+
+QString QuoteSQLLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+void PrepareFirebirdEnvironment()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return;
+        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (base.isEmpty())
+            base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (base.isEmpty())
+            base = QDir::tempPath();
+        const QString lockFolder = base + QStringLiteral("/quillet-firebird-lock");
+        QDir().mkpath(lockFolder);
+        QFile::setPermissions(lockFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder));
+    });
+}
+
+void CreateFirebirdDatabase(const QString &path, const QString &userName, const QString &password,
+                            int pageSize)
+{
+    PrepareFirebirdEnvironment();
+    if (QFileInfo::exists(path))
+        throw EDatabaseError(QStringLiteral("The database file \"%1\" exists already.").arg(path).toStdString());
+
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE %4 "
+                                       "DEFAULT CHARACTER SET UTF8")
+                            .arg(QuoteSQLLiteral(path), QuoteSQLLiteral(userName),
+                                 QuoteSQLLiteral(password))
+                            .arg(pageSize);
+    const QByteArray statement = sql.toUtf8();
+
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
+        const QString reason = StatusText(status);
+        if (db) {
+            ISC_STATUS_ARRAY ignored = {};
+            isc_detach_database(ignored, &db);
+        }
+        throw EDatabaseError(
+            QStringLiteral("The database file \"%1\" cannot be created: %2").arg(path, reason).toStdString());
+    }
+    ISC_STATUS_ARRAY ignored = {};
+    isc_detach_database(ignored, &db);
+}

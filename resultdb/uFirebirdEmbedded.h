@@ -1,0 +1,30 @@
+#pragma once
+// The Firebird engine runs inside this process (no server). Creating a database
+// file is the one thing Qt's QIBASE driver cannot do, so it goes through the
+// client API here; everything else uses Qt SQL.
+
+#include <QString>
+#include <stdexcept>
+
+// A database operation that failed; the message names the file concerned.
+class EDatabaseError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Points the engine's lock folder at a folder of the current user unless
+// FIREBIRD_LOCK is already set: the engine's default lock folder is shared by
+// all users and owned by whoever used it first, which locks out everyone else.
+// Safe to call any number of times from any thread.
+void PrepareFirebirdEnvironment();
+
+// Creates an empty database file with the given page size and UTF-8 as its
+// character set. Throws EDatabaseError (with the path in its text) when the
+// file exists already or cannot be written.
+void CreateFirebirdDatabase(const QString &path, const QString &userName, const QString &password,
+                            int pageSize);
+
+// Text form of a SQL string literal: quotes doubled, so no path or password can
+// change what the statement does.
+QString QuoteSQLLiteral(const QString &text);

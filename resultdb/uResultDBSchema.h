@@ -1,0 +1,45 @@
+#pragma once
+// The tables of a result database: one description per table, from which the
+// creation statements and the column-complete INSERT statements are derived.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct TColumnDef
+{
+    const char *Name;
+    const char *Type; // Firebird type text as it appears in CREATE TABLE
+};
+
+struct TTableDef
+{
+    const char *Name;
+    std::vector<TColumnDef> Columns;
+    const char *Generator = nullptr; // tables with an ID column
+    const char *Trigger = nullptr;
+};
+
+// A statement of the file's creation with the code logged when it fails.
+struct TSchemaStatement
+{
+    QString SQL;
+    int ErrorCode;
+    // The statements of the Identifier table append " | CreateTable Identifer" to their log line.
+    bool IdentifierTable = false;
+};
+
+namespace ResultDBSchema {
+
+const TTableDef &Table(const QString &name);
+// Every table of a result database in creation order; IMGTagDetailTable only
+// when the crawl's analyser asks for image tag details.
+std::vector<const TTableDef *> Tables(bool withImageTagTable);
+QStringList ColumnNames(const QString &table);
+QString CreateTableStatement(const TTableDef &table);
+// The creation statements in their order, each with its error code.
+std::vector<TSchemaStatement> CreationStatements(bool withImageTagTable);
+// "INSERT INTO T(A, B) VALUES (:A, :B)" over the given columns.
+QString InsertStatement(const QString &table, const QStringList &columns);
+
+} // namespace ResultDBSchema

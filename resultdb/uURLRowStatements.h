@@ -1,0 +1,25 @@
+#pragma once
+// The statement that creates a URL's row when the URL becomes known, shared by
+// the start URL and every admitted link, and the "zero" date-time value.
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QString>
+
+namespace URLRowStatements {
+
+// The date-time value 0 of stored crawls: 30 December 1899, midnight.
+QDateTime ZeroDateTime();
+
+// "INSERT INTO AnalyseResultURLTable(...) VALUES (...)" naming every column but
+// ID, with " returning ID;" appended when the new ID is wanted back.
+QString NewURLRowStatement(bool returningID);
+
+// Binds the values of a URL that has not been fetched yet: -1 for the counts that
+// are unknown until analysis, the zero date-time, 0 and empty texts elsewhere.
+void BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount);
+
+// The statement that writes a finished URL's results into its row, "... WHERE URL = :URL;".
+QString URLResultUpdateStatement();
+
+} // namespace URLRowStatements

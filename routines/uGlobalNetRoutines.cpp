@@ -1,0 +1,74 @@
+// The network checks of the shared routines.
+
+#include "uGlobalRoutines.h"
+#include "uHTTPClient.h"
+
+#include <QNetworkInterface>
+
+namespace {
+
+bool AnyInterface(QNetworkInterface::InterfaceFlags required)
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsLoopBack) && (flags & required) == required)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// There is no system-wide connection state here: a network interface that is
+// up and running is the best local answer. Nothing is sent anywhere.
+bool IsInternetConnected()
+{
+    return AnyInterface(QNetworkInterface::IsUp | QNetworkInterface::IsRunning);
+}
+
+bool IsOnline()
+{
+    return AnyInterface({});
+}
+
+bool IsURLReachable(const QString &url)
+{
+    return IsURLReachable(url, nullptr);
+}
+
+bool IsURLReachable(const QString &url, QString *finalURL)
+{
+    if (finalURL)
+        finalURL->clear();
+    QString target = url;
+    if (!target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        target.prepend(QLatin1String("http://"));
+
+    THTTPClient client;
+    THTTPClientSettings &s = client.Settings();
+    s.UserAgent = QStringLiteral("InetURL:/1.1");
+    s.CacheControl = QStringLiteral("no-cache");
+    s.MaxRedirects = 10;
+    s.MaxBodySize = 0; // the status is all we need: stop at the first byte of the body
+    const THTTPResponse r = client.Get(target);
+    const bool reachable = r.Success && (r.StatusCode == 200 || r.StatusCode == 302);
+    if (reachable && finalURL)
+        *finalURL = r.FinalURL;
+    return reachable;
+}
+
+bool DownloadURLToStream(const QString &url, QIODevice *stream)
+{
+    if (!stream)
+        return false;
+    THTTPClient client;
+    const THTTPResponse r = client.Get(url);
+    if (!r.Success)
+        return false;
+    const qint64 start = stream->pos();
+    if (stream->write(r.Body) != r.Body.size())
+        return false;
+    return stream->seek(start);
+}

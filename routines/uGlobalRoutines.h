@@ -1,0 +1,65 @@
+#pragma once
+// The program's toolbox of small stateless routines: URL and path splitting and
+// joining, text extraction and repair, counters, duration and version texts,
+// file and folder helpers and a few network checks. Every routine can be called
+// from any thread, except WaitWithMessages (user-interface thread only).
+
+#include <QIODevice>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// A 24-bit colour ordered blue-green-red from the high byte down (0x00BBGGRR),
+// the form in which colours are stored in the settings file and the databases.
+using TColor = quint32;
+
+// --- URL and path routines -------------------------------------------------
+QString GetURLHost(const QString &url);
+QString GetURLProtocol(const QString &url);
+QString GetURLFileName(const QString &url);
+QString StripURLQuery(const QString &url);
+QString StripURLAnchorAndParams(const QString &url, bool stripParams);
+QString IncludeTrailingURLSlash(const QString &url);
+QString JoinURL(const QString &base, const QString &rel);
+// Path variants: on this platform the folder delimiter is "/".
+QString AddTrailingPathDelimiter(const QString &path);
+QString JoinPath(const QString &folder, const QString &name);
+
+// --- Text routines -----------------------------------------------------------
+QString ExtractTextBetween(const QString &text, const QString &startMarker, const QString &endMarker);
+void SplitTextToList(QStringList &list, const QString &text, const QString &separator);
+int CountChar(const QString &text, QChar c);
+int CountOccurrences(const QString &sub, const QString &text);
+int CountKeywords(const QString &text);
+QString StripHTMLTags(const QString &text);
+QString RepairText(const QString &text);
+
+// --- Duration and version texts ---------------------------------------------
+QString SecondsToDurationText(qint64 seconds);
+QString MillisecondsToDurationText(qint64 milliseconds);
+QString GetFileVersionText(const QString &fileName);
+bool IsNewerVersion(const QString &a, const QString &b);
+bool IsNewerVersionShort(const QString &a, const QString &b);
+
+// --- Values ------------------------------------------------------------------
+int BoolToInt(bool b);
+bool IntToBool(qint64 i);
+TColor GetChartColor(int index, TColor defaultColor);
+
+// --- Files, folders and system ----------------------------------------------
+QString GetSpecialFolderPath(QStandardPaths::StandardLocation folderId);
+qint64 GetFileSize64(const QString &fileName);
+void DeleteFilesInFolder(const QString &folder, const QString &mask, bool recursive);
+bool DeleteFolder(const QString &path);
+// Waits while pending events keep running. User-interface thread only.
+void WaitWithMessages(int milliseconds);
+
+// --- Network -------------------------------------------------------------------
+bool IsInternetConnected();
+bool IsOnline();
+bool IsURLReachable(const QString &url);
+// As above; *finalURL receives the URL after redirects when the URL is
+// reachable and is cleared otherwise (finalURL may be null).
+bool IsURLReachable(const QString &url, QString *finalURL);
+bool DownloadURLToStream(const QString &url, QIODevice *stream);

@@ -1,0 +1,141 @@
+#pragma once
+// The program's one HTTP client: a thin class over a libcurl easy handle.
+// Each crawl worker owns one client (with its own cookie store and its own
+// connection cache) and uses it from its own thread; only Abort() may be
+// called from another thread. Requests never throw: every outcome, failures
+// included, is described by the returned THTTPResponse.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+struct curl_slist;
+
+// One redirect that was followed.
+struct THTTPRedirect {
+    QString URL;        // the URL that answered with the redirect
+    int StatusCode = 0; // 301, 302, 303, 307, 308 ...
+    QString Location;   // where it pointed, made absolute
+    QString Method;     // method of the request sent to Location ("HEAD" or "GET")
+};
+
+struct THTTPResponse {
+    // True when a response with a status below 400 arrived completely (or
+    // was cut at the caller's maximum body size, see BodyTruncated).
+    bool Success = false;
+    bool Aborted = false;  // ended by THTTPClient::Abort()
+    bool TimedOut = false; // connect or read time-out
+    // The body reached the maximum body size; the transfer was stopped there
+    // and Body holds only its first MaxBodySize bytes.
+    bool BodyTruncated = false;
+    // Empty on success. For a status of 400 or more it is the status line
+    // ("HTTP/1.1 404 Not Found"); otherwise the transfer error.
+    QString ErrorMessage;
+
+    int StatusCode = -1; // -1 when no response arrived
+    QString StatusLine;  // "HTTP/1.1 200 OK"
+    QStringList RawHeaders; // header lines of the final response, without the status line
+    QString MediaType;      // Content-Type without its parameters ("text/html")
+    QString Charset;        // charset parameter of Content-Type ("UTF-8")
+    qint64 ContentLength = -1; // Content-Length of the final response; -1 when unknown
+    QString Date;              // "Date" header as sent
+    QDateTime DateTime;        // ... parsed (UTC); invalid when missing or unreadable
+    QString LastModified;      // "Last-Modified" header as sent
+    QDateTime LastModifiedTime; // ... parsed (UTC); invalid when missing or unreadable
+    QByteArray Body;            // always empty for HEAD
+    QString FinalURL;           // URL of the final response, after redirects
+    QList<THTTPRedirect> Redirects; // every redirect followed, in order
+
+    // Value of the first header of that name (letter case ignored); empty when absent.
+    QString Header(const QString &name) const;
+    // The raw header lines as one text, lines separated by CR LF.
+    QString RawHeaderText() const;
+};
+
+struct THTTPClientSettings {
+    QString UserAgent;            // empty: no User-Agent header
+    QString Accept = "*/*";       // empty: libcurl's default
+    QString CacheControl;         // empty: no Cache-Control header
+    int MaxRedirects = 5;         // redirects followed per request; a further one fails the request
+    int ConnectTimeOut = 25000;   // ms; 0 or less: libcurl's default
+    int ReadTimeOut = 10000;      // ms without a received byte; 0 or less: none
+    qint64 MaxBodySize = -1;      // bytes kept of a body; negative: no limit
+    bool VerifyTLS = true;        // check the server's certificate and host name
+    bool UseProxy = false;        // HTTP proxy with basic authentication
+    QString ProxyHost;
+    int ProxyPort = 0;
+    QString ProxyUser;
+    QString ProxyPassword;
+};
+
+class THTTPClient {
+public:
+    // Receives connection events while a request runs, on the requesting
+    // thread. The texts are those of the crawl's connection log without the
+    // leading time and " - ": "Socket allocated", "Before bind",
+    // "After bind#|CES|#", "Connected", "Disconnected", status reports of the
+    // library followed by "#|CES|#", "Header available#|CES|#" and one
+    // "<header line>#|CES|#" per header, "Start reading - maximum: N",
+    // "Read to position: N", "Reading completed".
+    using TEventHandler = std::function<void(const QString &)>;
+
+    THTTPClient();
+    ~THTTPClient();
+    THTTPClient(const THTTPClient &) = delete;
+    THTTPClient &operator=(const THTTPClient &) = delete;
+
+    // Settings apply from the next request on.
+    THTTPClientSettings &Settings() { return FSettings; }
+    const THTTPClientSettings &Settings() const { return FSettings; }
+    void SetEventHandler(TEventHandler handler) { FOnEvent = std::move(handler); }
+
+    THTTPResponse Head(const QString &url);
+    THTTPResponse Get(const QString &url);
+
+    // Thread-safe: makes the request in flight end at once as aborted. Every
+    // request started while the flag is set ends as aborted without touching
+    // the network, until ResetAbort() is called.
+    void Abort();
+    void ResetAbort();
+    bool AbortRequested() const { return FAbortRequested.load(); }
+
+private:
+    using TClock = std::chrono::steady_clock;
+
+    friend struct THTTPClientCallbacks; // the libcurl callbacks, in the .cpp
+
+    THTTPResponse Request(const QString &url, bool head);
+    void PrepareRequest(const QByteArray &url, bool head);
+    int Perform(); // one transfer; returns the CURLcode
+    void Emit(const QString &text);
+
+    THTTPClientSettings FSettings;
+    TEventHandler FOnEvent;
+    std::atomic<bool> FAbortRequested{false};
+    void *FCurl = nullptr;  // CURL*
+    void *FMulti = nullptr; // CURLM*, drives FCurl so that waits are short and wakeable
+    struct curl_slist *FHeaderList = nullptr;
+    char FErrorBuffer[256] = {};
+
+    // State of the transfer in progress.
+    struct TTransfer {
+        QString StatusLine;
+        QStringList Headers;
+        int StatusCode = -1;
+        bool DiscardBody = false; // body of a redirect that will be followed
+        bool Reading = false;     // "Start reading" was reported
+        bool Truncated = false;
+        bool ReadTimedOut = false;
+        bool Aborted = false;
+        bool NewSocket = false;   // a socket was opened since the last "Connected"
+        bool WaitingForData = false; // connected: the read time-out runs
+        TClock::time_point LastData;
+        QByteArray Body;
+    } FTransfer;
+};

@@ -1,0 +1,333 @@
+// The crawl controller on real result databases in a private documents folder.
+
+#include "uAppSettingsObject.h"
+#include "uDateTimeTexts.h"
+#include "uDomainCrawler32.h"
+#include "uFirebirdEmbedded.h"
+#include "uMessageRecorder.h"
+#include "uResultDBReader.h"
+#include "uResultFileNames.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DomainCrawler : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
+        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        AppSettings->FLOGMode = 1;
+        FCrawler = std::make_unique<TDomainCrawler>();
+    }
+    void TearDown() override
+    {
+        if (FCrawler->FStatus != 0)
+            FCrawler->Stop();
+        FCrawler.reset();
+        delete AppSettings;
+        AppSettings = nullptr;
+    }
+
+    // Reset, set up as the main window does, Start.
+    void StartCrawl(const QString &url)
+    {
+        FCrawler->FFormHandle = &FRecorder; // the window of the previous crawl
+        FCrawler->Reset();
+        FCrawler->FFormHandle = &FRecorder;
+        FCrawler->FAnalyseURL = url;
+        FCrawler->FAnalyserMode = amQuillet;
+        FCrawler->Start();
+    }
+
+    QStringList LogFiles() const
+    {
+        return QDir(AppSettings->LOGFolder).entryList({"*.log"}, QDir::Files);
+    }
+
+    std::unique_ptr<TDomainCrawler> FCrawler;
+    TMessageRecorder FRecorder;
+};
+
+TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
+{
+    AppSettings->FProxyServer = "proxy.test";
+    AppSettings->FProxyUserPassword = "proxy-secret";
+    AppSettings->FGeoIpInfoApiKey = "geo-secret";
+    AppSettings->FNumberOfThreads = 7;
+    const QString url = "http://WWW.Example.test/Start";
+    StartCrawl(url);
+
+    EXPECT_EQ(FCrawler->FStatus, 1);
+    EXPECT_EQ(FCrawler->FParsedURLHost, "WWW.Example.test");
+    EXPECT_EQ(FCrawler->FURLName, "http://WWW.Example.test");
+    EXPECT_EQ(FCrawler->FWWWURLName, "http://www.WWW.Example.test");
+    const QString expectedFile = AppSettings->ResultDBFolder + "/WWW.Example_" +
+                                 ResultFileNames::Stamp(FCrawler->FStartTime) + ".db";
+    EXPECT_EQ(QDir::cleanPath(FCrawler->FResultDataBaseFileName), QDir::cleanPath(expectedFile));
+    ASSERT_TRUE(QFile::exists(FCrawler->FResultDataBaseFileName));
+
+    TURLNodeTreeData *root = FCrawler->ResultURLDictionary->Find(url);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->DataSetID, 1);
+    EXPECT_EQ(root->URLStatus, usNotAnalysed);
+    EXPECT_EQ(FCrawler->FProgressData->FAdded, 1);
+
+    FCrawler->Stop();
+    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->ResultURLDictionary->Find(url), root) << "records outlive Stop";
+
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    const auto rows = db.Rows("SELECT * FROM AnalyseResultURLTable");
+    ASSERT_EQ(rows.size(), 1u);
+    const QVariantMap &r = rows[0];
+    const std::vector<std::pair<const char *, QVariant>> expectedRoot = {
+        {"ID", 1}, {"RETRYCOUNT", 1}, {"HTTPSTATUS", -1}, {"STATUS", 0}, {"URL", url}, {"URLLINKSOURCE", ""},
+        {"PAGERANK", -1}, {"TITLELENGTH", -1}, {"KEYWORDSLENGTH", -1}, {"KEYWORDSCOUNT", -1},
+        {"DESCRIPTIONLENGTH", -1}, {"KEYWORDSINTITLETAG", -1}, {"KEYWORDSINDESCRIPTIONTAG", -1},
+        {"KEYWORDSINHTAGS", -1}, {"URLLENGTH", -1}, {"CONTENTLENGTH", 0}, {"LOCATION", 0}, {"FAILURESTATUS", 0},
+        {"FBLIKES", 0}, {"CONTENTSOURCERATIO", 0.0}, {"TITLE", ""}, {"RAWHEADER", ""}};
+    for (const auto &[column, value] : expectedRoot)
+        EXPECT_EQ(r[column].toString(), value.toString()) << column;
+    for (const char *column : {"LASTUPDATED", "LASTPING", "LASTADDEDTOSITEMAP"})
+        EXPECT_EQ(r[column].toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0))) << column;
+
+    const auto settings = db.Rows("SELECT * FROM AnalyseSettingsTable");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0]["ANALYSEURL"].toString(), url);
+    EXPECT_EQ(settings[0]["ANALYSERMODE"].toInt(), int(amQuillet));
+    EXPECT_EQ(settings[0]["MAXTHREADCOUNT"].toInt(), 7);
+    EXPECT_EQ(settings[0]["PROXYSERVER"].toString(), "proxy.test");
+    EXPECT_EQ(settings[0]["DETECTH1TOH6TAGS"].toInt(), 1);
+    EXPECT_EQ(settings[0]["USERAGENT"].toString(), AppSettings->FCurrentUserAgent);
+    // Secrets stay out of a file that users pass around.
+    EXPECT_EQ(settings[0]["PROXYPASSWORD"].toString(), "");
+    EXPECT_EQ(settings[0]["GEOIPINFOAPIKEY"].toString(), "");
+
+    const auto stats = db.Rows("SELECT * FROM AnalyseStatisticsTable");
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0]["ANALYSEURL"].toString(), url);
+    EXPECT_EQ(stats[0]["ADDEDCOUNT"].toLongLong(), 1);
+    EXPECT_EQ(stats[0]["ANALYSEDCOUNT"].toLongLong(), 0);
+    EXPECT_TRUE(stats[0]["GLOBALURL"].isNull());
+    EXPECT_GE(stats[0]["NEEDEDSECONDS"].toInt(), 1) << "Stop alone takes a second";
+    EXPECT_EQ(stats[0]["ANALYSISDATE"].toDateTime().toSecsSinceEpoch(), FCrawler->FStartTime.toSecsSinceEpoch());
+}
+
+TEST_F(DomainCrawler, MessagesArriveInTheirOrder)
+{
+    StartCrawl("http://www.example.test/");
+    FCrawler->Stop();
+    FRecorder.Drain();
+    const std::vector<int> numbers = FRecorder.Numbers();
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.front(), WM_PROGRESS) << "Reset";
+    const auto pos = [&numbers](int n) { return std::find(numbers.begin(), numbers.end(), n) - numbers.begin(); };
+    EXPECT_LT(pos(WM_ANALYSISSTART), pos(WM_ADDITEM));
+    EXPECT_EQ(numbers.back(), WM_ANALYSISSTOP);
+    EXPECT_EQ(numbers[numbers.size() - 2], WM_PROGRESS);
+    const auto add = std::find_if(FRecorder.Messages.begin(), FRecorder.Messages.end(),
+                                  [](auto &m) { return m.first == WM_ADDITEM; });
+    ASSERT_NE(add, FRecorder.Messages.end());
+    EXPECT_EQ(reinterpret_cast<TURLNodeTreeData *>(add->second)->URL, "http://www.example.test/");
+}
+
+TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
+{
+    StartCrawl("http://www.example.test/");
+    ASSERT_EQ(LogFiles().size(), 1);
+    {
+        // A statistics table that has gone makes the statistics insert fail.
+        TResultDBReader db(FCrawler->FResultDataBaseFileName);
+        QSqlQuery drop(db.Database());
+        ASSERT_TRUE(drop.exec("DROP TABLE AnalyseStatisticsTable"));
+    }
+    FCrawler->WriteToLOGFile("first line");
+    FCrawler->Stop();
+    FCrawler->WriteToLOGFile("after the close nothing is written");
+
+    QFile log(FCrawler->FLogFileName);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_FALSE(text.contains('\n'));
+    const QStringList lines = text.split('\r', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(ShortDateText(FCrawler->FStartTime.date()) + " "));
+    EXPECT_TRUE(lines[0].endsWith(" - first line"));
+    EXPECT_TRUE(lines[1].contains(" - CoreEngine Error 100250 - [DOMAINCRAWLER] - ")) << lines[1].toStdString();
+    EXPECT_TRUE(text.endsWith('\r'));
+    EXPECT_FALSE(text.contains("after the close"));
+}
+
+TEST_F(DomainCrawler, LogModeZeroWritesNoLogWhateverFails)
+{
+    AppSettings->FLOGMode = 0;
+    StartCrawl("http://www.example.test/");
+    {
+        TResultDBReader db(FCrawler->FResultDataBaseFileName);
+        QSqlQuery drop(db.Database());
+        ASSERT_TRUE(drop.exec("DROP TABLE AnalyseStatisticsTable"));
+    }
+    FCrawler->WriteToLOGFile("nothing");
+    FCrawler->Stop();
+    EXPECT_TRUE(LogFiles().isEmpty());
+    EXPECT_TRUE(FCrawler->FLogFileName.isEmpty());
+}
+
+TEST_F(DomainCrawler, FileThatCannotBeCreatedGivesErrorWithPathAndStopReturnsToIdle)
+{
+    QTemporaryDir scratch;
+    QFile blocker(scratch.path() + "/a-file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct { const char *what; QString folder; } cases[] = {
+        {"folder below a file", scratch.path() + "/a-file/Results/"},
+        {"path too long", scratch.path() + "/" + QString(5000, 'x') + "/"},
+    };
+    for (const auto &c : cases) {
+        AppSettings->ResultDBFolder = c.folder;
+        FCrawler->Reset();
+        FCrawler->FAnalyseURL = "http://www.example.test/";
+        try {
+            FCrawler->Start();
+            ADD_FAILURE() << c.what << ": Start did not fail";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(FCrawler->FResultDataBaseFileName)) << e.what();
+        }
+        EXPECT_EQ(FCrawler->FStatus, 1) << c.what;
+        FCrawler->WriteToLOGFile("the log goes on");
+        FCrawler->Stop();
+        EXPECT_EQ(FCrawler->FStatus, 0) << c.what;
+        QFile log(FCrawler->FLogFileName);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_TRUE(log.readAll().contains("the log goes on")) << c.what;
+    }
+}
+
+TEST_F(DomainCrawler, SecondCrawlOnAnExistingFileFailsWithoutTouchingTheFirst)
+{
+    StartCrawl("http://www.example.test/");
+    FCrawler->Stop();
+    const QString first = FCrawler->FResultDataBaseFileName;
+
+    // Occupy the names of the next seconds, so the next start meets an existing
+    // file just as a second start in the same second would.
+    QStringList occupied;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 30; ++s) {
+        const QString name = ResultFileNames::FileName(AppSettings->ResultDBFolder, "http://www.example.test/",
+                                                       now.addSecs(s), ".db");
+        if (!QFile::exists(name) && QFile::copy(first, name))
+            occupied << name;
+    }
+    try {
+        StartCrawl("http://www.example.test/");
+        ADD_FAILURE() << "Start did not fail";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(FCrawler->FResultDataBaseFileName)) << e.what();
+    }
+    ASSERT_TRUE(occupied.contains(FCrawler->FResultDataBaseFileName));
+    FCrawler->Stop();
+    EXPECT_EQ(FCrawler->FStatus, 0);
+    for (const QString &name : {first, FCrawler->FResultDataBaseFileName}) {
+        TResultDBReader db(name);
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1) << name.toStdString();
+    }
+}
+
+TEST_F(DomainCrawler, SecondCrawlStartsAfreshInANewFile)
+{
+    StartCrawl("http://www.example.test/");
+    FCrawler->FProgressData->Increment(&TProgressData::FProcessed, 5);
+    FCrawler->FGlobalAnalysisData->FGlobalH1Count = 3;
+    FCrawler->Stop();
+    const QString first = FCrawler->FResultDataBaseFileName;
+    const QString firstLog = FCrawler->FLogFileName;
+
+    StartCrawl("http://www.example.test/");
+    EXPECT_EQ(FCrawler->ResultURLDictionary->Count(), 1);
+    EXPECT_EQ(FCrawler->FProgressData->FProcessed, 0);
+    EXPECT_EQ(FCrawler->FGlobalAnalysisData->FGlobalH1Count, 0);
+    EXPECT_NE(FCrawler->FResultDataBaseFileName, first);
+    EXPECT_NE(FCrawler->FLogFileName, firstLog);
+    FCrawler->Stop();
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+    EXPECT_EQ(db.Scalar("SELECT PROCESSEDCOUNT FROM AnalyseStatisticsTable").toInt(), 0);
+}
+
+TEST_F(DomainCrawler, ResetEmptiesEverythingAndCopiesTheSettings)
+{
+    AppSettings->FNumberOfThreads = 3;
+    AppSettings->FMaxURLsToAnalyse = -4;
+    AppSettings->FCurrentUserAgent = "agent/1";
+    AppSettings->FAnalyseExternalURLs = true;
+    AppSettings->TitleTagMinLength = 11;
+    AppSettings->KeywordTagMaxLength = 99;
+    FCrawler->FAnalyserMode = amQuillet;
+    FCrawler->FCancelled = true;
+    FCrawler->FFormHandle = &FRecorder;
+    FCrawler->Reset();
+    EXPECT_EQ(FCrawler->ResultURLDictionary->Count(), 0);
+    EXPECT_EQ(FCrawler->FAnalyserMode, amNone);
+    EXPECT_FALSE(FCrawler->FCancelled);
+    EXPECT_EQ(FCrawler->FMaxThreadPoolCount, 3);
+    EXPECT_EQ(FCrawler->FMaxAnalysisItems, -4) << "widened with its sign";
+    EXPECT_EQ(FCrawler->FUserAgent, "agent/1");
+    EXPECT_TRUE(FCrawler->FAnalyseExternalURLs);
+    EXPECT_EQ(FCrawler->FMinTitleLength, 11);
+    EXPECT_EQ(FCrawler->FMaxKeywordsLength, 99);
+    FRecorder.Drain();
+    EXPECT_EQ(FRecorder.Numbers(), std::vector<int>{WM_PROGRESS});
+}
+
+TEST_F(DomainCrawler, StopWhileStoppingReturnsAtOnce)
+{
+    FCrawler->FFormHandle = &FRecorder;
+    FCrawler->FStatus = 2;
+    FCrawler->Stop();
+    EXPECT_EQ(FCrawler->FStatus, 2);
+    FRecorder.Drain();
+    EXPECT_TRUE(FRecorder.Messages.empty());
+    FCrawler->FStatus = 0;
+}
+
+TEST_F(DomainCrawler, EndOfCrawlRule)
+{
+    const struct {
+        const char *what;
+        qint64 limit, added, analysed, active;
+        bool stops;
+    } cases[] = {
+        {"limit reached with URLs waiting", 5, 5, 2, 3, true},
+        {"limit not reached", 5, 4, 4, 1, false},
+        {"every URL finished, nothing busy", 0, 4, 4, 0, true},
+        {"a URL still waiting", 0, 4, 3, 0, false},
+        {"a thread still busy", 0, 4, 4, 1, false},
+    };
+    // Not running: nothing happens.
+    FCrawler->Reset();
+    EXPECT_FALSE(CheckIfThreadingIsDone(*FCrawler));
+
+    StartCrawl("http://www.example.test/");
+    for (const auto &c : cases) {
+        if (FCrawler->FStatus != 1)
+            StartCrawl("http://www.example.test/");
+        FCrawler->FMaxAnalysisItems = c.limit;
+        FCrawler->FProgressData->FAdded = c.added;
+        FCrawler->FProgressData->FAnalysed = c.analysed;
+        FCrawler->FProgressData->FActiveThreads = c.active;
+        FCrawler->FCancelled = true;
+        EXPECT_EQ(CheckIfThreadingIsDone(*FCrawler), c.stops) << c.what;
+        EXPECT_EQ(FCrawler->FStatus == 0, c.stops) << c.what;
+        EXPECT_EQ(FCrawler->FCancelled.load(), !c.stops) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,958 @@
+// The settings object: its first-run values, its folder tree and the settings
+// file "config.adf" (keys, order, defaults, damaged files, file mode).
+
+#include "uAppSettingsObject.h"
+
+#include "TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using S = TApplicationSettingsObject;
+
+// Field values as text, so that one table can hold fields of every type.
+QString Show(int v) { return QString::number(v); }
+QString Show(TColor v) { return QString::number(v); }
+QString Show(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Show(const QString &v) { return v; }
+QString Show(const QStringList &v) { return v.join(QLatin1Char('|')); }
+
+#define FIELD(name) [](const S &s) { return Show(s.name); }
+using FieldText = std::function<QString(const S &)>;
+
+QString MakerFolder() { return TestHome::DocumentsPath() + "/Varnholt"; }
+QString AppRoot() { return MakerFolder() + "/Quillet"; }
+QString SettingsFile() { return AppRoot() + "/config.adf"; }
+
+QByteArray ReadBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteSettingsFile(const QByteArray &content)
+{
+    QDir().mkpath(AppRoot());
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// The lines of each section of an INI text, in file order (blank lines left out).
+std::map<std::string, std::vector<std::string>> Sections(const QByteArray &text)
+{
+    std::map<std::string, std::vector<std::string>> sections;
+    std::string current;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('[') && line.endsWith(']'))
+            current = line.mid(1, line.size() - 2).toStdString();
+        else
+            sections[current].push_back(line.toStdString());
+    }
+    return sections;
+}
+
+std::string Joined(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+int FileMode(const QString &fileName)
+{
+    struct stat info {};
+    if (stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+std::unique_ptr<S> NewSettings() { return std::make_unique<S>(asmQuillet); }
+
+// A new object that has loaded the given file content.
+std::unique_ptr<S> LoadedFrom(const QByteArray &content)
+{
+    WriteSettingsFile(content);
+    auto settings = NewSettings();
+    EXPECT_TRUE(settings->LoadSettings());
+    return settings;
+}
+
+// Everything SaveSettings writes for the object.
+QByteArray SavedText(S &settings)
+{
+    EXPECT_TRUE(settings.SaveSettings());
+    return ReadBytes(settings.SettingsFileName);
+}
+
+class AppSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir documents(TestHome::DocumentsPath());
+        QFile::setPermissions(AppRoot(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+        QDir(MakerFolder()).removeRecursively();
+        QFile::remove(MakerFolder());
+        documents.mkpath(QStringLiteral("."));
+    }
+};
+
+// --- First-run values and the folder tree -------------------------------------------
+
+TEST_F(AppSettingsTest, ConstructorBuildsTheFolderTreeBelowTheDocumentsFolder)
+{
+    struct Folder {
+        QString S::*Field;
+        QString Path;
+        bool Created;
+    };
+    const std::vector<Folder> folders = {
+        {&S::SettingsFolder, AppRoot() + "/", true},
+        {&S::ReportsFolder, AppRoot() + "/Reports", true},
+        {&S::ProjectFolder, AppRoot() + "/Projects", false},
+        {&S::ProfilesFolder, AppRoot() + "/Profiles", false},
+        {&S::LOGFolder, AppRoot() + "/LOGs", true},
+        {&S::DownloadFolder, AppRoot() + "/Downloads", true},
+        {&S::TempFolder, AppRoot() + "/Temp", true},
+        {&S::ResultDBFolder, AppRoot() + "/Results", true},
+    };
+    auto settings = NewSettings();
+    for (const Folder &folder : folders) {
+        SCOPED_TRACE(folder.Path.toStdString());
+        EXPECT_EQ(settings.get()->*folder.Field, folder.Path);
+        EXPECT_EQ(QFileInfo(folder.Path).isDir(), folder.Created);
+    }
+    EXPECT_EQ(settings->SettingsFileName, AppRoot() + "/config.adf");
+    EXPECT_EQ(settings->FTPConnectionssFileName, AppRoot() + "/connections.adf");
+    EXPECT_EQ(settings->ApplicationFolder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(settings->tempappname, "Quillet");
+    EXPECT_FALSE(QFile::exists(SettingsFile())) << "the constructor writes no settings file";
+}
+
+TEST_F(AppSettingsTest, NewObjectStartsWithItsFirstRunValues)
+{
+    auto settings = NewSettings();
+    const S &s = *settings;
+    EXPECT_EQ(s.FAppSettingsMode, asmQuillet);
+    EXPECT_EQ(s.FAppMode, amIdle);
+    EXPECT_EQ(s.FCurrentLanguageID, lIdGerman);
+    EXPECT_EQ(s.FUpdateIntervall, uiStartUp);
+    EXPECT_EQ(s.FExtendedURLFormType, efdtNone);
+    EXPECT_FALSE(s.IsAppOnline);
+    EXPECT_EQ(s.FReportPageRankTopX, 100);
+    // These differ from the values a file without their keys yields.
+    EXPECT_FALSE(s.FAnalyseExternalURLs);
+    for (bool notification : {s.FUseNotifications, s.FntUpDateAvailable, s.FntOnAnalysisFinished,
+                              s.FntOnAnalysisCancelled, s.FntOnAnalysisError, s.FnmMessageDialog,
+                              s.FnmInfoPanel, s.FnmNotificationSound})
+        EXPECT_FALSE(notification);
+    EXPECT_EQ(s.FCurrentUserAgent, "Varnholt SEO Software");
+    EXPECT_EQ(s.FUserAgentList,
+              QStringList({"Varnholt SEO Software",
+                           "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)",
+                           "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0",
+                           "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)",
+                           "Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 Epiphany/1.4.4 (Ubuntu)"}));
+    EXPECT_TRUE(s.FAvailableTableItems.isEmpty());
+    EXPECT_EQ(s.FSelectedTableItems,
+              QStringList({"sColumnAnalysisTime", "sColumnHTTPStatus", "sColumnPageRank", "sColumnServerRetries",
+                           "sColumnSiteRobotsTag", "sColumnURL", "sColumnURLDataSize", "sColumnURLDescription",
+                           "sColumnURLExternalLinks", "sColumnURLIncomingLinks", "sColumnURLInternalLinks",
+                           "sColumnURLKeywords", "sColumnURLMimeType", "sColumnURLServerInfo", "sColumnURLTitleTag"}));
+    EXPECT_EQ(s.FDatabasePassword, QString::fromLatin1(DefaultDatabasePassword));
+}
+
+TEST_F(AppSettingsTest, SortedListKeepsOrderAndIgnoresDuplicatesWithoutRegardToCase)
+{
+    QStringList list;
+    EXPECT_TRUE(AddToSortedList(list, "b"));
+    EXPECT_TRUE(AddToSortedList(list, "C"));
+    EXPECT_TRUE(AddToSortedList(list, "a"));
+    EXPECT_FALSE(AddToSortedList(list, "B"));
+    EXPECT_EQ(list, QStringList({"a", "b", "C"}));
+    EXPECT_TRUE(SortedListContains(list, "c"));
+    EXPECT_FALSE(SortedListContains(list, "d"));
+}
+
+// --- First start and the exact file ---------------------------------------------------
+
+// What a first start writes for the program's section, line by line.
+const std::vector<std::string> FirstStartProgramSection = {
+    "URLHistoryEntryCount=0",
+    "NumberOfThreads=10",
+    "ThreadPriority=3",
+    "ThreadCreationDelay=250",
+    "UseProxyServer=0",
+    "ProxyServer=",
+    "ProxyUserName=",
+    "ProxyUserPassword=",
+    "ProxyServerPort=8080",
+    "HTTPConnectionReadTimeOut=10000",
+    "HTTPConnectionTimeOut=25000",
+    "HTTPConnectionRedirections=5",
+    "HTTPConnectionRetries=5",
+    "HTTPConnectionRetryMaxSleepTime=5000",
+    "HTTPConnectionRetryMaxSleepTimeIncrementor=5",
+    "HTTPAuthentificationRetries=5",
+    "AnalyseOnlyFirstURL=0",
+    "DetectPageRank=0",
+    "StripOffURLParams=0",
+    "DetectImagesAndFiles=1",
+    "DetectImagesAndFilesInCSS=1",
+    "DetectImagesAndFilesInXML=1",
+    "DetectH1toH6Tags=1",
+    "HTMLTagAnalysis=1",
+    "CSSTagAnalysis=1",
+    "MaxURLsToAnalyse=0",
+    "ExtractURLContentForAnalysis=1",
+    "AnalyseExternalURLs=0",
+    "MaxURLLevel=10",
+    "AutoScrollToAddedItems=0",
+    "UseColorForItemStatus=1",
+    "AutoSizeURLColumn=0",
+    "ScreenShotWidth=1024",
+    "ScreenShotHeight=768",
+    "GeoIpInfoApiKey=",
+    "GeoIpInfoAnalysationDepth=1",
+    "LOGMode=0",
+    "AutoSort=0",
+    "UseNotifications=0",
+    "ntUpDateAvailable=0",
+    "ntOnAnalysisFinished=0",
+    "ntOnAnalysisCancelled=0",
+    "ntOnAnalysisError=0",
+    "nmMessageDialog=0",
+    "nmInfoPanel=0",
+    "nmNotificationSound=0",
+    "TitleTagMaxLength=60",
+    "TitleTagMinLength=50",
+    "DescriptionTagMaxLength=160",
+    "DescriptionTagMinLength=150",
+    "KeywordTagMaxLength=175",
+    "KeywordTagMinLength=150",
+    "HeaderTagMaxLength=60",
+    "HeaderTagMinLength=5",
+    "KeywordsMinCount=5",
+    "KeywordsMaxCount=10",
+    "H1TagMinLength=5",
+    "H1TagMaxLength=60",
+    "H2TagMinLength=5",
+    "H2TagMaxLength=60",
+    "H3TagMinLength=5",
+    "H3TagMaxLength=60",
+    "H4TagMinLength=5",
+    "H4TagMaxLength=60",
+    "H5TagMinLength=5",
+    "H5TagMaxLength=60",
+    "H6TagMinLength=5",
+    "H6TagMaxLength=60",
+    "ImageTitleTagMinLength=5",
+    "ImageTitleTagMaxLength=60",
+    "ImageAltTagMinLength=5",
+    "ImageAltTagMaxLength=60",
+    "SelectedTableItemsEntryCount=15",
+    "SelectedTableItemsEntry0=sColumnAnalysisTime",
+    "SelectedTableItemsEntry1=sColumnHTTPStatus",
+    "SelectedTableItemsEntry2=sColumnPageRank",
+    "SelectedTableItemsEntry3=sColumnServerRetries",
+    "SelectedTableItemsEntry4=sColumnSiteRobotsTag",
+    "SelectedTableItemsEntry5=sColumnURL",
+    "SelectedTableItemsEntry6=sColumnURLDataSize",
+    "SelectedTableItemsEntry7=sColumnURLDescription",
+    "SelectedTableItemsEntry8=sColumnURLExternalLinks",
+    "SelectedTableItemsEntry9=sColumnURLIncomingLinks",
+    "SelectedTableItemsEntry10=sColumnURLInternalLinks",
+    "SelectedTableItemsEntry11=sColumnURLKeywords",
+    "SelectedTableItemsEntry12=sColumnURLMimeType",
+    "SelectedTableItemsEntry13=sColumnURLServerInfo",
+    "SelectedTableItemsEntry14=sColumnURLTitleTag",
+    "CurrentUserAgent15=Varnholt SEO Software",
+    "UserAgentEntryCount=5",
+    "UserAgentEntry0=Varnholt SEO Software",
+    "UserAgentEntry1=Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)",
+    "UserAgentEntry2=Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0",
+    "UserAgentEntry3=Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)",
+    "UserAgentEntry4=Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 Epiphany/1.4.4 (Ubuntu)",
+    "UseHTTPStatus9XXURLColor=1",
+    "UseHTTPStatus5XXURLColo=1",
+    "UseHTTPStatus4XXURLColor=1",
+    "UseHTTPStatus3XXURLColor=1",
+    "UseHTTPStatus2XXURLColor=1",
+    "UseHTTPStatus1XXURLColor=1",
+    "UseFaultyURLColor=1",
+    "UseEmbeddedDataURLColor=1",
+    "UseFailedURLColor=1",
+    "UsePendingURLColor=1",
+    "HTTPStatus1XXURLColor=16711680",
+    "HTTPStatus2XXURLColor=32768",
+    "HTTPStatus3XXURLColor=32768",
+    "HTTPStatus4XXURLColor=255",
+    "HTTPStatus5XXURLColor=255",
+    "HTTPStatus9XXURLColor=255",
+    "FaultyURLColor=255",
+    "EmbeddedDataURLColor=32768",
+    "PendingURLColor=16711680",
+    "FailedURLColor=255",
+    "UseLOGDatabase=0",
+    "UseLOGHTTP=0",
+    "UseLOGURLEncoding=0",
+    "UseLOGConnection=0",
+    "UseLOGConnectionDestroy=0",
+    "UseLOGConnectionPrepare=0",
+    "UseLOGDatabaseSelect=0",
+    "UseLOGDatabaseUpdate=0",
+    "UseLOGDatabaseInsert=0",
+    "UseLOGHTTPErrors=0",
+    "UseLOGHTTPGet=0",
+    "UseLOGHTTPHead=0",
+    "UseLOGURLValidation=0",
+    "UseLOGURLPreparation=0",
+    "UseLGOURLEncoding=0",
+    "USeLOGDatabasePrepare=0",
+    "PageRankServiceURL=http://toolbarqueries.google.com/tbr",
+    "AcceptInvalidTLSCertificates=0",
+    "DNSServer=8.8.8.8",
+    "WhoisServer=whois.internic.net",
+    "WhoisServerDE=whois.denic.de",
+    "GeoIpInfoServiceURL=http://api.ipinfodb.com/v3/",
+    std::string("DatabasePassword=") + DefaultDatabasePassword,
+};
+
+TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
+{
+    auto first = NewSettings();
+    ASSERT_FALSE(QFile::exists(SettingsFile()));
+    ASSERT_TRUE(first->LoadSettings());
+    ASSERT_TRUE(QFile::exists(SettingsFile()));
+    EXPECT_EQ(FileMode(SettingsFile()), 0600);
+
+    const QByteArray text = ReadBytes(SettingsFile());
+    auto sections = Sections(text);
+    EXPECT_EQ(sections.size(), 3u);
+    EXPECT_EQ(Joined(sections["Identifier"]), "Application=Quillet\nVendor=Varnholt\n");
+    const std::string root = AppRoot().toStdString();
+    EXPECT_EQ(Joined(sections["Application"]),
+              Joined({"TempFolder=" + root + "/Temp", "ProjectFolder=" + root + "/Projects",
+                      "ProfileFolder=" + root + "/Profiles", "DownloadFolder=" + root + "/Downloads",
+                      "ReportsFolder=" + root + "/Reports", "ResultDBFolder=" + root + "/Results",
+                      "LOGFolder=" + root + "/LOGs", "SettingsMode=1", "LanguageID=0", "UpdateIntervall=1"}));
+    EXPECT_EQ(Joined(sections["Quillet"]), Joined(FirstStartProgramSection));
+}
+
+TEST_F(AppSettingsTest, NextStartReadsTheWrittenValuesBack)
+{
+    auto first = NewSettings();
+    ASSERT_TRUE(first->LoadSettings());
+    const QByteArray written = ReadBytes(SettingsFile());
+
+    // Scramble every settable key and the lists first, so that only reading can restore them.
+    auto next = NewSettings();
+    for (const QString &key : next->ProgramKeyNames())
+        ASSERT_TRUE(next->SetProgramKey(key, "7"));
+    next->QuilletURLHistory = {"http://stale.example/"};
+    next->FUserAgentList = {"stale"};
+    next->FCurrentUserAgent = "stale";
+    next->FCurrentLanguageID = lIdEnglish;
+    next->FUpdateIntervall = uiMonthly;
+
+    ASSERT_TRUE(next->LoadSettings());
+    EXPECT_FALSE(next->FAnalyseExternalURLs);
+    EXPECT_FALSE(next->FUseNotifications);
+    EXPECT_EQ(next->FUserAgentList, first->FUserAgentList);
+    EXPECT_EQ(next->FCurrentUserAgent, "Varnholt SEO Software");
+    EXPECT_TRUE(next->QuilletURLHistory.isEmpty());
+    EXPECT_EQ(SavedText(*next), written);
+}
+
+TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
+{
+    auto first = NewSettings();
+    first->QuilletURLHistory = {"http://b.example/", "https://ä.example/pfad?x=1"};
+    first->FUserAgentList = {"Agent One", "Agent Zwei ü"};
+    first->FCurrentUserAgent = "Agent Zwei ü";
+    first->FProxyUserPassword = "pä§s wört=;#";
+    first->FGeoIpInfoApiKey = "key-123";
+    first->FCurrentLanguageID = lIdEnglish;
+    first->FUpdateIntervall = uiWeekly;
+    first->FNumberOfThreads = 3;
+    first->HTTPStatus2XXURLColor = 0x123456;
+    first->FAnalyseExternalURLs = true;
+    first->FPageRankServiceURL = "http://127.0.0.1:8081/tbr";
+    first->FAcceptInvalidTLSCertificates = true;
+    first->FDNSServer = "127.0.0.1";
+    first->FWhoisServer = "127.0.0.2";
+    first->FWhoisServerDE = "127.0.0.3";
+    first->FGeoIpInfoServiceURL = "http://127.0.0.1:8082/v3/";
+    first->FDatabasePassword = "OtherPassword1";
+    ASSERT_TRUE(first->SaveSettings());
+
+    auto next = NewSettings();
+    ASSERT_TRUE(next->LoadSettings());
+    const std::vector<std::pair<const char *, FieldText>> fields = {
+        {"history", FIELD(QuilletURLHistory)},
+        {"user agents", FIELD(FUserAgentList)},
+        {"current user agent", FIELD(FCurrentUserAgent)},
+        {"proxy password", FIELD(FProxyUserPassword)},
+        {"geo key", FIELD(FGeoIpInfoApiKey)},
+        {"language", [](const S &s) { return Show(int(s.FCurrentLanguageID)); }},
+        {"update interval", [](const S &s) { return Show(int(s.FUpdateIntervall)); }},
+        {"threads", FIELD(FNumberOfThreads)},
+        {"colour", FIELD(HTTPStatus2XXURLColor)},
+        {"external URLs", FIELD(FAnalyseExternalURLs)},
+        {"PageRank service", FIELD(FPageRankServiceURL)},
+        {"invalid TLS", FIELD(FAcceptInvalidTLSCertificates)},
+        {"DNS", FIELD(FDNSServer)},
+        {"whois", FIELD(FWhoisServer)},
+        {"whois DE", FIELD(FWhoisServerDE)},
+        {"geo service", FIELD(FGeoIpInfoServiceURL)},
+        {"database password", FIELD(FDatabasePassword)},
+    };
+    for (const auto &[name, field] : fields)
+        EXPECT_EQ(field(*next), field(*first)) << name;
+}
+
+// --- Every key: its spelling, its parsing and its default when missing ------------------
+
+struct KeyCase {
+    const char *Section;
+    const char *Key;
+    const char *Value; // written into the file
+    QString Read; // field value when the key holds Value
+    QString Missing; // field value when the key is missing
+    FieldText Field;
+};
+
+const std::vector<KeyCase> &KeyCases()
+{
+    static const std::vector<KeyCase> cases = {
+        {"Application", "LanguageID", "1", "1", "0", [](const S &s) { return Show(int(s.FCurrentLanguageID)); }},
+        {"Application", "UpdateIntervall", "3", "3", "1", [](const S &s) { return Show(int(s.FUpdateIntervall)); }},
+        {"Quillet", "NumberOfThreads", "3", "3", "10", FIELD(FNumberOfThreads)},
+        {"Quillet", "ThreadPriority", "5", "5", "3", FIELD(FThreadPriority)},
+        {"Quillet", "ThreadCreationDelay", "100", "100", "250", FIELD(FThreadCreationDelay)},
+        {"Quillet", "UseProxyServer", "1", "true", "false", FIELD(FUseProxySettings)},
+        {"Quillet", "ProxyServer", "proxy.local", "proxy.local", "", FIELD(FProxyServer)},
+        {"Quillet", "ProxyUserName", "nutzer", "nutzer", "", FIELD(FProxyUserName)},
+        {"Quillet", "ProxyUserPassword", "päss wört", "päss wört", "", FIELD(FProxyUserPassword)},
+        {"Quillet", "ProxyServerPort", "3128", "3128", "8080", FIELD(FProxyServerPort)},
+        {"Quillet", "HTTPConnectionReadTimeOut", "111", "111", "10000", FIELD(FHTTPConnectionReadTimeOut)},
+        {"Quillet", "HTTPConnectionTimeOut", "222", "222", "25000", FIELD(FHTTPConnectionTimeOut)},
+        {"Quillet", "HTTPConnectionRedirections", "2", "2", "5", FIELD(FHTTPConnectionRedirections)},
+        {"Quillet", "HTTPConnectionRetries", "3", "3", "5", FIELD(FHTTPConnectionRetries)},
+        {"Quillet", "HTTPConnectionRetryMaxSleepTime", "333", "333", "5000", FIELD(FHTTPConnectionRetryMaxSleepTime)},
+        {"Quillet", "HTTPConnectionRetryMaxSleepTimeIncrementor", "4", "4", "5",
+         FIELD(FHTTPConnectionRetryMaxSleepTimeIncrementor)},
+        {"Quillet", "HTTPAuthentificationRetries", "6", "6", "5", FIELD(FHTTPAuthentificationRetries)},
+        {"Quillet", "AnalyseOnlyFirstURL", "1", "true", "false", FIELD(FAnalyseOnlyFirstURL)},
+        {"Quillet", "DetectPageRank", "1", "true", "false", FIELD(FDetectPageRank)},
+        {"Quillet", "StripOffURLParams", "1", "true", "false", FIELD(FStripOffURLParams)},
+        {"Quillet", "DetectImagesAndFiles", "0", "false", "true", FIELD(FDetectImagesAndFiles)},
+        {"Quillet", "DetectImagesAndFilesInCSS", "0", "false", "true", FIELD(FDetectImagesAndFilesInCSS)},
+        {"Quillet", "DetectImagesAndFilesInXML", "0", "false", "true", FIELD(FDetectImagesAndFilesInXML)},
+        {"Quillet", "DetectH1toH6Tags", "0", "false", "true", FIELD(FDetectH1toH6Tags)},
+        {"Quillet", "HTMLTagAnalysis", "0", "false", "true", FIELD(FHTMLTagAnalysis)},
+        {"Quillet", "CSSTagAnalysis", "0", "false", "true", FIELD(FCSSTagAnalysis)},
+        {"Quillet", "MaxURLsToAnalyse", "500", "500", "0", FIELD(FMaxURLsToAnalyse)},
+        {"Quillet", "ExtractURLContentForAnalysis", "0", "false", "true", FIELD(FExtractURLContentForAnalysis)},
+        {"Quillet", "AnalyseExternalURLs", "0", "false", "true", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "MaxURLLevel", "4", "4", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "AutoScrollToAddedItems", "1", "true", "false", FIELD(FAutoScrollToAddedItems)},
+        {"Quillet", "UseColorForItemStatus", "0", "false", "true", FIELD(FUseColorForItemStatus)},
+        {"Quillet", "AutoSizeURLColumn", "1", "true", "false", FIELD(FAutoSizeURLColumn)},
+        {"Quillet", "ScreenShotWidth", "800", "800", "1024", FIELD(FScreenShotWidth)},
+        {"Quillet", "ScreenShotHeight", "600", "600", "768", FIELD(FScreenShotHeight)},
+        {"Quillet", "GeoIpInfoApiKey", "geo-key", "geo-key", "", FIELD(FGeoIpInfoApiKey)},
+        {"Quillet", "GeoIpInfoAnalysationDepth", "2", "2", "1", FIELD(FGeoIpInfoAnalysationDepth)},
+        {"Quillet", "LOGMode", "1", "1", "0", FIELD(FLOGMode)},
+        {"Quillet", "AutoSort", "1", "true", "false", FIELD(FAutoSort)},
+        {"Quillet", "UseNotifications", "0", "false", "true", FIELD(FUseNotifications)},
+        {"Quillet", "ntUpDateAvailable", "0", "false", "true", FIELD(FntUpDateAvailable)},
+        {"Quillet", "ntOnAnalysisFinished", "0", "false", "true", FIELD(FntOnAnalysisFinished)},
+        {"Quillet", "ntOnAnalysisCancelled", "0", "false", "true", FIELD(FntOnAnalysisCancelled)},
+        {"Quillet", "ntOnAnalysisError", "0", "false", "true", FIELD(FntOnAnalysisError)},
+        {"Quillet", "nmMessageDialog", "0", "false", "true", FIELD(FnmMessageDialog)},
+        {"Quillet", "nmInfoPanel", "0", "false", "true", FIELD(FnmInfoPanel)},
+        {"Quillet", "nmNotificationSound", "0", "false", "true", FIELD(FnmNotificationSound)},
+        {"Quillet", "TitleTagMinLength", "1", "1", "50", FIELD(TitleTagMinLength)},
+        {"Quillet", "TitleTagMaxLength", "2", "2", "60", FIELD(TitleTagMaxLength)},
+        {"Quillet", "DescriptionTagMinLength", "3", "3", "150", FIELD(DescriptionTagMinLength)},
+        {"Quillet", "DescriptionTagMaxLength", "4", "4", "160", FIELD(DescriptionTagMaxLength)},
+        {"Quillet", "KeywordTagMinLength", "5", "5", "150", FIELD(KeywordTagMinLength)},
+        {"Quillet", "KeywordTagMaxLength", "6", "6", "175", FIELD(KeywordTagMaxLength)},
+        {"Quillet", "HeaderTagMinLength", "7", "7", "5", FIELD(HeaderTagMinLength)},
+        {"Quillet", "HeaderTagMaxLength", "8", "8", "60", FIELD(HeaderTagMaxLength)},
+        {"Quillet", "KeywordsMinCount", "9", "9", "5", FIELD(KeywordsMinCount)},
+        {"Quillet", "KeywordsMaxCount", "11", "11", "10", FIELD(KeywordsMaxCount)},
+        {"Quillet", "H1TagMinLength", "12", "12", "5", FIELD(H1TagMinLength)},
+        {"Quillet", "H1TagMaxLength", "13", "13", "60", FIELD(H1TagMaxLength)},
+        {"Quillet", "H2TagMinLength", "14", "14", "5", FIELD(H2TagMinLength)},
+        {"Quillet", "H2TagMaxLength", "15", "15", "60", FIELD(H2TagMaxLength)},
+        {"Quillet", "H3TagMinLength", "16", "16", "5", FIELD(H3TagMinLength)},
+        {"Quillet", "H3TagMaxLength", "17", "17", "60", FIELD(H3TagMaxLength)},
+        {"Quillet", "H4TagMinLength", "18", "18", "5", FIELD(H4TagMinLength)},
+        {"Quillet", "H4TagMaxLength", "19", "19", "60", FIELD(H4TagMaxLength)},
+        {"Quillet", "H5TagMinLength", "20", "20", "5", FIELD(H5TagMinLength)},
+        {"Quillet", "H5TagMaxLength", "21", "21", "60", FIELD(H5TagMaxLength)},
+        {"Quillet", "H6TagMinLength", "22", "22", "5", FIELD(H6TagMinLength)},
+        {"Quillet", "H6TagMaxLength", "23", "23", "60", FIELD(H6TagMaxLength)},
+        {"Quillet", "ImageTitleTagMinLength", "24", "24", "5", FIELD(ImageTitleTagMinLength)},
+        {"Quillet", "ImageTitleTagMaxLength", "25", "25", "60", FIELD(ImageTitleTagMaxLength)},
+        {"Quillet", "ImageAltTagMinLength", "26", "26", "5", FIELD(ImageAltTagMinLength)},
+        {"Quillet", "ImageAltTagMaxLength", "27", "27", "60", FIELD(ImageAltTagMaxLength)},
+        {"Quillet", "UseHTTPStatus9XXURLColor", "0", "false", "true", FIELD(UseHTTPStatus9XXURLColor)},
+        {"Quillet", "UseHTTPStatus5XXURLColo", "0", "false", "true", FIELD(UseHTTPStatus5XXURLColor)},
+        {"Quillet", "UseHTTPStatus4XXURLColor", "0", "false", "true", FIELD(UseHTTPStatus4XXURLColor)},
+        {"Quillet", "UseHTTPStatus3XXURLColor", "0", "false", "true", FIELD(UseHTTPStatus3XXURLColor)},
+        {"Quillet", "UseHTTPStatus2XXURLColor", "0", "false", "true", FIELD(UseHTTPStatus2XXURLColor)},
+        {"Quillet", "UseHTTPStatus1XXURLColor", "0", "false", "true", FIELD(UseHTTPStatus1XXURLColor)},
+        {"Quillet", "UseFaultyURLColor", "0", "false", "true", FIELD(UseFaultyURLColor)},
+        {"Quillet", "UseEmbeddedDataURLColor", "0", "false", "true", FIELD(UseEmbeddedDataURLColor)},
+        {"Quillet", "UseFailedURLColor", "0", "false", "true", FIELD(UseFailedURLColor)},
+        {"Quillet", "UsePendingURLColor", "0", "false", "true", FIELD(UsePendingURLColor)},
+        {"Quillet", "HTTPStatus1XXURLColor", "1", "1", "16711680", FIELD(HTTPStatus1XXURLColor)},
+        {"Quillet", "HTTPStatus2XXURLColor", "2", "2", "32768", FIELD(HTTPStatus2XXURLColor)},
+        {"Quillet", "HTTPStatus3XXURLColor", "3", "3", "32768", FIELD(HTTPStatus3XXURLColor)},
+        {"Quillet", "HTTPStatus4XXURLColor", "4", "4", "255", FIELD(HTTPStatus4XXURLColor)},
+        {"Quillet", "HTTPStatus5XXURLColor", "5", "5", "255", FIELD(HTTPStatus5XXURLColor)},
+        {"Quillet", "HTTPStatus9XXURLColor", "6", "6", "255", FIELD(HTTPStatus9XXURLColor)},
+        {"Quillet", "FaultyURLColor", "7", "7", "255", FIELD(FaultyURLColor)},
+        {"Quillet", "EmbeddedDataURLColor", "8", "8", "32768", FIELD(EmbeddedDataURLColor)},
+        {"Quillet", "PendingURLColor", "9", "9", "16711680", FIELD(PendingURLColor)},
+        {"Quillet", "FailedURLColor", "16777215", "16777215", "255", FIELD(FailedURLColor)},
+        {"Quillet", "UseLOGDatabase", "1", "true", "false", FIELD(UseLOGDatabase)},
+        {"Quillet", "UseLOGHTTP", "1", "true", "false", FIELD(UseLOGHTTP)},
+        {"Quillet", "UseLOGURLEncoding", "1", "true", "false", FIELD(UseLOGURLEncoding)},
+        {"Quillet", "UseLOGConnection", "1", "true", "false", FIELD(UseLOGConnection)},
+        {"Quillet", "UseLOGConnectionDestroy", "1", "true", "false", FIELD(UseLOGConnectionDestroy)},
+        {"Quillet", "UseLOGConnectionPrepare", "1", "true", "false", FIELD(UseLOGConnectionPrepare)},
+        {"Quillet", "UseLOGDatabaseSelect", "1", "true", "false", FIELD(UseLOGDatabaseSelect)},
+        {"Quillet", "UseLOGDatabaseUpdate", "1", "true", "false", FIELD(UseLOGDatabaseUpdate)},
+        {"Quillet", "UseLOGDatabaseInsert", "1", "true", "false", FIELD(UseLOGDatabaseInsert)},
+        {"Quillet", "UseLOGHTTPErrors", "1", "true", "false", FIELD(UseLOGHTTPErrors)},
+        {"Quillet", "UseLOGHTTPGet", "1", "true", "false", FIELD(UseLOGHTTPGet)},
+        {"Quillet", "UseLOGHTTPHead", "1", "true", "false", FIELD(UseLOGHTTPHead)},
+        {"Quillet", "UseLOGURLValidation", "1", "true", "false", FIELD(UseLOGURLValidation)},
+        {"Quillet", "UseLOGURLPreparation", "1", "true", "false", FIELD(UseLOGURLPreparation)},
+        {"Quillet", "UseLGOURLEncoding", "1", "true", "false", FIELD(UseLGOURLEncoding)},
+        {"Quillet", "UseLOGDatabasePrepare", "1", "true", "false", FIELD(USeLOGDatabasePrepare)},
+        {"Quillet", "PageRankServiceURL", "http://127.0.0.1:1/tbr", "http://127.0.0.1:1/tbr",
+         "http://toolbarqueries.google.com/tbr", FIELD(FPageRankServiceURL)},
+        {"Quillet", "AcceptInvalidTLSCertificates", "1", "true", "false", FIELD(FAcceptInvalidTLSCertificates)},
+        {"Quillet", "DNSServer", "127.0.0.1", "127.0.0.1", "8.8.8.8", FIELD(FDNSServer)},
+        {"Quillet", "WhoisServer", "127.0.0.2", "127.0.0.2", "whois.internic.net", FIELD(FWhoisServer)},
+        {"Quillet", "WhoisServerDE", "127.0.0.3", "127.0.0.3", "whois.denic.de", FIELD(FWhoisServerDE)},
+        {"Quillet", "GeoIpInfoServiceURL", "http://127.0.0.1:2/v3/", "http://127.0.0.1:2/v3/",
+         "http://api.ipinfodb.com/v3/", FIELD(FGeoIpInfoServiceURL)},
+        {"Quillet", "DatabasePassword", "abc123", "abc123", QString::fromLatin1(DefaultDatabasePassword),
+         FIELD(FDatabasePassword)},
+    };
+    return cases;
+}
+
+// A settings file holding every key of the table except the one left out.
+QByteArray FileWithKeys(const char *leftOut = nullptr)
+{
+    QByteArray text;
+    for (const char *section : {"Application", "Quillet"}) {
+        text += QByteArray("[") + section + "]\n";
+        for (const KeyCase &c : KeyCases())
+            if (qstrcmp(c.Section, section) == 0 && (!leftOut || qstrcmp(c.Key, leftOut) != 0))
+                text += QByteArray(c.Key) + "=" + c.Value + "\n";
+    }
+    return text;
+}
+
+TEST_F(AppSettingsTest, EveryKeyIsReadIntoItsField)
+{
+    auto settings = LoadedFrom(FileWithKeys());
+    for (const KeyCase &c : KeyCases())
+        EXPECT_EQ(c.Field(*settings), c.Read) << c.Key;
+}
+
+TEST_F(AppSettingsTest, EveryMissingKeyYieldsItsDefault)
+{
+    for (const KeyCase &c : KeyCases()) {
+        auto settings = LoadedFrom(FileWithKeys(c.Key));
+        EXPECT_EQ(c.Field(*settings), c.Missing) << c.Key;
+    }
+}
+
+TEST_F(AppSettingsTest, EveryProgramKeyCanBeSetByName)
+{
+    QStringList expected;
+    for (const KeyCase &c : KeyCases())
+        if (qstrcmp(c.Section, "Quillet") == 0)
+            expected.append(QString::fromLatin1(c.Key).toLower());
+    QStringList names = NewSettings()->ProgramKeyNames();
+    for (QString &name : names)
+        name = name.toLower();
+    EXPECT_EQ(names, expected);
+
+    auto settings = NewSettings();
+    for (const KeyCase &c : KeyCases()) {
+        if (qstrcmp(c.Section, "Quillet") != 0)
+            continue;
+        EXPECT_TRUE(settings->SetProgramKey(c.Key, c.Value)) << c.Key;
+        EXPECT_EQ(c.Field(*settings), c.Read) << c.Key;
+    }
+}
+
+TEST_F(AppSettingsTest, SetProgramKeyAcceptsOnlyKeysOfTheProgramSection)
+{
+    struct Case {
+        const char *Key;
+        const char *Value;
+        bool Accepted;
+        QString Expected;
+        FieldText Field;
+    };
+    const std::vector<Case> cases = {
+        {"numberOFthreads", "6", true, "6", FIELD(FNumberOfThreads)},
+        {"NumberOfThreads", "many", true, "10", FIELD(FNumberOfThreads)},
+        {"DNSServer", "  127.0.0.1  ", true, "127.0.0.1", FIELD(FDNSServer)},
+        {"USeLOGDatabasePrepare", "1", true, "true", FIELD(USeLOGDatabasePrepare)},
+        {"UseHTTPStatus5XXURLColor", "0", false, "true", FIELD(UseHTTPStatus5XXURLColor)},
+        {"NoSuchKey", "1", false, "10", FIELD(FNumberOfThreads)},
+        {"", "1", false, "10", FIELD(FNumberOfThreads)},
+        {"URLHistoryEntryCount", "1", false, "", FIELD(QuilletURLHistory)},
+        {"URLHistoryEntry0", "http://a.example/", false, "", FIELD(QuilletURLHistory)},
+        {"CurrentUserAgent15", "x", false, "Varnholt SEO Software", FIELD(FCurrentUserAgent)},
+        {"LanguageID", "1", false, "0", [](const S &s) { return Show(int(s.FCurrentLanguageID)); }},
+    };
+    for (const Case &c : cases) {
+        auto settings = NewSettings();
+        EXPECT_EQ(settings->SetProgramKey(c.Key, c.Value), c.Accepted) << c.Key;
+        EXPECT_EQ(c.Field(*settings), c.Expected) << c.Key;
+    }
+}
+
+// --- Quirks of the file that existing files depend on ---------------------------------
+
+TEST_F(AppSettingsTest, FiveHundredColourSwitchIsReadOnlyUnderItsShortenedKey)
+{
+    struct Case {
+        const char *Line;
+        bool Expected;
+    };
+    const std::vector<Case> cases = {
+        {"UseHTTPStatus5XXURLColo=0", false},
+        {"UseHTTPStatus5XXURLColor=0", true},
+    };
+    for (const Case &c : cases) {
+        auto settings = LoadedFrom(QByteArray("[Quillet]\n") + c.Line + "\n");
+        EXPECT_EQ(settings->UseHTTPStatus5XXURLColor, c.Expected) << c.Line;
+    }
+}
+
+TEST_F(AppSettingsTest, SectionAndKeyNamesCompareWithoutRegardToCase)
+{
+    auto settings = LoadedFrom("[qUILLET]\nnumberofthreads=4\nUSELOGDATABASEPREPARE=1\n"
+                               "useHTTPstatus5xxurlcolo=0\n[APPLICATION]\nlanguageid=1\n");
+    EXPECT_EQ(settings->FNumberOfThreads, 4);
+    EXPECT_TRUE(settings->USeLOGDatabasePrepare);
+    EXPECT_FALSE(settings->UseHTTPStatus5XXURLColor);
+    EXPECT_EQ(settings->FCurrentLanguageID, lIdEnglish);
+}
+
+TEST_F(AppSettingsTest, UserAgentsAndTheNumberedCurrentUserAgentKey)
+{
+    struct Case {
+        const char *Name;
+        const char *Lines;
+        QString Current;
+        QStringList Agents;
+    };
+    const std::vector<Case> cases = {
+        {"entries without a count are not read",
+         "UserAgentEntry0=A\nUserAgentEntry1=B\nSelectedTableItemsEntryCount=15\nCurrentUserAgent15=X\n", "X", {}},
+        {"no key with the selected-columns count: empty",
+         "SelectedTableItemsEntryCount=15\nCurrentUserAgent=X\nCurrentUserAgent14=Y\n", "", {}},
+        {"the number follows the selected-columns count",
+         "SelectedTableItemsEntryCount=3\nCurrentUserAgent3=Z\nCurrentUserAgent15=X\n", "Z", {}},
+        {"empty entries skipped, entries beyond the count ignored",
+         "UserAgentEntryCount=3\nUserAgentEntry0=A\nUserAgentEntry1=\nUserAgentEntry2=C\nUserAgentEntry3=D\n", "",
+         {"A", "C"}},
+        {"numbered keys compare without regard to case",
+         "userAGENTentryCOUNT=2\nuseragententry1=B\nUSERAGENTENTRY0=A\n", "", {"A", "B"}},
+        {"a huge count costs nothing", "UserAgentEntryCount=2147483647\nUserAgentEntry0=A\nUserAgentEntry05=X\n", "",
+         {"A"}},
+    };
+    for (const Case &c : cases) {
+        auto settings = LoadedFrom(QByteArray("[Quillet]\n") + c.Lines);
+        EXPECT_EQ(settings->FCurrentUserAgent, c.Current) << c.Name;
+        EXPECT_EQ(settings->FUserAgentList, c.Agents) << c.Name;
+    }
+}
+
+TEST_F(AppSettingsTest, CurrentUserAgentSurvivesAnEmptyColumnChoice)
+{
+    auto first = NewSettings();
+    first->FSelectedTableItems.clear();
+    first->FCurrentUserAgent = "Kept Agent";
+    const QByteArray text = SavedText(*first);
+    EXPECT_TRUE(text.contains("\nCurrentUserAgent0=Kept Agent\n"));
+    EXPECT_FALSE(text.contains("SelectedTableItemsEntryCount"));
+
+    auto next = NewSettings();
+    ASSERT_TRUE(next->LoadSettings());
+    EXPECT_EQ(next->FCurrentUserAgent, "Kept Agent");
+}
+
+TEST_F(AppSettingsTest, URLHistoryIsReadUpToItsCount)
+{
+    struct Case {
+        const char *Name;
+        const char *Lines;
+        QStringList Expected;
+    };
+    const std::vector<Case> cases = {
+        {"entries in order", "URLHistoryEntryCount=2\nURLHistoryEntry1=http://b/\nURLHistoryEntry0=http://a/\n",
+         {"http://a/", "http://b/"}},
+        {"empty entries skipped", "URLHistoryEntryCount=2\nURLHistoryEntry0=\nURLHistoryEntry1=http://b/\n",
+         {"http://b/"}},
+        {"entries 0 to the count are read", "URLHistoryEntryCount=1\nURLHistoryEntry0=a\nURLHistoryEntry1=b\n"
+                                            "URLHistoryEntry2=c\n",
+         {"a", "b"}},
+        {"negative count", "URLHistoryEntryCount=-1\nURLHistoryEntry0=a\n", {}},
+        {"a huge count costs nothing", "URLHistoryEntryCount=2147483647\nURLHistoryEntry0=a\nURLHistoryEntry1=b\n",
+         {"a", "b"}},
+    };
+    for (const Case &c : cases) {
+        auto settings = LoadedFrom(QByteArray("[Quillet]\n") + c.Lines);
+        EXPECT_EQ(settings->QuilletURLHistory, c.Expected) << c.Name;
+    }
+}
+
+TEST_F(AppSettingsTest, StoredColumnChoiceLeavesTheListsAsTheObjectHasThem)
+{
+    const QStringList defaults = NewSettings()->FSelectedTableItems;
+    const QByteArray file = "[Quillet]\nAvailableTableItemsEntryCount=1\nAvailableTableItemsEntry0=sColumnPageRank\n"
+                            "SelectedTableItemsEntryCount=2\nSelectedTableItemsEntry0=sColumnURL\n"
+                            "SelectedTableItemsEntry1=sColumnOther\n";
+    struct Case {
+        const char *Name;
+        QStringList AvailableBefore, SelectedBefore;
+        QStringList AvailableAfter, SelectedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"first-run lists", {}, defaults, {}, defaults},
+        {"both lists empty: the default columns", {}, {}, {}, defaults},
+        {"only the selected list empty", {"sColumnURL"}, {}, {"sColumnURL"}, {}},
+    };
+    for (const Case &c : cases) {
+        WriteSettingsFile(file);
+        auto settings = NewSettings();
+        settings->FAvailableTableItems = c.AvailableBefore;
+        settings->FSelectedTableItems = c.SelectedBefore;
+        ASSERT_TRUE(settings->LoadSettings());
+        EXPECT_EQ(settings->FAvailableTableItems, c.AvailableAfter) << c.Name;
+        EXPECT_EQ(settings->FSelectedTableItems, c.SelectedAfter) << c.Name;
+    }
+}
+
+TEST_F(AppSettingsTest, ColumnListsAreWrittenOnlyWhenNotEmpty)
+{
+    auto settings = NewSettings();
+    AddToSortedList(settings->FAvailableTableItems, "sColumnOther");
+    const auto lines = Sections(SavedText(*settings))["Quillet"];
+    const auto at = std::find(lines.begin(), lines.end(), "AvailableTableItemsEntryCount=1");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(*(at + 1), "AvailableTableItemsEntry0=sColumnOther");
+    EXPECT_EQ(*(at + 2), "SelectedTableItemsEntryCount=15");
+}
+
+TEST_F(AppSettingsTest, FolderKeysEditedByHandHaveNoEffect)
+{
+    auto settings = LoadedFrom("[Application]\nTempFolder=/elsewhere/Temp\nLOGFolder=/elsewhere/LOGs\n"
+                               "ResultDBFolder=/elsewhere/Results\nReportsFolder=/elsewhere\n"
+                               "SettingsMode=5\n");
+    EXPECT_EQ(settings->TempFolder, AppRoot() + "/Temp");
+    EXPECT_EQ(settings->LOGFolder, AppRoot() + "/LOGs");
+    EXPECT_EQ(settings->ResultDBFolder, AppRoot() + "/Results");
+    EXPECT_EQ(settings->ReportsFolder, AppRoot() + "/Reports");
+    EXPECT_EQ(settings->FAppSettingsMode, asmQuillet);
+    EXPECT_EQ(settings->tempappname, "Quillet");
+    EXPECT_EQ(Sections(SavedText(*settings))["Application"].at(0), "TempFolder=" + (AppRoot() + "/Temp").toStdString());
+}
+
+TEST_F(AppSettingsTest, SavingDropsSectionsAndKeysItDoesNotWrite)
+{
+    auto settings = LoadedFrom("[Corvane]\nFoo=1\n[Quillet]\nStrayKey=1\nNumberOfThreads=4\n");
+    const QByteArray text = SavedText(*settings);
+    const auto sections = Sections(text);
+    EXPECT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections.count("Corvane"), 0u);
+    EXPECT_FALSE(text.contains("StrayKey"));
+    EXPECT_TRUE(text.contains("\nNumberOfThreads=4\n"));
+}
+
+// --- Damaged files ---------------------------------------------------------------------
+
+TEST_F(AppSettingsTest, UnusableValuesYieldTheDefault)
+{
+    struct Case {
+        const char *Section;
+        const char *Key;
+        const char *Value;
+        QString Expected;
+        FieldText Field;
+    };
+    const std::vector<Case> cases = {
+        {"Quillet", "MaxURLLevel", "abc", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "12abc", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "1.5", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "0x10", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "99999999999", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "  7  ", "7", FIELD(FMaxURLLevel)},
+        {"Quillet", "MaxURLLevel", "-3", "-3", FIELD(FMaxURLLevel)},
+        {"Quillet", "AnalyseExternalURLs", "yes", "true", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "AnalyseExternalURLs", "", "true", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "AnalyseExternalURLs", "0", "false", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "AnalyseExternalURLs", "2", "true", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "AnalyseExternalURLs", "-1", "false", FIELD(FAnalyseExternalURLs)},
+        {"Quillet", "NumberOfThreads", "0", "10", FIELD(FNumberOfThreads)},
+        {"Quillet", "NumberOfThreads", "-4", "10", FIELD(FNumberOfThreads)},
+        {"Quillet", "ThreadPriority", "7", "3", FIELD(FThreadPriority)},
+        {"Quillet", "PendingURLColor", "16777216", "16711680", FIELD(PendingURLColor)},
+        {"Quillet", "PendingURLColor", "-1", "16711680", FIELD(PendingURLColor)},
+        {"Quillet", "ProxyServer", "M\xfcnchen", "", FIELD(FProxyServer)},
+        {"Application", "LanguageID", "2", "0", [](const S &s) { return Show(int(s.FCurrentLanguageID)); }},
+        {"Application", "UpdateIntervall", "9", "1", [](const S &s) { return Show(int(s.FUpdateIntervall)); }},
+    };
+    for (const Case &c : cases) {
+        auto settings = LoadedFrom(QByteArray("[") + c.Section + "]\n" + c.Key + "=" + c.Value + "\n");
+        EXPECT_EQ(c.Field(*settings), c.Expected) << c.Key << "=" << c.Value;
+    }
+}
+
+TEST_F(AppSettingsTest, DamagedFileLoadsTheDefaultsAndStaysUntouched)
+{
+    // What an object that read an empty file would write.
+    const QByteArray defaults = SavedText(*LoadedFrom(QByteArray()));
+
+    static const char Utf16File[] = "\xff\xfe[\0Q\0u\0i\0l\0l\0e\0t\0]\0\n\0L\0O\0G\0M\0o\0d\0e\0=\0" "1\0\n\0";
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.append(char((i * 7919 + 13) % 256));
+    struct Case {
+        const char *Name;
+        QByteArray Content;
+    };
+    const std::vector<Case> cases = {
+        {"binary junk", junk},
+        {"missing sections", "[Identifier]\nApplication=Quillet\n"},
+        {"no sections at all", "NumberOfThreads=4\nAnalyseExternalURLs=0\n"},
+        {"Latin-1 text", "[Quillet]\nProxyServer=M\xfcnchen\nUserAgentEntryCount=1\nUserAgentEntry0=Gr\xfc\xdf" "e\n"},
+        {"UTF-16", QByteArray(Utf16File, sizeof(Utf16File) - 1)},
+        {"lines without equals signs", "[Quillet]\nNumberOfThreads\n=4\n[\n]]\n"},
+    };
+    for (const Case &c : cases) {
+        auto settings = LoadedFrom(c.Content);
+        EXPECT_EQ(ReadBytes(SettingsFile()), c.Content) << c.Name;
+        EXPECT_EQ(SavedText(*settings), defaults) << c.Name;
+    }
+}
+
+TEST_F(AppSettingsTest, UnreadableFileLoadsTheDefaultsAndIsNotOverwritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission";
+    const QByteArray content = "[Quillet]\nNumberOfThreads=4\nAnalyseExternalURLs=0\n";
+    WriteSettingsFile(content);
+    ASSERT_TRUE(QFile::setPermissions(SettingsFile(), QFileDevice::Permissions()));
+    auto settings = NewSettings();
+    EXPECT_TRUE(settings->LoadSettings());
+    EXPECT_EQ(settings->FNumberOfThreads, 10);
+    EXPECT_TRUE(settings->FAnalyseExternalURLs);
+    ASSERT_TRUE(QFile::setPermissions(SettingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(ReadBytes(SettingsFile()), content);
+}
+
+// --- Writing the file -------------------------------------------------------------------
+
+TEST_F(AppSettingsTest, FileIsReadableAndWritableByItsOwnerOnly)
+{
+    struct Case {
+        const char *Name;
+        int ModeBefore; // -1: no file yet
+    };
+    const std::vector<Case> cases = {{"new file", -1}, {"file open to all", 0666}, {"file readable by all", 0644}};
+    for (const Case &c : cases) {
+        QFile::remove(SettingsFile());
+        auto settings = NewSettings();
+        if (c.ModeBefore >= 0) {
+            WriteSettingsFile("[Quillet]\n");
+            ASSERT_EQ(chmod(QFile::encodeName(SettingsFile()).constData(), mode_t(c.ModeBefore)), 0);
+        }
+        ASSERT_TRUE(settings->SaveSettings()) << c.Name;
+        EXPECT_EQ(FileMode(SettingsFile()), 0600) << c.Name;
+    }
+}
+
+TEST_F(AppSettingsTest, LineBreaksInValuesCannotAddKeys)
+{
+    auto first = NewSettings();
+    first->FProxyServer = "proxy\nDNSServer=6.6.6.6";
+    first->QuilletURLHistory = {"http://a.example/\r\nNumberOfThreads=1"};
+    ASSERT_TRUE(first->SaveSettings());
+
+    auto next = NewSettings();
+    ASSERT_TRUE(next->LoadSettings());
+    EXPECT_EQ(next->FDNSServer, "8.8.8.8");
+    EXPECT_EQ(next->FNumberOfThreads, 10);
+    EXPECT_EQ(next->FProxyServer, "proxy DNSServer=6.6.6.6");
+    EXPECT_EQ(next->QuilletURLHistory, QStringList({"http://a.example/  NumberOfThreads=1"}));
+}
+
+TEST_F(AppSettingsTest, SettingsFolderThatCannotBeCreatedLeavesTheObjectUsable)
+{
+    // A plain file where the maker folder belongs: no folder below it can exist.
+    QFile blocker(MakerFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto settings = NewSettings();
+    EXPECT_EQ(settings->SettingsFolder, AppRoot() + "/");
+    EXPECT_FALSE(QFileInfo(settings->SettingsFolder).isDir());
+    EXPECT_FALSE(settings->LoadSettings()) << "the first-start write fails";
+    EXPECT_FALSE(settings->SaveSettings());
+    EXPECT_EQ(settings->FNumberOfThreads, 10);
+    EXPECT_EQ(settings->FUserAgentList.size(), 5);
+}
+
+TEST_F(AppSettingsTest, FailedWriteKeepsThePreviousFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders without write permission";
+    auto settings = NewSettings();
+    ASSERT_TRUE(settings->SaveSettings());
+    const QByteArray before = ReadBytes(SettingsFile());
+    ASSERT_TRUE(QFile::setPermissions(AppRoot(), QFile::ReadOwner | QFile::ExeOwner));
+    settings->FNumberOfThreads = 2;
+    EXPECT_FALSE(settings->SaveSettings());
+    ASSERT_TRUE(QFile::setPermissions(AppRoot(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_EQ(ReadBytes(SettingsFile()), before);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers shared by every window. User-interface thread only.
+
+#include <QString>
+
+class QComboBox;
+
+// Puts the combo box's current text at the top of its item list: an equal
+// item moves to the top and is selected, otherwise the text is inserted there
+// and items are dropped from the end until at most maxItems remain
+// (no limit when maxItems is negative).
+void AddComboHistoryItem(QComboBox *combo, int maxItems);
+
+// Opens url in the desktop's default program for it. With ask, the user is
+// first asked to make sure the internet connection is up, and the URL is
+// opened only when the answer is OK.
+void OpenURL(const QString &url, bool ask);
