@@ -1,0 +1,176 @@
+#include "uCliCrawl.h"
+
+#include "uAppSettingsObject.h"
+#include "uCrawlMessages.h"
+#include "uDateTimeTexts.h"
+#include "uDomainCrawler32.h"
+#include "uGlobalRoutines.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QUrl>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> interruptRequested{false};
+
+void OnInterrupt(int)
+{
+    interruptRequested = true;
+}
+
+QString NotReachableText(const QString &url)
+{
+    return QCoreApplication::translate("uGlobalResStrings",
+                                       "The entered website is not correct or the connection to the internet is not available.") +
+           QStringLiteral("\n\r\n\r") + url;
+}
+
+// A start address that the site redirects to another scheme or host is
+// replaced by where it leads, so that the crawl's internal-link test matches
+// the site's own links.
+QString FollowSiteRedirect(const QString &typed, const QString &final)
+{
+    if (final.isEmpty())
+        return typed;
+    const QUrl a(typed), b(final);
+    if (a.scheme().compare(b.scheme(), Qt::CaseInsensitive) != 0 || a.host().compare(b.host(), Qt::CaseInsensitive) != 0)
+        return final;
+    return typed;
+}
+
+} // namespace
+
+int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    for (const QString &assignment : settingsOverrides) {
+        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? assignment : assignment.left(eq);
+        if (eq < 0 || !AppSettings->SetProgramKey(key, assignment.mid(eq + 1))) {
+            err << "Unknown setting: " << key << Qt::endl;
+            return ExitBadInput;
+        }
+    }
+
+    QString url = typedURL.trimmed();
+    if (url.isEmpty()) {
+        err << NotReachableText(url) << Qt::endl;
+        return ExitBadInput;
+    }
+    const QString upper = url.toUpper();
+    if (!upper.contains(QLatin1String("HTTP://")) && !upper.contains(QLatin1String("HTTPS://")))
+        url.prepend(QStringLiteral("http://"));
+    QString finalURL;
+    if (!IsURLReachable(url, &finalURL)) {
+        err << NotReachableText(url) << Qt::endl;
+        return ExitBadInput;
+    }
+    url = FollowSiteRedirect(url, finalURL);
+    AppSettings->FAppMode = amAnalysing;
+
+    TDomainCrawler &crawler = *DomainCrawler;
+    crawler.Reset();
+    crawler.FFormHandle = this;
+    crawler.FAnalyseURL = url;
+    crawler.FAnalyserMode = amQuillet;
+    crawler.FOnlyDomainAnalysis = false;
+
+    FInteractive = isatty(fileno(stderr));
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    connect(&FInterruptTimer, &QTimer::timeout, this, [this] { CheckForInterrupt(); });
+    FInterruptTimer.start(50);
+    connect(&FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(false); });
+    FProgressTimer.start(FInteractive ? 250 : 5000);
+
+    try {
+        crawler.Start();
+    } catch (const std::exception &e) {
+        crawler.Stop();
+        err << QString::fromUtf8(e.what()) << Qt::endl;
+        return ExitFailure;
+    }
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    while (!FStopped)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    FProgressTimer.stop();
+    FInterruptTimer.stop();
+    ShowProgress(true);
+    AppSettings->FAppMode = amIdle;
+    err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
+                               : "The analysis of the website has been successfully finished.")
+        << Qt::endl;
+    out << crawler.FResultDataBaseFileName << Qt::endl;
+    return ExitOK;
+}
+
+bool TCliCrawl::event(QEvent *e)
+{
+    switch (int(e->type())) {
+    case WM_CHECKIFTHREADINGISDONE:
+        CheckIfThreadingIsDone(*DomainCrawler);
+        return true;
+    case WM_ANALYSISSTOP:
+        FStopped = true;
+        return true;
+    case WM_ADDITEM:
+    case WM_PROGRESS:
+    case WM_ANALYSISSTART:
+        return true;
+    default:
+        return QObject::event(e);
+    }
+}
+
+void TCliCrawl::CheckForInterrupt()
+{
+    TDomainCrawler &crawler = *DomainCrawler;
+    if (!interruptRequested || crawler.FStatus == 0)
+        return;
+    interruptRequested = false;
+    crawler.FCancelled = true;
+    crawler.FPaused = false;
+    crawler.Stop();
+}
+
+void TCliCrawl::ShowProgress(bool final)
+{
+    const TDomainCrawler &crawler = *DomainCrawler;
+    const TProgressData &p = *crawler.FProgressData;
+    const qint64 added = p.FAdded, analysed = p.FAnalysed;
+    const qint64 seconds = crawler.FStartTime.isValid()
+                               ? crawler.FStartTime.secsTo(crawler.FStopTime.isValid() && final
+                                                               ? crawler.FStopTime
+                                                               : QDateTime::currentDateTime())
+                               : 0;
+    const int percent = added > 0 ? int(analysed * 100 / added) : 0;
+    const QString line = QStringLiteral("Threads: %1 | URL's in Database: %2 | Analysed URL's: %3 | "
+                                        "Processed URL's: %4 | elapsed time: %5 | %6%")
+                             .arg(p.FActiveThreads.load())
+                             .arg(added)
+                             .arg(analysed)
+                             .arg(p.FProcessed.load())
+                             .arg(SecondsToDurationText(seconds))
+                             .arg(percent);
+    QTextStream err(stderr);
+    if (FInteractive) {
+        err << '\r' << line << QString(qMax(0, FLastLineLength - int(line.size())), QLatin1Char(' '));
+        FLastLineLength = int(line.size());
+        if (final)
+            err << '\n';
+    } else {
+        err << line << '\n';
+    }
+    err.flush();
+}

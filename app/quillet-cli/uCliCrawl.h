@@ -1,0 +1,31 @@
+#pragma once
+// The command-line crawl: what the desktop program's "Start analysis" does,
+// without a window, with a progress line on standard error.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class TCliCrawl : public QObject
+{
+public:
+    // Exit codes of the program.
+    enum { ExitOK = 0, ExitFailure = 1, ExitBadInput = 2 };
+
+    // settingsOverrides holds "KEY=VALUE" texts for keys of the program's section.
+    int Run(const QString &url, const QStringList &settingsOverrides);
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void ShowProgress(bool final);
+    void CheckForInterrupt();
+
+    QTimer FProgressTimer;
+    QTimer FInterruptTimer;
+    bool FInteractive = false;
+    bool FStopped = false;
+    int FLastLineLength = 0;
+};

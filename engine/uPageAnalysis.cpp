@@ -1,0 +1,496 @@
+#include "uPageAnalysis.h"
+
+#include "uGlobalRoutines.h"
+#include "uURLPreparation.h"
+
+#include <QMutexLocker>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Upper-cases each character on its own so that a position in the copy is the
+// same position in the source ("ß" stays one character instead of "SS").
+QString UpperCaseSameLength(const QString &text)
+{
+    QString result = text;
+    const qsizetype n = result.size();
+    QChar *data = result.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        if (c.isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, data[i + 1]));
+            if (QChar::requiresSurrogates(upper)) {
+                data[i] = QChar(QChar::highSurrogate(upper));
+                data[i + 1] = QChar(QChar::lowSurrogate(upper));
+            }
+            ++i;
+            continue;
+        }
+        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
+        if (!QChar::requiresSurrogates(upper))
+            data[i] = QChar(char16_t(upper));
+    }
+    return result;
+}
+
+// The next occurrence of a marker at or after a position of a forward scan.
+// The last answer is kept, so a marker that lies far ahead, or nowhere, is
+// searched for once instead of once per tag: the scan stays linear.
+class TForwardFinder
+{
+public:
+    TForwardFinder(const QString &text, QLatin1StringView marker) : FText(text), FMarker(marker) {}
+
+    // Callers ask with positions that never decrease.
+    qsizetype NextFrom(qsizetype from)
+    {
+        if (FExhausted)
+            return -1;
+        if (FFound >= from)
+            return FFound;
+        FFound = FText.indexOf(FMarker, from);
+        FExhausted = FFound < 0;
+        return FFound;
+    }
+
+private:
+    const QString &FText;
+    QLatin1StringView FMarker;
+    qsizetype FFound = -1;
+    bool FExhausted = false;
+};
+
+const QLatin1StringView ScriptOpener("<SCRIPT");
+const QLatin1StringView ScriptCloser("</SCRIPT>");
+
+// When the end of the text kept so far and the start of the rest together
+// form a script opener (a removed block joined them), the number of its
+// characters that lie at the end of the kept text; otherwise 0.
+qsizetype SpanningOpenerLength(const QString &keptUpper, QStringView restUpper)
+{
+    for (qsizetype k = 1; k < ScriptOpener.size(); ++k) {
+        if (keptUpper.endsWith(ScriptOpener.left(k)) && restUpper.startsWith(ScriptOpener.mid(k)))
+            return k;
+    }
+    return 0;
+}
+
+// Removes script blocks as if, again and again, the first "<SCRIPT" of the
+// whole text were cut out through the first "</SCRIPT>" after it, stopping at
+// an opener without a closer. Built in one pass; an opener that only arises
+// where a cut joins two pieces is found as the repeated search would find it.
+void RemoveScriptBlocks(QString &text, QString &upper)
+{
+    qsizetype open = upper.indexOf(ScriptOpener);
+    if (open < 0)
+        return;
+    QString kept, keptUpper;
+    kept.reserve(text.size());
+    keptUpper.reserve(text.size());
+    qsizetype pos = 0;      // start of the text not yet copied
+    qsizetype spanning = 0; // opener characters at the end of kept (0: the opener is at open)
+    for (;;) {
+        const qsizetype close = upper.indexOf(ScriptCloser, spanning ? pos : open);
+        if (close < 0)
+            break; // the open script and everything after it stay
+        if (spanning) {
+            kept.chop(spanning);
+            keptUpper.chop(spanning);
+        } else {
+            kept.append(QStringView(text).mid(pos, open - pos));
+            keptUpper.append(QStringView(upper).mid(pos, open - pos));
+        }
+        pos = close + ScriptCloser.size();
+        spanning = SpanningOpenerLength(keptUpper, QStringView(upper).mid(pos));
+        if (!spanning && (open = upper.indexOf(ScriptOpener, pos)) < 0)
+            break;
+    }
+    kept.append(QStringView(text).mid(pos));
+    keptUpper.append(QStringView(upper).mid(pos));
+    text.swap(kept);
+    upper.swap(keptUpper);
+}
+
+// RepairText for the short texts decoded per tag. Every sequence it replaces
+// holds a "%", a "&" or a character outside ASCII, so a text without any of
+// them comes back unchanged and skips the whole table: a page with very many
+// meta tags or headings would otherwise pay for the table once per tag.
+QString Decoded(const QString &text)
+{
+    const bool mayChange = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('&');
+    });
+    return mayChange ? RepairText(text) : text;
+}
+
+// The page counters of one measured text (title, description or keywords).
+void CountMeasure(int64_t length, int minLength, int maxLength, int64_t &present, int64_t &tooShort,
+                  int64_t &tooLong, int64_t &missing)
+{
+    if (length > 0) {
+        ++present;
+        if (length < minLength)
+            ++tooShort;
+        else if (length > maxLength)
+            ++tooLong;
+    } else {
+        ++missing;
+    }
+}
+
+bool IsParsableMimeType(const QString &mimeType)
+{
+    return mimeType == QLatin1String("text/html") || mimeType == QLatin1String("text/css") ||
+           mimeType == QLatin1String("application/xml") || mimeType == QLatin1String("application/x-httpd-php");
+}
+
+bool PassesParseGate(const TURLWorkerState &state, const TPageAnalysisSettings &settings)
+{
+    return state.FCurrentHTTPStatus < 400 && !state.FURLSource.isEmpty() && state.FCurrentURLLocation == 0 &&
+           !state.FUpperCaseCurrentURL.contains(QLatin1String("DATA:")) &&
+           IsParsableMimeType(state.FCurrentMimeType) && state.FCurrentURLLevel <= settings.FMaxURLLevel &&
+           ValidURL(state.FUpperCaseCurrentURL);
+}
+
+QString DecodeBody(const QByteArray &body, const QString &charset)
+{
+    if (charset.contains(QLatin1String("UTF"), Qt::CaseInsensitive))
+        return QString::fromUtf8(body);
+    QStringDecoder decoder("Windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(body);
+    return decoder.decode(body);
+}
+
+// Entries of a sorted list are gathered during the scan and sorted in once at
+// the end: inserting each in place would make a page with many of them quadratic.
+void AddSortedEntries(TSortedStringList &list, const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return;
+    list.append(entries);
+    std::stable_sort(list.begin(), list.end());
+}
+
+// The value of an attribute written as name="value" in a tag.
+QString AttributeValue(const QString &tag, const char *name)
+{
+    return ExtractTextBetween(tag, QLatin1String(name) + QLatin1String("=\""), QStringLiteral("\""));
+}
+
+class THTMLScan
+{
+public:
+    THTMLScan(TURLWorkerState &state, const TPageAnalysisSettings &settings, TGlobalAnalysisData &global,
+              const TAddURLItem &addURLItem)
+        : S(state), FSettings(settings), FGlobal(global), FAddURLItem(addURLItem),
+          FSource(state.FURLSourceString), FUpper(state.FUpperCaseURLSourceString),
+          FNextTagEnd(FUpper, QLatin1StringView(">")), FNextAnchorEnd(FUpper, QLatin1StringView("</A>")),
+          FNextHeadingEnd{{{FUpper, QLatin1StringView("</H1>")},
+                           {FUpper, QLatin1StringView("</H2>")},
+                           {FUpper, QLatin1StringView("</H3>")},
+                           {FUpper, QLatin1StringView("</H4>")},
+                           {FUpper, QLatin1StringView("</H5>")},
+                           {FUpper, QLatin1StringView("</H6>")}}}
+    {
+    }
+
+    // Every tag in the order of its position; each "<" is a candidate position.
+    void Run()
+    {
+        for (qsizetype p = FUpper.indexOf(QLatin1Char('<')); p >= 0; p = FUpper.indexOf(QLatin1Char('<'), p + 1)) {
+            const QStringView at = QStringView(FUpper).mid(p);
+            if (at.startsWith(QLatin1StringView("<LINK ")))
+                LinkTag(p);
+            else if (at.startsWith(QLatin1StringView("<IMG ")))
+                ImageTag(p);
+            else if (at.startsWith(QLatin1StringView("<A ")))
+                Anchor(p);
+            else if (at.startsWith(QLatin1StringView("<META ")))
+                MetaTag(p);
+            else if (FSettings.FDetectHTags && at.size() > 3 && at[1] == QLatin1Char('H') &&
+                     (at[3] == QLatin1Char(' ') || at[3] == QLatin1Char('>')))
+                Heading(p);
+        }
+        AddSortedEntries(S.FTempTagList, FMetaEntries);
+        AddSortedEntries(S.FTempHTagList, FHeadingEntries);
+    }
+
+private:
+    // The tag from p through the next ">"; false when there is no ">".
+    bool TagAt(qsizetype p, QString &tag, QStringView &upperTag)
+    {
+        const qsizetype end = FNextTagEnd.NextFrom(p);
+        if (end < 0)
+            return false;
+        tag = FSource.mid(p, end + 1 - p);
+        upperTag = QStringView(FUpper).mid(p, end + 1 - p);
+        return true;
+    }
+
+    void LinkTag(qsizetype p)
+    {
+        QString tag;
+        QStringView upper;
+        if (!TagAt(p, tag, upper))
+            return;
+        if (upper.contains(QLatin1StringView("REL=\"ALTERNATE\""))) {
+            const QString href = AttributeValue(tag, "href");
+            if (!href.isEmpty())
+                S.FTempAlternateList.append(href + QStringLiteral("#|TS|#"));
+            ++S.TempGLOBALURLWITHALTERNATETAG;
+        }
+        if (upper.contains(QLatin1StringView("REL=\"CANONICAL\""))) {
+            const QString href = AttributeValue(tag, "href");
+            if (!href.isEmpty())
+                S.FTempCanonicalList.append(href + QStringLiteral("\n\r"));
+            ++S.TempGLOBALURLWITHCANONICALTAG;
+        }
+        if (upper.contains(QLatin1StringView("NOINDEX")))
+            ++S.TempGLOBALURLWITHNOINDEXTAG;
+        if (upper.contains(QLatin1StringView("NOFOLLOW")))
+            ++S.TempGLOBALURLWITHNOFOLLOWTAG;
+        if (upper.contains(QLatin1StringView("HTTP-EQUIV=\"REFRESH\"")))
+            ++S.TempGLOBALURLWITHREFRESHTAG;
+        FAddURLItem(tag, ckLinkTag);
+    }
+
+    void ImageTag(qsizetype p)
+    {
+        QString tag;
+        QStringView upper;
+        if (!TagAt(p, tag, upper))
+            return;
+        FAddURLItem(tag, ckImageTag);
+        QMutexLocker lock(&FGlobal.Lock);
+        ++FGlobal.FGlobalImageLinks;
+    }
+
+    void Anchor(qsizetype p)
+    {
+        const qsizetype end = FNextAnchorEnd.NextFrom(p);
+        if (end < 0)
+            return;
+        FAddURLItem(FSource.mid(p, end + 4 - p), ckAnchor);
+    }
+
+    void MetaTag(qsizetype p)
+    {
+        QString tag;
+        QStringView upper;
+        if (!TagAt(p, tag, upper))
+            return;
+        const QString content = AttributeValue(tag, "content");
+        const QString name = upper.contains(QLatin1StringView("HTTP-EQUIV=\"")) ? AttributeValue(tag, "http-equiv")
+                                                                                 : AttributeValue(tag, "name");
+        if (name.isEmpty())
+            return;
+        const QString decoded = Decoded(content);
+        const QString upperName = UpperCaseSameLength(name);
+        if (upperName == QLatin1String("KEYWORDS")) {
+            S.FTempTagKeywords =
+                S.FTempTagKeywords.isEmpty() ? decoded : S.FTempTagKeywords + QLatin1Char(',') + decoded;
+            S.FTempKeywordsLength = S.FTempTagKeywords.size();
+            S.FTempKeywordsCount = CountKeywords(S.FTempTagKeywords);
+            CountMeasure(S.FTempKeywordsLength, FSettings.FMinKeywordsLength, FSettings.FMaxKeywordsLength,
+                         S.TempGLOBALKEYWORD, S.TempGLOBALURLKEYWORDTAGTOSHORT, S.TempGLOBALURLKEYWORDTAGTOLONG,
+                         S.TempGLOBALURLWITHOUTKEYORDTAG);
+        } else if (upperName == QLatin1String("DESCRIPTION")) {
+            S.FTempTagDescription = decoded;
+            S.FTempDescriptionLength = decoded.size();
+            CountMeasure(S.FTempDescriptionLength, FSettings.FMinDescriptionLength, FSettings.FMaxDescriptionLength,
+                         S.TempGLOBALDESCRIPTION, S.TempGLOBALURLDESCRIPTIONTOSHORT, S.TempGLOBALURLDESCRIPTIONTOLONG,
+                         S.TempGLOBALURLWITHOUTDESCRIPTION);
+        } else if (upperName == QLatin1String("ROBOTS")) {
+            S.FCurrentRobotsTag = content;
+        } else if (upperName == QLatin1String("EXPIRES")) {
+            S.FCurrentExpiresTag = content;
+        } else if (upperName == QLatin1String("REVISIT-AFTER")) {
+            S.FCurrentRevisitTag = content;
+        } else if (upperName == QLatin1String("ABSTRACT")) {
+            S.FCurrentAbstractTag = content;
+        } else if (upperName == QLatin1String("GOOGLEBOT")) {
+            S.FCurrentGoogleBotTag = content;
+        } else if (upperName == QLatin1String("REFRESH")) {
+            S.FCurrentRefreshTag = content;
+            FAddURLItem(content, ckMetaRefresh);
+        }
+        FMetaEntries.append(name + QStringLiteral("#|TCS|#") + decoded + QStringLiteral("#|TS|#"));
+    }
+
+    void Heading(qsizetype p)
+    {
+        if (p + 2 >= FSource.size())
+            return;
+        const char16_t digit = FSource.at(p + 2).unicode();
+        if (digit < u'1' || digit > u'6')
+            return; // <HR>, <H >, ...
+        const int level = digit - u'0';
+        const qsizetype end = FNextHeadingEnd[size_t(level - 1)].NextFrom(p);
+        if (end < 0)
+            return;
+        const QString text = Decoded(StripHTMLTags(FSource.mid(p, end + 5 - p)));
+        int64_t *const counts[6] = {&S.TempH1TagCount, &S.TempH2TagCount, &S.TempH3TagCount,
+                                    &S.TempH4TagCount, &S.TempH5TagCount, &S.TempH6TagCount};
+        ++*counts[level - 1];
+        FHeadingEntries.append(QLatin1Char('H') + QString::number(level) + QStringLiteral("#|TCS|#") + text +
+                               QStringLiteral("#|TS|#"));
+    }
+
+    TURLWorkerState &S;
+    const TPageAnalysisSettings &FSettings;
+    TGlobalAnalysisData &FGlobal;
+    const TAddURLItem &FAddURLItem;
+    const QString &FSource;
+    const QString &FUpper;
+    TForwardFinder FNextTagEnd;
+    TForwardFinder FNextAnchorEnd;
+    std::array<TForwardFinder, 6> FNextHeadingEnd;
+    QStringList FMetaEntries;
+    QStringList FHeadingEntries;
+};
+
+// The page's counters into the site-wide ones, in one locked step. The
+// PageRank counters arrive here already raised by the worker for the page's
+// rank, so adding them is what counts the page once under its rank.
+void MergePageCounters(const TURLWorkerState &s, TGlobalAnalysisData &g)
+{
+    QMutexLocker lock(&g.Lock);
+    g.FGlobalHCount += s.TempH1TagCount + s.TempH2TagCount + s.TempH3TagCount + s.TempH4TagCount +
+                       s.TempH5TagCount + s.TempH6TagCount;
+    g.FGlobalH1Count += s.TempH1TagCount;
+    g.FGlobalH2Count += s.TempH2TagCount;
+    g.FGlobalH3Count += s.TempH3TagCount;
+    g.FGlobalH4Count += s.TempH4TagCount;
+    g.FGlobalH5Count += s.TempH5TagCount;
+    g.FGlobalH6Count += s.TempH6TagCount;
+    g.FGlobalInlineCSSCount += s.FTempInlineStyleCounter;
+
+    g.FGLOBALTITLE += s.TempGLOBALTITLE;
+    g.FGLOBALDESCRIPTION += s.TempGLOBALDESCRIPTION;
+    g.FGLOBALKEYWORD += s.TempGLOBALKEYWORD;
+    g.FGLOBALURLWITHOUTTITLETAG += s.TempGLOBALURLWITHOUTTITLETAG;
+    g.FGLOBALURLTITLETAGTOLONG += s.TempGLOBALURLTITLETAGTOLONG;
+    g.FGLOBALURLTITLETAGTOSHORT += s.TempGLOBALURLTITLETAGTOSHORT;
+    g.FGLOBALURLWITHOUTKEYORDTAG += s.TempGLOBALURLWITHOUTKEYORDTAG;
+    g.FGLOBALURLKEYWORDTAGTOSHORT += s.TempGLOBALURLKEYWORDTAGTOSHORT;
+    g.FGLOBALURLKEYWORDTAGTOLONG += s.TempGLOBALURLKEYWORDTAGTOLONG;
+    g.FGLOBALURLWITHOUTDESCRIPTION += s.TempGLOBALURLWITHOUTDESCRIPTION;
+    g.FGLOBALURLDESCRIPTIONTOSHORT += s.TempGLOBALURLDESCRIPTIONTOSHORT;
+    g.FGLOBALURLDESCRIPTIONTOLONG += s.TempGLOBALURLDESCRIPTIONTOLONG;
+    TCounter TGlobalAnalysisData::*const pageRank[11] = {
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK0, &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK1,
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK2, &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK3,
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK4, &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK5,
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK6, &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK7,
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK8, &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK9,
+        &TGlobalAnalysisData::FGLOBALURLWITHPAGERANK10};
+    for (int rank = 0; rank <= 10; ++rank)
+        g.*pageRank[rank] += s.TempGLOBALURLWITHPAGERANK[rank];
+    g.FGLOBALURLWITHUNKNOWNPAGERANK += s.TempGLOBALURLWITHUNKNOWNPAGERANK;
+
+    g.FGLOBALURLWITHCANONICALTAG += s.TempGLOBALURLWITHCANONICALTAG;
+    g.FGLOBALURLWITHALTERNATETAG += s.TempGLOBALURLWITHALTERNATETAG;
+    g.FGLOBALURLWITHREFRESHTAG += s.TempGLOBALURLWITHREFRESHTAG;
+    g.FGLOBALURLWITHNOINDEXTAG += s.TempGLOBALURLWITHNOINDEXTAG;
+    g.FGLOBALURLWITHNOFOLLOWTAG += s.TempGLOBALURLWITHNOFOLLOWTAG;
+    g.FGLOBALURLWITHDIFFERENTHTMLTAGS += s.TempGLOBALURLWITHDIFFERENTHTMLTAGS;
+    g.FGLOBALURLWITHDIFFERENTCSSTAGS += s.TempGLOBALURLWITHDIFFERENTCSSTAGS;
+    g.FGLOBALURLWITHREDIRECTTAG += s.TempGLOBALURLWITHREDIRECTTAG;
+}
+
+void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlobalAnalysisData &global,
+                 const TAddURLItem &addURLItem)
+{
+    s.FCurrentURLSourceString = s.FURLSourceString;
+    QString &source = s.FURLSourceString;
+    source.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    source.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    s.FCurrentSiteSize = source.size();
+    QString upper = UpperCaseSameLength(source);
+
+    s.FTempInlineStyleCounter = CountOccurrences(QStringLiteral(" STYLE=\""), upper);
+
+    s.FTempTagTitle = ExtractTextBetween(source, QStringLiteral("<title>"), QStringLiteral("</title>"));
+    s.FTempTitleLength = s.FTempTagTitle.size();
+    CountMeasure(s.FTempTitleLength, settings.FMinTitleLength, settings.FMaxTitleLength, s.TempGLOBALTITLE,
+                 s.TempGLOBALURLTITLETAGTOSHORT, s.TempGLOBALURLTITLETAGTOLONG, s.TempGLOBALURLWITHOUTTITLETAG);
+
+    s.FTempTagDocType = ExtractTextBetween(source, QStringLiteral("<!doctype"), QStringLiteral(">"));
+    s.FTempTagBase = AttributeValue(ExtractTextBetween(source, QStringLiteral("<base"), QStringLiteral(">")), "href");
+
+    RemoveScriptBlocks(source, upper);
+    s.FUpperCaseURLSourceString = std::move(upper);
+
+    THTMLScan(s, settings, global, addURLItem).Run();
+    MergePageCounters(s, global);
+}
+
+void AnalyseSitemap(const QString &source, const TAddURLItem &addURLItem)
+{
+    const QString upper = UpperCaseSameLength(source);
+    const QLatin1StringView opener("<LOC>");
+    TForwardFinder nextClose(upper, QLatin1StringView("</LOC>"));
+    for (qsizetype p = upper.indexOf(opener); p >= 0; p = upper.indexOf(opener, p + 1)) {
+        const qsizetype close = nextClose.NextFrom(p);
+        if (close < 0)
+            break; // no location can end any more
+        const qsizetype from = p + opener.size();
+        addURLItem(source.mid(from, close - from), ckSitemapLocation);
+    }
+}
+
+bool IsQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+void AnalyseStyleSheet(const QString &source, const TAddURLItem &addURLItem)
+{
+    const QString upper = UpperCaseSameLength(source);
+    const QLatin1StringView opener("URL(");
+    TForwardFinder nextClose(upper, QLatin1StringView(")"));
+    for (qsizetype p = upper.indexOf(opener); p >= 0; p = upper.indexOf(opener, p + 1)) {
+        const qsizetype close = nextClose.NextFrom(p);
+        if (close < 0)
+            break; // no reference can end any more
+        const qsizetype from = p + opener.size();
+        QString reference = source.mid(from, close - from);
+        if (!reference.isEmpty() && IsQuote(reference.front()))
+            reference.remove(0, 1);
+        if (!reference.isEmpty() && IsQuote(reference.back()))
+            reference.chop(1);
+        addURLItem(reference, ckStyleSheetURL);
+    }
+}
+
+} // namespace
+
+void AnalysePage(TURLWorkerState &state, const TPageAnalysisSettings &settings, TGlobalAnalysisData &global,
+                 const TAddURLItem &addURLItem)
+{
+    if (!PassesParseGate(state, settings)) {
+        if (state.FCurrentHTTPStatus < 400)
+            state.FCurrentSiteSize = state.FURLSource.size();
+        return;
+    }
+
+    state.FURLSourceString = RepairText(DecodeBody(state.FURLSource, state.FCurrentCharset));
+    state.FCurrentSiteSize = state.FURLSourceString.size();
+    state.FCurrentURLSourceString.clear();
+
+    const QString &mimeType = state.FCurrentMimeType;
+    if (mimeType == QLatin1String("text/html"))
+        AnalyseHTML(state, settings, global, addURLItem);
+    if (settings.FDetectXMLFiles &&
+        (mimeType == QLatin1String("text/xml") || mimeType == QLatin1String("application/xml")))
+        AnalyseSitemap(state.FURLSourceString, addURLItem);
+    if (settings.FDetectCSSFiles && mimeType == QLatin1String("text/css"))
+        AnalyseStyleSheet(state.FURLSourceString, addURLItem);
+
+    if (state.FCurrentURLFailureStatus == ufsNotAnalysed)
+        state.FCurrentURLFailureStatus = ufsNoFailure;
+}

@@ -1,0 +1,350 @@
+#include "uURLPreparation.h"
+
+#include "uGlobalRoutines.h"
+
+#include <QByteArray>
+
+namespace {
+
+// Upper-cases character by character so that positions found in the result
+// are positions in the input (QString::toUpper turns "ß" into "SS").
+QString UpperText(const QString &text)
+{
+    QString result = text;
+    const qsizetype n = result.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && result.at(i + 1).isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
+            if (QChar::requiresSurrogates(upper)) {
+                result[i] = QChar(QChar::highSurrogate(upper));
+                result[i + 1] = QChar(QChar::lowSurrogate(upper));
+            }
+            ++i;
+            continue;
+        }
+        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
+        if (!QChar::requiresSurrogates(upper))
+            result[i] = QChar(char16_t(upper));
+    }
+    return result;
+}
+
+bool ContainsUpper(const QString &text, const QString &upperMarker)
+{
+    return UpperText(text).contains(upperMarker);
+}
+
+// Letters, the six characters between "Z" and "a", digits, "?" and "#": the
+// first characters of a reference relative to the current page.
+bool IsNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 65 && u <= 122) || (u >= '0' && u <= '9') || u == '?' || u == '#';
+}
+
+// Position of the protocol in p (0-based), letters compared after upper-casing;
+// -1 when it does not occur. An empty protocol never occurs.
+qsizetype ProtocolIndex(const QString &p, const QString &protocol)
+{
+    if (protocol.isEmpty())
+        return -1;
+    return UpperText(p).indexOf(UpperText(protocol));
+}
+
+// Text up to and including its last "/" (empty when there is none).
+QString CutAfterLastSlash(const QString &s)
+{
+    return s.left(s.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Rule for a reference relative to the current page's folder.
+QString JoinToPageFolder(const TURLPreparationContext &context, const QString &p)
+{
+    if (p == context.FCurrentRootURL)
+        return JoinURL(context.FCurrentRootURL, p);
+    QString base;
+    if (context.FCurrentURL.endsWith(QLatin1Char('/')) || context.FCurrentURL == context.FCurrentRootURL)
+        base = context.FCurrentRootURL;
+    else
+        base = CutAfterLastSlash(context.FCurrentURL);
+    return JoinURL(base, p);
+}
+
+// Length of "scheme://host/" at the start of an absolute URL, 0 for any other text.
+qsizetype RootFolderLength(const QString &url)
+{
+    const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return 0;
+    const qsizetype slash = url.indexOf(QLatin1Char('/'), schemeEnd + 3);
+    return slash < 0 ? url.size() + 1 : slash + 1;
+}
+
+// Climbs one folder for every leading "../" of p from the current page's folder.
+QString ClimbFolders(const TURLPreparationContext &context, QString p)
+{
+    QString s = context.FCurrentURL;
+    // A "../" that would climb above the host's root stays at the root, as a
+    // browser resolves it; cutting on would turn "http://host/" into "http://"
+    // and make the rest of the link the host name.
+    const qsizetype rootLength = RootFolderLength(s);
+    if (rootLength > s.size())
+        s += QLatin1Char('/');
+    while (!p.isEmpty() && p.size() > context.FTempTagBase.size() && p.startsWith(QLatin1String("../"))) {
+        p.remove(0, 3);
+        s = CutAfterLastSlash(s);
+        if (p != context.FCurrentRootURL && s.size() > rootLength) {
+            s.chop(1);
+            s = CutAfterLastSlash(s);
+        }
+    }
+    return JoinURL(s, p);
+}
+
+// --- the encoder -------------------------------------------------------------
+
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
+}
+
+// Printable ASCII characters that stay as they are: every one from "!" to "~"
+// except those a URL may not hold unencoded. "%" is handled by the caller.
+QByteArray KeptCharacters(bool query)
+{
+    const QByteArray encoded = query ? QByteArrayLiteral("*<>#%\"{}|\\^[]`") : QByteArrayLiteral("*<>#%\"{}|\\^[]`+");
+    QByteArray kept;
+    for (char c = '!'; c <= '~'; ++c) {
+        if (!encoded.contains(c))
+            kept += c;
+    }
+    return kept;
+}
+
+// Percent-encodes one part (path or query) of a URL. A "%" followed by two hex
+// digits is an escape already there and stays, so an encoded URL encodes to itself.
+QString EncodePart(const QString &part, bool query)
+{
+    static const QByteArray keptInPath = KeptCharacters(false);
+    static const QByteArray keptInQuery = KeptCharacters(true);
+    const QByteArray &kept = query ? keptInQuery : keptInPath;
+
+    QString result;
+    QString pending;
+    const auto flush = [&]() {
+        if (!pending.isEmpty())
+            result += QString::fromLatin1(pending.toUtf8().toPercentEncoding(kept));
+        pending.clear();
+    };
+    const qsizetype n = part.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (part.at(i) == QLatin1Char('%') && i + 2 < n && IsHexDigit(part.at(i + 1)) && IsHexDigit(part.at(i + 2))) {
+            flush();
+            result += part.mid(i, 3);
+            i += 2;
+            continue;
+        }
+        pending += part.at(i);
+    }
+    flush();
+    return result;
+}
+
+bool IsSchemeText(const QString &scheme)
+{
+    if (scheme.isEmpty() || !(scheme.at(0).isLetter() && scheme.at(0).unicode() < 128))
+        return false;
+    for (const QChar c : scheme) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+'
+            || u == '-' || u == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
+{
+    if (context.FCurrentRootURL.isEmpty())
+        context.FCurrentRootURL = context.FRootURL;
+    const QString &root = context.FCurrentRootURL;
+    const QString &protocol = context.FParsedURLProtocol;
+
+    QString p = origurl;
+    if (p.isEmpty() || p == QLatin1String("./"))
+        return QString();
+    if (p.size() >= 2 && p.startsWith(QLatin1String("/ ")))
+        p.remove(0, 2);
+    if (p.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return protocol + QLatin1String("://") + origurl;
+
+    p.remove(QLatin1String("%5C%22"));
+    if (p.startsWith(QLatin1Char('\t')))
+        p.remove(0, 1);
+
+    const QString upper = UpperText(p);
+    for (const char *marker : {"MAILTO:", "DATA:", "DOCUMENT.REFERRER", "<SCRIPT ", "JAVASCRIPT:"}) {
+        if (upper.contains(QLatin1String(marker)))
+            return p;
+    }
+    if (upper.startsWith(QLatin1Char('+')) || p == root)
+        return p;
+    if (upper.startsWith(QLatin1String("HTTP")) || upper.startsWith(QLatin1String("FTP")))
+        return p;
+    if (p.startsWith(QLatin1String("/~/"))) {
+        p.remove(0, 3);
+        return JoinURL(root, p);
+    }
+    if (p.startsWith(QLatin1Char('#')))
+        return JoinURL(root, p);
+    if (p.startsWith(QLatin1Char('~'))) {
+        p.remove(0, 1);
+        return JoinURL(root, p);
+    }
+
+    // A link written as "//host/path" takes the scheme "http" and is then
+    // absolute. Only the leading "//" is meant: one inside the text belongs to
+    // a path or to a URL in the query ("/go?to=http://x") and stays as it is.
+    if (p.startsWith(QLatin1String("//")))
+        return p.replace(0, 2, QLatin1String("http://"));
+    if (p == QLatin1String("/"))
+        return JoinURL(root, p);
+
+    const qsizetype protocolAt = ProtocolIndex(p, protocol);
+    if (!p.isEmpty() && IsNameCharacter(p.at(0)) && protocolAt < 0)
+        return JoinToPageFolder(context, p);
+    const bool slashThenName = p.size() >= 2 && p.at(0) == QLatin1Char('/') && IsNameCharacter(p.at(1));
+    if (slashThenName && protocolAt < 0)
+        return JoinURL(root, p);
+    // Positions counted from 1: the protocol found beyond the first characters
+    // is part of the path or query ("/go?to=http://..."), not its scheme.
+    if (slashThenName && protocolAt + 1 > protocol.size())
+        return JoinURL(root, p);
+    if (p.size() >= 3 && p.startsWith(QLatin1String("./")) && IsNameCharacter(p.at(2)) && protocolAt < 0)
+        return JoinToPageFolder(context, p.mid(2));
+    if (p.startsWith(QLatin1String("../")) && protocolAt < 0)
+        return ClimbFolders(context, p);
+    return p;
+}
+
+bool ValidURL(const QString &url)
+{
+    return !url.startsWith(QLatin1Char('+')) && !url.contains(QLatin1String("DATA:"))
+        && url != QLatin1String("HTTP://") && url != QLatin1String("HTTPS://");
+}
+
+bool URLEncode(const QString &url, QString *encoded)
+{
+    const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0 || !IsSchemeText(url.left(schemeEnd)))
+        return false;
+
+    QString rest = url.mid(schemeEnd + 3);
+    QString fragment;
+    const qsizetype hash = rest.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        fragment = rest.mid(hash);
+        rest.truncate(hash);
+    }
+    QString query;
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    if (question >= 0) {
+        query = rest.mid(question);
+        rest.truncate(question);
+    }
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    const QString authority = slash < 0 ? rest : rest.left(slash);
+    const QString path = slash < 0 ? QString() : rest.mid(slash);
+    // No host, no URL to encode ("http://", "http:///x", "http://user@:80/").
+    const QString hostAndPort = authority.section(QLatin1Char('@'), -1);
+    if (hostAndPort.isEmpty() || hostAndPort.startsWith(QLatin1Char(':')))
+        return false;
+
+    QString result = url.left(schemeEnd + 3) + authority + EncodePart(path, false);
+    if (!query.isEmpty())
+        result += QLatin1Char('?') + EncodePart(query.mid(1), true);
+    result += fragment;
+    *encoded = result;
+    return true;
+}
+
+bool IsBlockedCandidateText(const QString &text)
+{
+    const QString upper = UpperText(text);
+    static const QString markers[] = {
+        QStringLiteral("<SCRIPT"),
+        QStringLiteral("JAVASCRIPT:"),
+        QStringLiteral("MAILTO:"),
+        UpperText(QStringLiteral("&#109;&#97;&#105;&#x6c;&#x74;&#111;&#58;")),
+        QStringLiteral("$(THIS)"),
+    };
+    for (const QString &marker : markers) {
+        if (upper.contains(marker))
+            return true;
+    }
+    return false;
+}
+
+QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString &text, int kind,
+                                 const std::function<void(const QString &msg, const QString &candidate)> &onEncodeError)
+{
+    QString source = text;
+    if (ContainsUpper(source, QStringLiteral("HTTP:///")))
+        source.replace(QLatin1String("///"), QLatin1String("//"));
+
+    const auto attribute = [&source](const QString &name) {
+        const QString marker = name + QLatin1String("=\"");
+        if (!ContainsUpper(source, UpperText(marker)))
+            return QString();
+        return ExtractTextBetween(source, marker, QStringLiteral("\""));
+    };
+
+    QStringList raw;
+    switch (kind) {
+    case ckLinkTag:
+        raw << attribute(QStringLiteral("href"));
+        break;
+    case ckImageTag:
+        raw << attribute(QStringLiteral("src")) << attribute(QStringLiteral("data-src"))
+            << attribute(QStringLiteral("data-href"));
+        break;
+    case ckAnchor:
+        raw << attribute(QStringLiteral("href")) << attribute(QStringLiteral("data-src"))
+            << attribute(QStringLiteral("data-href"));
+        break;
+    case ckStyleSheetURL:
+    case ckSitemapLocation:
+        raw << source;
+        break;
+    case ckMetaRefresh:
+        if (ContainsUpper(source, QStringLiteral("URL=")))
+            raw << ExtractTextBetween(source + QLatin1String("<URLEND>"), QStringLiteral("URL="),
+                                      QStringLiteral("<URLEND>"));
+        break;
+    default:
+        break;
+    }
+
+    QStringList candidates;
+    for (const QString &candidate : std::as_const(raw)) {
+        if (candidate.isEmpty())
+            continue;
+        QString prepared = PrepareURL(context, candidate);
+        // An empty result ("./") is dropped below; it is no URL that failed to encode.
+        if (!prepared.isEmpty() && !ContainsUpper(prepared, QStringLiteral("DATA:"))) {
+            QString encoded;
+            if (URLEncode(prepared, &encoded))
+                prepared = encoded;
+            else if (onEncodeError)
+                onEncodeError(QStringLiteral("The URL has no scheme or no host"), prepared);
+        }
+        if (!prepared.isEmpty())
+            candidates << prepared;
+    }
+    return candidates;
+}

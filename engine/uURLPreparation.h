@@ -1,0 +1,49 @@
+#pragma once
+// Turning link texts found on a page into the absolute, encoded URLs the crawl
+// admits, and the test whether a URL may be fetched at all.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Kinds of candidate text handed to admission.
+enum TURLCandidateKind : quint16 {
+    ckLinkTag = 1001,         // a whole <link ...> tag: href
+    ckImageTag = 1002,        // a whole <img ...> tag: src, data-src, data-href
+    ckAnchor = 1003,          // a whole <a ...>...</a>: href, data-src, data-href
+    ckStyleSheetURL = 1004,   // the argument of a style sheet's url(...)
+    ckSitemapLocation = 1005, // the text of a sitemap's <loc> element
+    ckMetaRefresh = 1006,     // the content of a meta refresh tag: after "URL="
+};
+
+// The worker's fields that link preparation reads (FCurrentRootURL is also written).
+struct TURLPreparationContext
+{
+    QString FCurrentRootURL;
+    QString FRootURL;
+    QString FParsedURLProtocol;
+    QString FCurrentURL;
+    QString FTempTagBase;
+};
+
+// The absolute form of one candidate (the rules in their order; first match decides).
+QString PrepareURL(TURLPreparationContext &context, const QString &origurl);
+
+// Whether a URL may be fetched; callers pass the upper-cased URL.
+bool ValidURL(const QString &url);
+
+// The URL encoder whose output is the dictionary key and the stored URL.
+// Returns false (and leaves *encoded untouched) when the URL cannot be encoded.
+bool URLEncode(const QString &url, QString *encoded);
+
+// True when a candidate text must not be admitted at all (script, mail links ...).
+bool IsBlockedCandidateText(const QString &text);
+
+// The candidates of a text of the given kind in admission order (href, src,
+// data-src, data-href, style-sheet text, sitemap text; a refresh target takes the
+// place of href), each prepared and encoded; empty ones are left out. When the
+// encoder fails, onEncodeError gets the failure message and the candidate, and
+// the prepared candidate is kept.
+QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString &text, int kind,
+                                 const std::function<void(const QString &msg, const QString &candidate)> &onEncodeError);

@@ -1,0 +1,22 @@
+#include "uURLWorkerState.h"
+
+#include <algorithm>
+
+void TSortedStringList::AddSorted(const QString &entry)
+{
+    insert(std::upper_bound(begin(), end(), entry), entry);
+}
+
+void TURLWorkerState::Reset()
+{
+    // Everything back to its default, except the page source kept for storage,
+    // which result writing empties itself, and the social counts (always 0).
+    const QString keptSource = FCurrentURLSourceString;
+    const qint32 share = TempShareCnt, like = TempLikeCnt, comment = TempCommentCnt, total = TempTotalCnt,
+                 click = TempClickCnt, box = TempCommentsBoxCnt, pin = TempPinterestCnt, gplus = TempGPlusCnt,
+                 linkedIn = TempLinkedInCnt;
+    static_cast<TURLWorkerState &>(*this) = TURLWorkerState();
+    FCurrentURLSourceString = keptSource;
+    TempShareCnt = share, TempLikeCnt = like, TempCommentCnt = comment, TempTotalCnt = total, TempClickCnt = click,
+    TempCommentsBoxCnt = box, TempPinterestCnt = pin, TempGPlusCnt = gplus, TempLinkedInCnt = linkedIn;
+}

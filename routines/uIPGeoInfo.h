@@ -1,0 +1,32 @@
+#pragma once
+// Where a server's IPv4 address is located, as the IPInfoDB geolocation
+// service (version 3 interface) reports it, at country or at city level.
+
+#include <QString>
+
+// Address of the service's version 3 interface (the "GeoIpInfoServiceURL" setting's default).
+inline constexpr char DefaultGeoIpInfoServiceURL[] = "http://api.ipinfodb.com/v3/";
+
+// The values picked out of the service's answer; all empty until a lookup fills them.
+struct TGeoInfo {
+    QString IP;
+    QString Status;
+    QString CountryCode;
+    QString CountryName;
+    QString RegionCode; // the region's name
+    QString City;
+    QString ZipPostalCode;
+    QString Latitude;
+    QString Longitude;
+    QString TimezoneOffset;
+};
+
+// Country-level lookup of ip with the user's access key. Leaves geoInfo as it
+// is when the service gives no answer; otherwise sets every field, those the
+// answer lacks to empty. Never throws. serviceURL is the address of the
+// version 3 interface.
+void GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
+                       const QString &serviceURL = QString::fromLatin1(DefaultGeoIpInfoServiceURL));
+// The same at city level.
+void GetCityGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
+                    const QString &serviceURL = QString::fromLatin1(DefaultGeoIpInfoServiceURL));

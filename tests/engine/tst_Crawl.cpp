@@ -1,0 +1,298 @@
+// Whole crawls of a small fixture site served on 127.0.0.1, checked row by row
+// in the result database.
+
+#include "uAppSettingsObject.h"
+#include "uCrawlRunner.h"
+#include "uDomainCrawler32.h"
+#include "uResultDBReader.h"
+#include "uTestHTTPServer.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+const QString SiteFolder = QStringLiteral(QUILLET_FIXTURES_DIR "/site");
+
+QByteArray ReadSiteFile(const std::string &path)
+{
+    QFile f(SiteFolder + QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string ContentTypeOf(const std::string &path)
+{
+    if (path.ends_with("latin1.html")) return "text/html; charset=windows-1252";
+    if (path.ends_with(".html") || path == "/") return "text/html; charset=UTF-8";
+    if (path.ends_with(".css")) return "text/css";
+    if (path.ends_with(".png")) return "image/png";
+    if (path.ends_with(".xml")) return "application/xml";
+    return "application/octet-stream";
+}
+
+// The fixture site: files of the site folder plus scripted answers.
+class TFixtureSite
+{
+public:
+    std::atomic<int> UnavailableRequests{0};
+
+    TTestHTTPServer Server;
+
+    bool Start()
+    {
+        auto &s = Server.Server();
+        s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+        s.Get("/unavailable.html", [this](const httplib::Request &, httplib::Response &res) {
+            ++UnavailableRequests;
+            res.status = 503;
+        });
+        s.Get("/redirect-1", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/redirect-2", 301); });
+        s.Get("/redirect-2", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/about.html", 302); });
+        s.Get("/loop-a", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-b", 302); });
+        s.Get("/loop-b", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-a", 302); });
+        s.Get("/no-content-type", [](const httplib::Request &, httplib::Response &res) {
+            // An empty value: the server library would otherwise add "text/plain".
+            res.set_header("Content-Type", "");
+            res.body = "<html><a href=\"/not-followed-1.html\">x</a></html>";
+        });
+        s.Get("/head-differs.html", [](const httplib::Request &req, httplib::Response &res) {
+            if (req.method == "HEAD")
+                res.set_content("", "text/plain");
+            else
+                res.set_content("<html><a href=\"/not-followed-2.html\">x</a></html>", "text/html");
+        });
+        s.Get("/slow.html", [this](const httplib::Request &, httplib::Response &res) {
+            Server.Stalls().Wait(std::chrono::milliseconds(300));
+            res.set_content("<html><head><title>Slow</title></head></html>", "text/html; charset=UTF-8");
+        });
+        s.Get(R"(/(.*))", [](const httplib::Request &req, httplib::Response &res) {
+            const std::string path = req.path == "/" ? "/index.html" : req.path;
+            const QByteArray body = ReadSiteFile(path);
+            if (body.isEmpty()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(body.toStdString(), ContentTypeOf(path));
+        });
+        return Server.Start();
+    }
+};
+
+class Crawl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
+        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        AppSettings->FNumberOfThreads = 3;
+        AppSettings->FThreadCreationDelay = 0;
+        AppSettings->FHTTPConnectionRetries = 2;
+        AppSettings->FHTTPConnectionReadTimeOut = 3000;
+        AppSettings->FHTTPConnectionTimeOut = 3000;
+        AppSettings->FLOGMode = 1;
+        FCrawler = std::make_unique<TDomainCrawler>();
+        ASSERT_TRUE(FSite.Start());
+    }
+    void TearDown() override
+    {
+        FCrawler.reset();
+        delete AppSettings;
+        AppSettings = nullptr;
+    }
+
+    // Every row of the URL table by its URL.
+    std::map<QString, QVariantMap> RowsByURL()
+    {
+        TResultDBReader db(FCrawler->FResultDataBaseFileName);
+        std::map<QString, QVariantMap> rows;
+        for (const QVariantMap &r : db.Rows("SELECT * FROM AnalyseResultURLTable"))
+            rows[r["URL"].toString()] = r;
+        return rows;
+    }
+
+    QString LogText()
+    {
+        QFile log(FCrawler->FLogFileName);
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    TFixtureSite FSite;
+    std::unique_ptr<TDomainCrawler> FCrawler;
+};
+
+TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
+{
+    TCrawlRunner runner(*FCrawler);
+    const QString root = FSite.Server.URL("/");
+    ASSERT_TRUE(runner.Run(root));
+    EXPECT_FALSE(FCrawler->FCancelled);
+
+    const auto rows = RowsByURL();
+    const QString base = FSite.Server.BaseURL();
+    struct Expected {
+        QString url;
+        int httpStatus;
+        int failureStatus;
+        QString mimeType;
+        int retryCount;
+        QString title; // "-" = not checked
+    };
+    const std::vector<Expected> expected = {
+        {root, 200, 1, "text/html", 0, QString::fromUtf8("Quillet Fixture – Startseite mit Umlauten äöü")},
+        {base + "/about.html", 200, 1, "text/html", 0, "About"},
+        {base + "/dir/page.html", 200, 1, "text/html", 0, "A page in a folder"},
+        {base + "/dir/other.html", 200, 1, "text/html", 0, "Sibling"},
+        {base + "/index.html", 200, 1, "text/html", 0, "-"},
+        {base + "/missing.html", 404, 0, "text/html", 2, ""},
+        {base + "/unavailable.html", 503, 0, "text/html", 2, ""},
+        {base + "/redirect-1", 200, 1, "text/html", 0, "About"},
+        {base + "/no-content-type", 200, 0, "application/octet-stream", 0, ""},
+        {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
+        {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
+        {base + "/latin1.html", 200, 1, "text/html", 0, QString::fromUtf8("Café Latin")},
+        {base + "/sitemap.xml", 200, 1, "application/xml", 0, ""},
+        {base + "/from-sitemap.html", 200, 1, "text/html", 0, "Only in the sitemap"},
+        {base + "/styles/site.css", 200, 1, "text/css", 0, ""},
+        {base + "/img/logo.png", 200, 0, "image/png", 0, ""},
+        {base + "/img/bg.png", 200, 0, "image/png", 0, ""},
+        {base + "/img/heading.png", 200, 0, "image/png", 0, ""},
+        {"http://127.0.0.2:1/external.html", -1, 0, "text/html", 0, ""},
+        {"data:image/png;base64,iVBORw0KGgo=", -1, 2, "image/png", 0, ""},
+    };
+    for (const Expected &e : expected) {
+        const auto it = rows.find(e.url);
+        ASSERT_NE(it, rows.end()) << "no row for " << e.url.toStdString();
+        const QVariantMap &r = it->second;
+        SCOPED_TRACE(e.url.toStdString());
+        EXPECT_EQ(r["STATUS"].toInt(), int(usAnalysed));
+        EXPECT_EQ(r["HTTPSTATUS"].toInt(), e.httpStatus);
+        EXPECT_EQ(r["FAILURESTATUS"].toInt(), e.failureStatus);
+        EXPECT_EQ(r["MIMETYPE"].toString(), e.mimeType);
+        EXPECT_EQ(r["RETRYCOUNT"].toInt(), e.retryCount);
+        if (e.title != "-")
+            EXPECT_EQ(r["TITLE"].toString(), e.title);
+    }
+    // Nothing else: links in scripts, mail and script links, and the links of
+    // pages that were not parsed are not admitted; the redirect loop is one URL.
+    QStringList extra;
+    for (const auto &[url, row] : rows)
+        if (std::none_of(expected.begin(), expected.end(), [&](const Expected &e) { return e.url == url; }))
+            extra << url;
+    EXPECT_EQ(extra, QStringList{base + "/loop-a"});
+    EXPECT_EQ(rows.at(base + "/loop-a")["STATUS"].toInt(), int(usAnalysed));
+    EXPECT_EQ(rows.at("http://127.0.0.2:1/external.html")["LOCATION"].toInt(), 1);
+    EXPECT_EQ(rows.at(root)["LOCATION"].toInt(), 0);
+    EXPECT_EQ(rows.at(base + "/unavailable.html")["STATUS"].toInt(), int(usAnalysed));
+    EXPECT_EQ(FSite.UnavailableRequests.load(), 2) << "one HEAD and one GET, then given up";
+
+    // The redirect list names every hop.
+    const QString redirects = rows.at(base + "/redirect-1")["REDIRECTLIST"].toString();
+    EXPECT_TRUE(redirects.contains(base + "/redirect-2#|TCS|#")) << redirects.toStdString();
+    EXPECT_TRUE(redirects.contains(base + "/about.html#|TCS|#")) << redirects.toStdString();
+
+    // The start page's facts.
+    const QVariantMap &home = rows.at(root);
+    EXPECT_EQ(home["ID"].toLongLong(), 1);
+    EXPECT_EQ(home["DESCRIPTION"].toString(), "The home page of the fixture site");
+    EXPECT_EQ(home["KEYWORDS"].toString(), "crawler, fixture");
+    EXPECT_EQ(home["URLH1COUNT"].toInt(), 1);
+    EXPECT_EQ(home["URLH2COUNT"].toInt(), 1);
+    EXPECT_EQ(home["URLLEVEL"].toInt(), 0);
+    EXPECT_EQ(home["EXTERNALLINKS"].toInt(), 2) << "the external page and the data URI";
+    EXPECT_TRUE(home["LINKLIST"].toString().contains(base + "/dir/page.html#|LS|#\r\n"));
+    EXPECT_TRUE(home["CANONICAL"].toString().startsWith("/index.html\n\r"));
+    EXPECT_EQ(rows.at(base + "/dir/page.html")["URLLEVEL"].toInt(), 2);
+    EXPECT_EQ(rows.at(base + "/about.html")["DESCRIPTION"].toString(),
+              "About the fixture site, second description");
+
+    // Counters and the statistics row agree with the rows.
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    const auto stats = db.Rows("SELECT * FROM AnalyseStatisticsTable");
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0]["ADDEDCOUNT"].toLongLong(), qint64(rows.size()));
+    EXPECT_EQ(stats[0]["ANALYSEDCOUNT"].toLongLong(), qint64(rows.size()));
+    EXPECT_EQ(stats[0]["GLOBALURLWITHHTTPSTATUS4XX"].toLongLong(), 1);
+    EXPECT_EQ(stats[0]["GLOBALURLWITHHTTPSTATUS5XX"].toLongLong(), 1);
+    EXPECT_EQ(stats[0]["GLOBALEXTERNALLINKS"].toLongLong(), 4) << "two on the start page, two on /index.html, the same page";
+    EXPECT_EQ(runner.AddedMessages, int(rows.size()));
+    // Every row has its page source when it was parsed as HTML.
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
+    // Each link occurrence has its link row.
+    EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), int(rows.size()) - 1);
+
+    // A 404 is logged for the GET only; a 503 for both requests.
+    const QStringList log = LogText().split('\r', Qt::SkipEmptyParts);
+    const auto lines = [&log](const char *code, const char *status) {
+        return std::count_if(log.begin(), log.end(), [&](const QString &l) { return l.contains(code) && l.contains(status); });
+    };
+    EXPECT_EQ(lines("CoreEngine Error 100070 - GET [", "404"), 1);
+    EXPECT_EQ(lines("CoreEngine Error 100050 - HEAD [", "404"), 0);
+    EXPECT_EQ(lines("CoreEngine Error 100050 - HEAD [", "503"), 1);
+    EXPECT_EQ(lines("CoreEngine Error 100070 - GET [", "503"), 1);
+}
+
+TEST_F(Crawl, UrlLimitStopsTheCrawlEarly)
+{
+    AppSettings->FMaxURLsToAnalyse = 5;
+    TCrawlRunner runner(*FCrawler);
+    ASSERT_TRUE(runner.Run(FSite.Server.URL("/")));
+    EXPECT_FALSE(FCrawler->FCancelled);
+    EXPECT_GE(FCrawler->FProgressData->FAdded, 5);
+    EXPECT_LE(FCrawler->FProgressData->FAnalysed, FCrawler->FProgressData->FAdded);
+}
+
+TEST_F(Crawl, OnlyTheStartURLWhenAsked)
+{
+    AppSettings->FAnalyseOnlyFirstURL = true;
+    TCrawlRunner runner(*FCrawler);
+    ASSERT_TRUE(runner.Run(FSite.Server.URL("/")));
+    EXPECT_EQ(FCrawler->FProgressData->FAdded, 1);
+    EXPECT_EQ(FCrawler->FProgressData->FAnalysed, 1);
+    EXPECT_EQ(RowsByURL().size(), 1u);
+}
+
+TEST_F(Crawl, CancelSendsRequestsInFlightBack)
+{
+    // Every page stalls until the test lets it go, so the cancel meets requests in flight.
+    TTestGate release;
+    std::atomic<int> inFlight{0};
+    TTestHTTPServer slow;
+    slow.Server().Get(R"(/(.*))", [&](const httplib::Request &req, httplib::Response &res) {
+        if (req.path != "/") {
+            ++inFlight;
+            release.Wait(std::chrono::seconds(20));
+        }
+        res.set_content("<html><a href=\"/a.html\">a</a><a href=\"/b.html\">b</a></html>", "text/html");
+    });
+    ASSERT_TRUE(slow.Start());
+    TCrawlRunner runner(*FCrawler);
+    AppSettings->FHTTPConnectionReadTimeOut = 30000;
+    runner.Poll = [&] {
+        if (FCrawler->FStatus == 1 && inFlight >= 2) {
+            FCrawler->FCancelled = true;
+            FCrawler->Stop();
+        }
+    };
+    ASSERT_TRUE(runner.Run(slow.URL("/"), 60));
+    release.Open();
+    EXPECT_TRUE(FCrawler->FCancelled);
+    const auto rows = RowsByURL();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.at(slow.URL("/"))["STATUS"].toInt(), int(usAnalysed));
+    for (const char *page : {"/a.html", "/b.html"}) {
+        // Sent back untouched: the row keeps the values of its insert.
+        EXPECT_EQ(rows.at(slow.URL(page))["STATUS"].toInt(), int(usNotAnalysed)) << page;
+        EXPECT_EQ(rows.at(slow.URL(page))["HTTPSTATUS"].toInt(), -1) << page;
+        EXPECT_EQ(FCrawler->ResultURLDictionary->Find(slow.URL(page))->URLStatus, usNotAnalysed) << page;
+    }
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    EXPECT_EQ(db.Scalar("SELECT ANALYSEDCOUNT FROM AnalyseStatisticsTable").toInt(), 1);
+}
+
+} // namespace
