@@ -100,3 +100,22 @@ TURLNodeTreeData *TResultURLDictionary::Find(const QString &url) const
     QMutexLocker locker(&Lock);
     return FIndex.value(url, nullptr);
 }
+
+TURLNodeTreeData *TResultURLDictionary::KeepAnnouncedDuplicate(std::unique_ptr<TURLNodeTreeData> record)
+{
+    QMutexLocker locker(&Lock);
+    FAnnouncedDuplicates.push_back(std::move(record));
+    return FAnnouncedDuplicates.back().get();
+}
+
+qsizetype TResultURLDictionary::AnnouncedDuplicateCount() const
+{
+    QMutexLocker locker(&Lock);
+    return qsizetype(FAnnouncedDuplicates.size());
+}
+
+TURLNodeTreeData *TResultURLDictionary::AnnouncedDuplicate(qsizetype index) const
+{
+    QMutexLocker locker(&Lock);
+    return FAnnouncedDuplicates[size_t(index)].get();
+}

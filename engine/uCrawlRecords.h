@@ -1,14 +1,18 @@
 #pragma once
 // The crawl's shared state: one record per URL, the progress counters, the
 // site-wide counters and the dictionary that maps every known URL to its record.
+//
+// Each shared object has its own re-entrant lock. They are standard-library
+// locks (taken with QMutexLocker like any other) so that the thread sanitizer
+// sees every hand-over between threads.
 
 #include <QHash>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 enum TURLStatus : quint8 { usNotAnalysed = 0, usPending = 1, usAnalysed = 2, usFailed = 3 };
@@ -47,7 +51,7 @@ public:
     void Reset();
     void Increment(TCounter TProgressData::*counter, int64_t by = 1);
 
-    QRecursiveMutex Lock;
+    std::recursive_mutex Lock;
     TCounter FAdded{0};
     TCounter FAnalysed{0};
     TCounter FActiveThreads{0};
@@ -61,7 +65,7 @@ public:
     TGlobalAnalysisData() { Reset(); }
     void Reset();
 
-    QRecursiveMutex Lock;
+    std::recursive_mutex Lock;
     TCounter FGlobalHCount{0};
     TCounter FGlobalH1Count{0};
     TCounter FGlobalH2Count{0};
@@ -127,7 +131,7 @@ public:
 class TResultURLDictionary
 {
 public:
-    mutable QRecursiveMutex Lock;
+    mutable std::recursive_mutex Lock;
 
     // Takes the record under its URL; false (and the record freed) when the URL is known.
     bool TryAdd(std::unique_ptr<TURLNodeTreeData> record, TURLNodeTreeData **added = nullptr);
@@ -146,8 +150,17 @@ public:
     }
     void MarkWaitingAgain(TURLNodeTreeData *) { FScanFrom = 0; }
 
+    // A record whose URL is known already but which was announced to the main
+    // window all the same (a stored crawl with a duplicate row): the result view
+    // refers to it, so it must live as long as the records. It is neither found
+    // by Find nor counted nor walked.
+    TURLNodeTreeData *KeepAnnouncedDuplicate(std::unique_ptr<TURLNodeTreeData> record);
+    qsizetype AnnouncedDuplicateCount() const;
+    TURLNodeTreeData *AnnouncedDuplicate(qsizetype index) const;
+
 private:
     qsizetype FScanFrom = 0;
     QHash<QString, TURLNodeTreeData *> FIndex;
     std::vector<std::unique_ptr<TURLNodeTreeData>> FItems;
+    std::vector<std::unique_ptr<TURLNodeTreeData>> FAnnouncedDuplicates;
 };

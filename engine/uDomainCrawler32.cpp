@@ -4,6 +4,7 @@
 #include "uConnectionDefinitions.h"
 #include "uCrawlMessages.h"
 #include "uDateTimeTexts.h"
+#include "uDomainWorker.h"
 #include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
 #include "uResultDBSchema.h"
@@ -13,6 +14,7 @@
 #include "uURLWorker.h"
 
 #include <QDeadlineTimer>
+#include <QMutexLocker>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -174,7 +176,10 @@ void TDomainCrawler::Start()
 
     AddRootURLItem();
     UpdateSettings();
-    // The domain worker is created here.
+    // The domain worker starts at once, before the URL workers.
+    FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
+                                            FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
+                                            FProxyServerPort, *this);
     URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
     for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
         URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
@@ -357,7 +362,17 @@ void TDomainCrawler::UpdateStatistics()
 
 void TDomainCrawler::StopCrawlThreads()
 {
-    // The domain worker is ended here, before the distributor.
+    // The domain worker finishes its analysis first (every step of it is
+    // bounded); only then is it ended, before the distributor.
+    if (FDomainWorkerThread) {
+        while (!FDomainWorkerThread->WaitForAnalysisDone(25)) {
+        }
+        FDomainWorkerThread->requestInterruption();
+        FDomainWorkerThread->AbortRequest();
+        FDomainWorkerThread->wait();
+        delete FDomainWorkerThread;
+        FDomainWorkerThread = nullptr;
+    }
     if (FURLDistributorThread) {
         FURLDistributorThread->requestInterruption();
         NotifyChange();
@@ -388,22 +403,23 @@ bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) c
 
 void TDomainCrawler::NotifyChange()
 {
-    QMutexLocker locker(&FChangeLock);
-    ++FChangeCount;
-    FChangeCondition.wakeAll();
+    {
+        std::lock_guard<std::mutex> lock(FChangeLock);
+        ++FChangeCount;
+    }
+    FChangeCondition.notify_all();
 }
 
 quint64 TDomainCrawler::ChangeCount() const
 {
-    QMutexLocker locker(&FChangeLock);
+    std::lock_guard<std::mutex> lock(FChangeLock);
     return FChangeCount;
 }
 
 void TDomainCrawler::WaitForChange(quint64 seen, int ms)
 {
-    QMutexLocker locker(&FChangeLock);
-    if (FChangeCount == seen)
-        FChangeCondition.wait(&FChangeLock, QDeadlineTimer(ms));
+    std::unique_lock<std::mutex> lock(FChangeLock);
+    FChangeCondition.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FChangeCount != seen; });
 }
 
 void TDomainCrawler::Stop()

@@ -7,19 +7,34 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TDomainWorker;
 class TURLDistributor;
 class TURLWorker;
+
+// What the reload of a stored crawl needs of its progress window (the window
+// itself belongs to the user interface; the engine only calls these).
+struct TReloadProgressHooks
+{
+    // Shows the window with the bar's maximum.
+    std::function<void(qint64 maximum)> Show;
+    // Advances the bar to position and sets the label ("loading dataset %d of %d ...").
+    std::function<void(qint64 position, qint64 maximum)> Step;
+    // True once the user has pressed Cancel.
+    std::function<bool()> Cancelled;
+    // Closes and frees the window.
+    std::function<void()> Close;
+};
 
 class TDomainCrawler
 {
@@ -40,6 +55,10 @@ public:
     void UpdateSettings();
     void UpdateStatistics();
     void PrepareFirebirdEmbeddedDB();
+    // Rebuilds settings, counters and records from a stored result database
+    // (main thread; sends its messages synchronously). Throws EDatabaseError
+    // when the file cannot be opened as a database at all.
+    void ReloadDatabase(const QString &DatabaseFilename, const TReloadProgressHooks &progress = {});
     // Appends one line to the crawl's log; callable from any thread.
     void WriteToLOGFile(const QString &LOGText);
     // Records a MIME type met during the crawl (sorted, no duplicates); any thread.
@@ -141,11 +160,11 @@ private:
     void CloseLOGFile();
     void StopCrawlThreads();
 
-    mutable QMutex FChangeLock;
-    QWaitCondition FChangeCondition;
+    mutable std::mutex FChangeLock;
+    std::condition_variable FChangeCondition;
     quint64 FChangeCount = 0;
-    QMutex FLOGLock;
-    mutable QMutex FMimeTypeListLock;
+    std::mutex FLOGLock;
+    mutable std::mutex FMimeTypeListLock;
     QStringList FMimeTypeList;
 };
 

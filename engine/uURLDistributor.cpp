@@ -84,7 +84,7 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
                 worker->FCurrentURLSource = record->URLSource;
             }
             worker->FCurrentRootURL = FCurrentRootURL;
-            worker->FCurrentURLLocation = crawler.IsInternalURL(record->URL) ? 0 : 1;
+            worker->FCurrentURLLocation = crawler.IsInternalURL(worker->FCurrentURL) ? 0 : 1;
             worker->HandOverWork();
             return true;
         }

@@ -11,6 +11,7 @@
 #include "uPageAnalysis.h"
 #include "uURLPreparation.h"
 #include "uURLRowStatements.h"
+#include "uURLRowWriter.h"
 
 #include <QDeadlineTimer>
 #include <QMimeDatabase>
@@ -177,7 +178,7 @@ void TURLWorker::Execute()
     if (!SleepInterruptibly(qint64(FThreadCounter) * 25))
         return;
     try {
-        con = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
+        con = std::make_unique<TURLRowWriter>(QString::fromLatin1(VarnholtDatabaseConnection));
     } catch (const EDatabaseError &e) {
         // Without its connection the worker still fetches; every write logs its failure.
         Log(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), QString::fromUtf8(e.what())));
@@ -226,7 +227,6 @@ bool TURLWorker::ProcessURL()
             return false;
         FTimeStart = TickCount();
         FUpperCaseCurrentURL = FCurrentURL.toUpper();
-        BeginPageTransaction();
         const bool valid = ValidURL(FUpperCaseCurrentURL);
         if (valid) {
             if (!Fetch())
@@ -385,22 +385,11 @@ void TURLWorker::OnConnectionEvent(const QString &text)
     FTempConnectionList << DateTimeText(QDateTime::currentDateTime()) + QStringLiteral(" - ") + text;
 }
 
-void TURLWorker::BeginPageTransaction()
+void TURLWorker::CommitLinkRows()
 {
-    if (con && !FInTransaction)
-        FInTransaction = con->Database().transaction();
-}
-
-void TURLWorker::CommitPageTransaction()
-{
-    if (con && FInTransaction) {
-        if (!con->Database().commit()) {
-            Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TDBConnection")
-                    .arg(Tid(), con->Database().lastError().text()));
-            con->Database().rollback();
-        }
-    }
-    FInTransaction = false;
+    QString error;
+    if (con && !con->CommitLinkRows(&error))
+        Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(Tid(), error));
 }
 
 void TURLWorker::AddURLItem(const QString &text, quint16 kind)
@@ -450,25 +439,13 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             if (!dictionary.TryAdd(std::move(record), &added))
                 Log(QStringLiteral("CoreEngine Error 100000 - [%1] - Duplicates not allowed").arg(Tid()));
             if (added && con) {
-                // The new row must be visible to whichever worker gets the URL next:
-                // it is committed before the dictionary lets anyone see the record.
-                CommitPageTransaction();
-                BeginPageTransaction();
-                QSqlQuery query(con->Database());
-                bool ok = query.prepare(URLRowStatements::NewURLRowStatement(true));
-                if (ok) {
-                    URLRowStatements::BindNewURLRow(query, u, CurrentLinkSource, 0);
-                    ok = query.exec() && query.next();
-                }
-                if (ok) {
-                    added->DataSetID = query.value(0).toInt();
-                    query.finish();
-                    CommitPageTransaction();
-                    BeginPageTransaction();
-                } else {
+                // Committed before the dictionary lets anyone see the record, so
+                // whichever worker gets the URL next finds its row.
+                QString error;
+                added->DataSetID = con->InsertURLRow(u, CurrentLinkSource, &error);
+                if (added->DataSetID < 0)
                     Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
-                            .arg(Tid(), query.lastError().text(), u));
-                }
+                            .arg(Tid(), error, u));
             }
             if (added) {
                 PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(added));
@@ -480,15 +457,10 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
 
     if (!con)
         return;
-    QSqlQuery link(con->Database());
-    link.prepare(QStringLiteral(
-        "INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) VALUES (:PARENTID, :URL, :PARENTURL)"));
-    link.bindValue(QStringLiteral(":PARENTID"), FCurrentID);
-    link.bindValue(QStringLiteral(":URL"), u);
-    link.bindValue(QStringLiteral(":PARENTURL"), FCurrentURL);
-    if (!link.exec())
+    QString error;
+    if (!con->InsertLinkRow(FCurrentID, u, FCurrentURL, &error))
         Log(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [%1] - %2 | %3 | %4")
-                .arg(Tid(), link.lastError().text(), u, FCurrentURL));
+                .arg(Tid(), error, u, FCurrentURL));
 }
 
 void TURLWorker::WriteResults()
@@ -509,7 +481,7 @@ void TURLWorker::WriteResults()
                 dictionary.MarkWaitingAgain(record);
             }
         }
-        CommitPageTransaction();
+        CommitLinkRows();
         FinishHandOver();
         return;
     }
@@ -535,15 +507,14 @@ void TURLWorker::WriteResults()
     }
 
     if (con) {
-        QSqlQuery update(con->Database());
+        CommitLinkRows();
         // The row is found by its ID when the crawl knows it (an indexed key; the
         // URL text alone means reading every row), and always by its URL.
-        const QString where = FCurrentID > 0 ? QStringLiteral(" WHERE ID = :ID AND URL = :URL;")
-                                             : QStringLiteral(" WHERE URL = :URL;");
-        QString sql = URLRowStatements::URLResultUpdateStatement();
-        sql.replace(QStringLiteral(" WHERE URL = :URL;"), where);
-        bool ok = update.prepare(sql);
+        QString error;
+        QSqlQuery *updateQuery = con->UpdateQuery(FCurrentID > 0, &error);
+        bool ok = updateQuery != nullptr;
         if (ok) {
+            QSqlQuery &update = *updateQuery;
             auto bind = [&update](const char *column, const QVariant &value) {
                 update.bindValue(QLatin1Char(':') + QLatin1String(column), value);
             };
@@ -622,25 +593,23 @@ void TURLWorker::WriteResults()
             if (FCurrentID > 0)
                 bind("ID", FCurrentID);
             ok = update.exec();
+            if (!ok)
+                error = update.lastError().text();
         }
         if (!ok)
             Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
-                    .arg(Tid(), update.lastError().text()));
+                    .arg(Tid(), error));
 
         if (!FCurrentURLSourceString.isEmpty()) {
-            QSqlQuery source(con->Database());
-            source.prepare(QStringLiteral(
-                "INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) VALUES (:PARENTID, :URL, :URLSOURCE)"));
-            source.bindValue(QStringLiteral(":PARENTID"), FCurrentID);
-            source.bindValue(QStringLiteral(":URL"), FCurrentURL);
-            source.bindValue(QStringLiteral(":URLSOURCE"), QString(QStringDecoder(QStringDecoder::Latin1).decode(FURLSource)));
-            if (!source.exec())
+            QStringDecoder windows1252("Windows-1252");
+            const QString source = windows1252.isValid() ? QString(windows1252.decode(FURLSource))
+                                                         : QString::fromLatin1(FURLSource);
+            if (!con->InsertSource(FCurrentID, FCurrentURL, source, &error))
                 Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
-                        .arg(Tid(), source.lastError().text()));
+                        .arg(Tid(), error));
         }
     }
     FCurrentURLSourceString.clear();
-    CommitPageTransaction();
 
     {
         TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
@@ -661,10 +630,8 @@ void TURLWorker::WriteResults()
 // A URL whose request was cut off by Stop goes back as waiting, its row untouched.
 void TURLWorker::SendBack()
 {
-    if (con && FInTransaction) {
-        // Link rows of a page that was not finished are kept: they describe links that exist.
-        CommitPageTransaction();
-    }
+    // Link rows of a page that was not finished are kept: they describe links that exist.
+    CommitLinkRows();
     {
         TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
         QMutexLocker locker(&dictionary.Lock);

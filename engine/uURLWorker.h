@@ -15,7 +15,7 @@
 #include <mutex>
 
 class TDomainCrawler;
-class TDBConnection;
+class TURLRowWriter;
 class THTTPClient;
 struct THTTPResponse;
 
@@ -87,17 +87,15 @@ private:
     void WriteResults();
     void SendBack();
     void FinishHandOver();
-    void BeginPageTransaction();
-    void CommitPageTransaction();
+    void CommitLinkRows();
     void OnConnectionEvent(const QString &text);
     void Log(const QString &text);
     QString Tid() const;
 
     TDomainCrawler &FCrawler;
-    std::unique_ptr<TDBConnection> con;
+    std::unique_ptr<TURLRowWriter> con;
     std::unique_ptr<THTTPClient> idHTTP;
     qint64 FOSThreadId = 0;
-    bool FInTransaction = false;
     std::mutex FWorkMutex;
     std::condition_variable FWorkSignal;
 };

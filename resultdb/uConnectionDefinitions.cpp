@@ -3,7 +3,8 @@
 #include "uFirebirdEmbedded.h"
 
 #include <QHash>
-#include <QMutex>
+#include <QMutexLocker>
+#include <mutex>
 #include <QSqlError>
 
 #include <atomic>
@@ -12,7 +13,7 @@ namespace {
 
 struct TRegistry
 {
-    QMutex Lock;
+    std::mutex Lock;
     QHash<QString, TConnectionDefinition> Definitions;
 };
 

@@ -23,6 +23,33 @@ QString StatusText(const ISC_STATUS *status)
     return text;
 }
 
+// A result database is rebuilt by crawling again, so it is written without
+// waiting for the disk on every commit (asynchronous writes): a crawl commits
+// once per page and once per new URL, and synchronous writes would make the
+// disk, not the network, the limit of the crawl.
+void SwitchOffForcedWrites(const QString &path, const QString &userName, const QString &password)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray user = userName.toUtf8();
+    const QByteArray pass = password.toUtf8();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const auto add = [&dpb](char item, const QByteArray &value) {
+        dpb.append(item);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    add(char(isc_dpb_user_name), user);
+    add(char(isc_dpb_password), pass);
+    dpb.append(char(isc_dpb_force_write));
+    dpb.append(char(1));
+    dpb.append(char(0));
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    if (!isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
+        isc_detach_database(status, &db);
+}
+
 } // namespace
 
 QString QuoteSQLLiteral(const QString &text)
@@ -78,4 +105,5 @@ void CreateFirebirdDatabase(const QString &path, const QString &userName, const 
     }
     ISC_STATUS_ARRAY ignored = {};
     isc_detach_database(ignored, &db);
+    SwitchOffForcedWrites(path, userName, password);
 }

@@ -4,6 +4,7 @@
 #include "uHTTPClient.h"
 
 #include <QNetworkInterface>
+#include <QUrl>
 
 namespace {
 
@@ -57,6 +58,16 @@ bool IsURLReachable(const QString &url, QString *finalURL)
     if (reachable && finalURL)
         *finalURL = r.FinalURL;
     return reachable;
+}
+
+QString FollowSiteRedirect(const QString &typed, const QString &finalURL)
+{
+    if (finalURL.isEmpty())
+        return typed;
+    const QUrl a(typed), b(finalURL);
+    if (a.scheme().compare(b.scheme(), Qt::CaseInsensitive) != 0 || a.host().compare(b.host(), Qt::CaseInsensitive) != 0)
+        return finalURL;
+    return typed;
 }
 
 bool DownloadURLToStream(const QString &url, QIODevice *stream)

@@ -62,4 +62,9 @@ bool IsURLReachable(const QString &url);
 // As above; *finalURL receives the URL after redirects when the URL is
 // reachable and is cleared otherwise (finalURL may be null).
 bool IsURLReachable(const QString &url, QString *finalURL);
+// The start address to crawl: where the typed address led (finalURL, as
+// IsURLReachable reports it) when the site sent it to another scheme or host
+// (the www form, https), so that the crawl's internal-link test matches the
+// site's own links; otherwise the typed address unchanged.
+QString FollowSiteRedirect(const QString &typed, const QString &finalURL);
 bool DownloadURLToStream(const QString &url, QIODevice *stream);

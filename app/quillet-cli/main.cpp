@@ -27,6 +27,7 @@ const char *UsageText =
 
 int main(int argc, char **argv)
 {
+    BlockInterruptSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));

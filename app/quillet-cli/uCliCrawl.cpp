@@ -9,41 +9,23 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
-#include <QUrl>
 
-#include <atomic>
+#include <QSocketNotifier>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
-
-std::atomic<bool> interruptRequested{false};
-
-void OnInterrupt(int)
-{
-    interruptRequested = true;
-}
 
 QString NotReachableText(const QString &url)
 {
     return QCoreApplication::translate("uGlobalResStrings",
                                        "The entered website is not correct or the connection to the internet is not available.") +
            QStringLiteral("\n\r\n\r") + url;
-}
-
-// A start address that the site redirects to another scheme or host is
-// replaced by where it leads, so that the crawl's internal-link test matches
-// the site's own links.
-QString FollowSiteRedirect(const QString &typed, const QString &final)
-{
-    if (final.isEmpty())
-        return typed;
-    const QUrl a(typed), b(final);
-    if (a.scheme().compare(b.scheme(), Qt::CaseInsensitive) != 0 || a.host().compare(b.host(), Qt::CaseInsensitive) != 0)
-        return final;
-    return typed;
 }
 
 } // namespace
@@ -86,10 +68,24 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     crawler.FOnlyDomainAnalysis = false;
 
     FInteractive = isatty(fileno(stderr));
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    connect(&FInterruptTimer, &QTimer::timeout, this, [this] { CheckForInterrupt(); });
-    FInterruptTimer.start(50);
+    // Ctrl-C and SIGTERM arrive here as readable data (they are blocked in every
+    // thread by BlockInterruptSignals), so the database engine, which would
+    // shut itself down on them, never sees them.
+    sigset_t interruptSignals;
+    sigemptyset(&interruptSignals);
+    sigaddset(&interruptSignals, SIGINT);
+    sigaddset(&interruptSignals, SIGTERM);
+    const int signalFd = signalfd(-1, &interruptSignals, SFD_NONBLOCK | SFD_CLOEXEC);
+    std::unique_ptr<QSocketNotifier> interrupts;
+    if (signalFd >= 0) {
+        interrupts = std::make_unique<QSocketNotifier>(signalFd, QSocketNotifier::Read);
+        connect(interrupts.get(), &QSocketNotifier::activated, this, [this, signalFd] {
+            signalfd_siginfo info;
+            while (read(signalFd, &info, sizeof info) == sizeof info)
+                ;
+            CheckForInterrupt();
+        });
+    }
     connect(&FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(false); });
     FProgressTimer.start(FInteractive ? 250 : 5000);
 
@@ -98,6 +94,8 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     } catch (const std::exception &e) {
         crawler.Stop();
         err << QString::fromUtf8(e.what()) << Qt::endl;
+        if (signalFd >= 0)
+            close(signalFd);
         return ExitFailure;
     }
     QEventLoop loop;
@@ -105,7 +103,9 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     while (!FStopped)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     FProgressTimer.stop();
-    FInterruptTimer.stop();
+    interrupts.reset();
+    if (signalFd >= 0)
+        close(signalFd);
     ShowProgress(true);
     AppSettings->FAppMode = amIdle;
     err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
@@ -133,12 +133,20 @@ bool TCliCrawl::event(QEvent *e)
     }
 }
 
+void BlockInterruptSignals()
+{
+    sigset_t interruptSignals;
+    sigemptyset(&interruptSignals);
+    sigaddset(&interruptSignals, SIGINT);
+    sigaddset(&interruptSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
+}
+
 void TCliCrawl::CheckForInterrupt()
 {
     TDomainCrawler &crawler = *DomainCrawler;
-    if (!interruptRequested || crawler.FStatus == 0)
+    if (crawler.FStatus != 1)
         return;
-    interruptRequested = false;
     crawler.FCancelled = true;
     crawler.FPaused = false;
     crawler.Stop();

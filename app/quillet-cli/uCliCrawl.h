@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTimer>
 
+// Blocks SIGINT and SIGTERM for the calling thread and every thread it starts
+// later; call first thing in main. The crawl then reads them itself.
+void BlockInterruptSignals();
+
 class TCliCrawl : public QObject
 {
 public:
@@ -24,7 +28,6 @@ private:
     void CheckForInterrupt();
 
     QTimer FProgressTimer;
-    QTimer FInterruptTimer;
     bool FInteractive = false;
     bool FStopped = false;
     int FLastLineLength = 0;

@@ -4,6 +4,7 @@
 #include "uAppSettingsObject.h"
 #include "uCrawlRunner.h"
 #include "uDomainCrawler32.h"
+#include "uLoopbackServices.h"
 #include "uResultDBReader.h"
 #include "uTestHTTPServer.h"
 #include "TestHome.h"
@@ -96,6 +97,7 @@ protected:
         AppSettings->FHTTPConnectionReadTimeOut = 3000;
         AppSettings->FHTTPConnectionTimeOut = 3000;
         AppSettings->FLOGMode = 1;
+        UseLoopbackServices(*AppSettings);
         FCrawler = std::make_unique<TDomainCrawler>();
         ASSERT_TRUE(FSite.Start());
     }
@@ -259,12 +261,13 @@ TEST_F(Crawl, OnlyTheStartURLWhenAsked)
 
 TEST_F(Crawl, CancelSendsRequestsInFlightBack)
 {
-    // Every page stalls until the test lets it go, so the cancel meets requests in flight.
+    // The two linked pages stall until the test lets them go, so the cancel meets
+    // requests in flight (the site-wide requests answer at once).
     TTestGate release;
     std::atomic<int> inFlight{0};
     TTestHTTPServer slow;
     slow.Server().Get(R"(/(.*))", [&](const httplib::Request &req, httplib::Response &res) {
-        if (req.path != "/") {
+        if (req.path == "/a.html" || req.path == "/b.html") {
             ++inFlight;
             release.Wait(std::chrono::seconds(20));
         }

@@ -3,6 +3,7 @@
 #include "uAppSettingsObject.h"
 #include "uDateTimeTexts.h"
 #include "uDomainCrawler32.h"
+#include "uLoopbackServices.h"
 #include "uFirebirdEmbedded.h"
 #include "uMessageRecorder.h"
 #include "uResultDBReader.h"
@@ -24,6 +25,10 @@ protected:
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
         AppSettings = new TApplicationSettingsObject(asmQuillet);
         AppSettings->FLOGMode = 1;
+        UseLoopbackServices(*AppSettings);
+        // The controller is under test here, not the workers: they do not get
+        // to fetch anything before Stop ends them.
+        AppSettings->FThreadCreationDelay = 60000;
         FCrawler = std::make_unique<TDomainCrawler>();
     }
     void TearDown() override
@@ -61,14 +66,16 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
     AppSettings->FProxyUserPassword = "proxy-secret";
     AppSettings->FGeoIpInfoApiKey = "geo-secret";
     AppSettings->FNumberOfThreads = 7;
-    const QString url = "http://WWW.Example.test/Start";
+    // Typed with capital letters: the row and the record keep the typed text.
+    const QString url = "HTTP://" + ClosedLoopbackAddress() + "/Start";
     StartCrawl(url);
 
     EXPECT_EQ(FCrawler->FStatus, 1);
-    EXPECT_EQ(FCrawler->FParsedURLHost, "WWW.Example.test");
-    EXPECT_EQ(FCrawler->FURLName, "http://WWW.Example.test");
-    EXPECT_EQ(FCrawler->FWWWURLName, "http://www.WWW.Example.test");
-    const QString expectedFile = AppSettings->ResultDBFolder + "/WWW.Example_" +
+    EXPECT_EQ(FCrawler->FParsedURLHost, "127.0.0.1");
+    EXPECT_EQ(FCrawler->FParsedURLProtocol, "HTTP");
+    EXPECT_EQ(FCrawler->FURLName, "HTTP://127.0.0.1");
+    EXPECT_EQ(FCrawler->FWWWURLName, "HTTP://www.127.0.0.1");
+    const QString expectedFile = AppSettings->ResultDBFolder + "/127.0.0_" +
                                  ResultFileNames::Stamp(FCrawler->FStartTime) + ".db";
     EXPECT_EQ(QDir::cleanPath(FCrawler->FResultDataBaseFileName), QDir::cleanPath(expectedFile));
     ASSERT_TRUE(QFile::exists(FCrawler->FResultDataBaseFileName));
@@ -122,7 +129,7 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
 
 TEST_F(DomainCrawler, MessagesArriveInTheirOrder)
 {
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     FCrawler->Stop();
     FRecorder.Drain();
     const std::vector<int> numbers = FRecorder.Numbers();
@@ -135,12 +142,12 @@ TEST_F(DomainCrawler, MessagesArriveInTheirOrder)
     const auto add = std::find_if(FRecorder.Messages.begin(), FRecorder.Messages.end(),
                                   [](auto &m) { return m.first == WM_ADDITEM; });
     ASSERT_NE(add, FRecorder.Messages.end());
-    EXPECT_EQ(reinterpret_cast<TURLNodeTreeData *>(add->second)->URL, "http://www.example.test/");
+    EXPECT_EQ(reinterpret_cast<TURLNodeTreeData *>(add->second)->URL, ClosedLoopbackURL());
 }
 
 TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
 {
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     ASSERT_EQ(LogFiles().size(), 1);
     {
         // A statistics table that has gone makes the statistics insert fail.
@@ -157,10 +164,15 @@ TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_FALSE(text.contains('\n'));
     const QStringList lines = text.split('\r', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << text.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(ShortDateText(FCrawler->FStartTime.date()) + " "));
-    EXPECT_TRUE(lines[0].endsWith(" - first line"));
-    EXPECT_TRUE(lines[1].contains(" - CoreEngine Error 100250 - [DOMAINCRAWLER] - ")) << lines[1].toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.startsWith(ShortDateText(FCrawler->FStartTime.date()) + " ")) << line.toStdString();
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.endsWith(" - first line"); });
+    const auto statistics = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+        return l.contains(" - CoreEngine Error 100250 - [DOMAINCRAWLER] - ");
+    });
+    ASSERT_NE(first, lines.end()) << text.toStdString();
+    ASSERT_NE(statistics, lines.end()) << text.toStdString();
+    EXPECT_LT(first, statistics);
     EXPECT_TRUE(text.endsWith('\r'));
     EXPECT_FALSE(text.contains("after the close"));
 }
@@ -168,7 +180,7 @@ TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
 TEST_F(DomainCrawler, LogModeZeroWritesNoLogWhateverFails)
 {
     AppSettings->FLOGMode = 0;
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     {
         TResultDBReader db(FCrawler->FResultDataBaseFileName);
         QSqlQuery drop(db.Database());
@@ -193,7 +205,7 @@ TEST_F(DomainCrawler, FileThatCannotBeCreatedGivesErrorWithPathAndStopReturnsToI
     for (const auto &c : cases) {
         AppSettings->ResultDBFolder = c.folder;
         FCrawler->Reset();
-        FCrawler->FAnalyseURL = "http://www.example.test/";
+        FCrawler->FAnalyseURL = ClosedLoopbackURL();
         try {
             FCrawler->Start();
             ADD_FAILURE() << c.what << ": Start did not fail";
@@ -212,7 +224,7 @@ TEST_F(DomainCrawler, FileThatCannotBeCreatedGivesErrorWithPathAndStopReturnsToI
 
 TEST_F(DomainCrawler, SecondCrawlOnAnExistingFileFailsWithoutTouchingTheFirst)
 {
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     FCrawler->Stop();
     const QString first = FCrawler->FResultDataBaseFileName;
 
@@ -221,13 +233,13 @@ TEST_F(DomainCrawler, SecondCrawlOnAnExistingFileFailsWithoutTouchingTheFirst)
     QStringList occupied;
     const QDateTime now = QDateTime::currentDateTime();
     for (int s = 0; s < 30; ++s) {
-        const QString name = ResultFileNames::FileName(AppSettings->ResultDBFolder, "http://www.example.test/",
+        const QString name = ResultFileNames::FileName(AppSettings->ResultDBFolder, ClosedLoopbackURL(),
                                                        now.addSecs(s), ".db");
         if (!QFile::exists(name) && QFile::copy(first, name))
             occupied << name;
     }
     try {
-        StartCrawl("http://www.example.test/");
+        StartCrawl(ClosedLoopbackURL());
         ADD_FAILURE() << "Start did not fail";
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(FCrawler->FResultDataBaseFileName)) << e.what();
@@ -243,14 +255,14 @@ TEST_F(DomainCrawler, SecondCrawlOnAnExistingFileFailsWithoutTouchingTheFirst)
 
 TEST_F(DomainCrawler, SecondCrawlStartsAfreshInANewFile)
 {
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     FCrawler->FProgressData->Increment(&TProgressData::FProcessed, 5);
     FCrawler->FGlobalAnalysisData->FGlobalH1Count = 3;
     FCrawler->Stop();
     const QString first = FCrawler->FResultDataBaseFileName;
     const QString firstLog = FCrawler->FLogFileName;
 
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     EXPECT_EQ(FCrawler->ResultURLDictionary->Count(), 1);
     EXPECT_EQ(FCrawler->FProgressData->FProcessed, 0);
     EXPECT_EQ(FCrawler->FGlobalAnalysisData->FGlobalH1Count, 0);
@@ -315,10 +327,10 @@ TEST_F(DomainCrawler, EndOfCrawlRule)
     FCrawler->Reset();
     EXPECT_FALSE(CheckIfThreadingIsDone(*FCrawler));
 
-    StartCrawl("http://www.example.test/");
+    StartCrawl(ClosedLoopbackURL());
     for (const auto &c : cases) {
         if (FCrawler->FStatus != 1)
-            StartCrawl("http://www.example.test/");
+            StartCrawl(ClosedLoopbackURL());
         FCrawler->FMaxAnalysisItems = c.limit;
         FCrawler->FProgressData->FAdded = c.added;
         FCrawler->FProgressData->FAnalysed = c.analysed;

@@ -3,6 +3,7 @@
 
 #include "uAppSettingsObject.h"
 #include "uDomainCrawler32.h"
+#include "uLoopbackServices.h"
 #include "uResultDBReader.h"
 #include "TestHome.h"
 
@@ -104,9 +105,11 @@ protected:
     {
         AppSettings = new TApplicationSettingsObject(asmQuillet);
         AppSettings->ResultDBFolder = FFolder.path();
+        AppSettings->FThreadCreationDelay = 60000;
+        UseLoopbackServices(*AppSettings);
         FCrawler = std::make_unique<TDomainCrawler>();
         FCrawler->Reset();
-        FCrawler->FAnalyseURL = "http://www.example.test/";
+        FCrawler->FAnalyseURL = ClosedLoopbackURL();
         FCrawler->FAnalyserMode = amQuillet;
         FCrawler->Start();
         FCrawler->Stop();

@@ -88,6 +88,26 @@ TEST_F(GlobalNetRoutinesTest, ReachabilityCheckSendsItsUserAgentAndAsksForNoCach
     EXPECT_EQ(cacheControls, std::vector<std::string>{"no-cache"});
 }
 
+TEST(FollowSiteRedirectTest, TakesTheFinalAddressOnlyForAnotherSchemeOrHost)
+{
+    struct TCase {
+        const char *typed;
+        const char *finalURL;
+        const char *expected;
+    };
+    const std::vector<TCase> cases = {
+        {"http://example.com/", "", "http://example.com/"},
+        {"http://example.com/", "https://example.com/", "https://example.com/"},
+        {"http://example.com/", "http://www.example.com/", "http://www.example.com/"},
+        {"http://example.com/", "HTTP://EXAMPLE.COM/start.html", "http://example.com/"},
+        {"http://example.com/a", "http://example.com/b", "http://example.com/a"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(FollowSiteRedirect(QString::fromLatin1(c.typed), QString::fromLatin1(c.finalURL)),
+                  QString::fromLatin1(c.expected))
+            << c.typed << " -> " << c.finalURL;
+}
+
 TEST_F(GlobalNetRoutinesTest, DownloadWritesTheBodyAndRewindsToItsStart)
 {
     EXPECT_FALSE(DownloadURLToStream(server.URL("/file"), nullptr));

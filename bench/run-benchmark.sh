@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Crawl benchmark: a synthetic site (20 000 pages by default) served by nginx on
+# 127.0.0.1, crawled once by quillet-cli (10 threads) and once by wget --spider.
+# Prints both wall times, their ratio and the peak memory of each.
+#
+#   bench/run-benchmark.sh [--pages N] [--port P]
+#
+# Targets on the 2-core machine: every page and image analysed and stored,
+# wall time at most 2 x wget's, peak memory at most 200 MB.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+pages=20000
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --pages) pages="$2"; shift 2 ;;
+    --port) port="$2"; shift 2 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+"$top/scripts/setup-machine"
+for p in nginx wget time python3; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="${missing:-} $p"
+done
+if [ -n "${missing:-}" ]; then
+  ${SUDO:-$( [ "$(id -u)" -eq 0 ] || echo sudo )} apt-get install -y -qq $missing >/dev/null
+fi
+"$top/scripts/build" >/dev/null
+
+gensite="$top/bench/gensite.py"
+[ -f "$gensite" ] || gensite="$top/../shared/bench/gensite.py"
+
+work="$(mktemp -d /tmp/quillet-bench-XXXXXX)"
+chmod 755 "$work" # nginx workers run as another user
+trap 'kill "$(cat "$work/nginx.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$work"' EXIT
+site="$work/site"
+base="http://127.0.0.1:$port"
+echo "Generating $pages pages ..."
+python3 "$gensite" "$site" --pages "$pages" --base "$base" >/dev/null
+
+cat > "$work/nginx.conf" <<CONF
+worker_processes 1;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 1024; }
+http {
+  include /etc/nginx/mime.types;
+  access_log off;
+  client_body_temp_path $work/tmp;
+  proxy_temp_path $work/tmp;
+  fastcgi_temp_path $work/tmp;
+  uwsgi_temp_path $work/tmp;
+  scgi_temp_path $work/tmp;
+  keepalive_requests 100000;
+  server {
+    listen 127.0.0.1:$port;
+    root $site;
+  }
+}
+CONF
+mkdir -p "$work/tmp"
+nginx -c "$work/nginx.conf"
+for _ in $(seq 1 50); do curl -s -o /dev/null "$base/" 2>/dev/null && break; sleep 0.1; done
+
+measure() { # label, command...
+  local label="$1"; shift
+  /usr/bin/time -q -f "%e %M" -o "$work/$label.time" "$@" >"$work/$label.out" 2>"$work/$label.err" || true
+}
+
+echo "Crawling with quillet-cli ..."
+mkdir -p "$work/home/Documents"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  measure quillet "$top/build/app/quillet-cli" crawl "$base/" \
+    --set NumberOfThreads=10 --set LOGMode=0 --set ThreadCreationDelay=0
+echo "Crawling with wget --spider ..."
+(cd "$work" && measure wget wget --spider -r -l inf -np -e robots=off -o "$work/wget.log" "$base/")
+
+read -r q_secs q_kb < "$work/quillet.time"
+read -r w_secs w_kb < "$work/wget.time"
+summary="$(tr '\r' '\n' < "$work/quillet.err" | grep "Analysed URL's" | tail -1)"
+database="$(tail -1 "$work/quillet.out")"
+wget_urls="$(grep -c '^--' "$work/wget.log" || true)"
+
+echo
+echo "quillet-cli: ${q_secs} s, peak memory $((q_kb / 1024)) MB"
+echo "             $summary"
+echo "             database: $database"
+echo "wget:        ${w_secs} s, peak memory $((w_kb / 1024)) MB, $wget_urls requests"
+awk -v q="$q_secs" -v w="$w_secs" 'BEGIN { if (w > 0) printf "ratio:       %.2f (target at most 2.00)\n", q / w }'
+echo "memory:      $((q_kb / 1024)) MB (target at most 200 MB)"

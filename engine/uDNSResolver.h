@@ -1,0 +1,55 @@
+#pragma once
+// The DNS records of one host as a chosen DNS server reports them, asked with
+// ldns: one query per record type, the answers' records kept in order.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+// Record type numbers of the records the domain analysis reads.
+enum TDNSRecordType : quint16 {
+    drtA = 1,
+    drtNS = 2,
+    drtHINFO = 13,
+    drtMINFO = 14,
+    drtMX = 15,
+    drtAAAA = 28,
+    drtANY = 255,
+};
+
+// One answer record: its type and its fields as text. Host names lose their
+// final ".", character strings their quotes: A and AAAA {address}, NS {host},
+// HINFO {cpu, os}, MINFO {responsible mailbox, error mailbox}, MX {preference,
+// exchange}; other types each field as ldns writes it.
+struct TDNSAnswerRecord
+{
+    quint16 Type = 0;
+    QStringList Data;
+};
+
+class TDNSResolver
+{
+public:
+    // "host", "host:port" or "[v6]:port"; the port is 53 when none is given.
+    QString Server;
+    // Longest wait for each answer, in ms.
+    int WaitingTime = 5000;
+    // Asked in this order.
+    QList<quint16> QueryTypes;
+
+    // Asks Server for each of QueryTypes in class IN with recursion desired and
+    // returns the answer records of all answers in order. The first query that
+    // fails (no answer in time, an unreadable answer, a bad server address)
+    // ends the lookup: *error gets its reason and the records read so far are
+    // returned. Abort() ends it before the next query.
+    QList<TDNSAnswerRecord> Resolve(const QString &host, QString *error);
+
+    // Thread-safe; sticky until ResetAbort().
+    void Abort() { FAborted.store(true); }
+    void ResetAbort() { FAborted.store(false); }
+
+private:
+    std::atomic<bool> FAborted{false};
+};

@@ -1,0 +1,149 @@
+// The command-line program as a user runs it: a real process against a site
+// served on 127.0.0.1, with its own private home folder.
+
+#include "uResultDBReader.h"
+#include "uTestHTTPServer.h"
+#include "TestHome.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+QProcessEnvironment Environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", TestHome::Path());
+    env.insert("XDG_CONFIG_HOME", TestHome::Path() + "/.config");
+    return env;
+}
+
+// Settings that keep every outside service on a closed loopback port.
+QStringList LocalServices()
+{
+    const QString closed = QString("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort());
+    return {"--set", "DNSServer=" + closed, "--set", "WhoisServer=" + closed, "--set", "WhoisServerDE=" + closed,
+            "--set", "GeoIpInfoServiceURL=http://" + closed + "/", "--set", "ThreadCreationDelay=0"};
+}
+
+TRun RunCli(const QStringList &args, int boundMs = 120000)
+{
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(QUILLET_CLI, args);
+    TRun r;
+    if (!p.waitForFinished(boundMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class CliCrawl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FServer.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><head><title>Home</title></head><body><a href=\"/a.html\">a</a></body></html>",
+                            "text/html; charset=UTF-8");
+        });
+        FServer.Server().Get("/a.html", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><head><title>A</title></head></html>", "text/html; charset=UTF-8");
+        });
+        ASSERT_TRUE(FServer.Start());
+    }
+    TTestHTTPServer FServer;
+};
+
+TEST_F(CliCrawl, CrawlPrintsTheDatabaseAsItsLastLine)
+{
+    const TRun r = RunCli(QStringList{"crawl", FServer.URL("/"), "--set", "NumberOfThreads=2"} + LocalServices());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString last = r.out.trimmed().split('\n').last();
+    ASSERT_TRUE(QFile::exists(last)) << last.toStdString();
+    EXPECT_TRUE(last.startsWith(TestHome::DocumentsPath() + "/Varnholt/Quillet/Results/"));
+    EXPECT_TRUE(r.err.contains("The analysis of the website has been successfully finished."));
+    EXPECT_TRUE(r.err.contains("Analysed URL's: 2"));
+    TResultDBReader db(last);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE STATUS = 2").toInt(), 2);
+    EXPECT_EQ(db.Scalar("SELECT MAXTHREADCOUNT FROM AnalyseSettingsTable").toInt(), 2);
+}
+
+TEST_F(CliCrawl, BadInputGivesExitStatusTwoWithAMessage)
+{
+    const QString closed = QString("http://127.0.0.1:%1/").arg(TTestHTTPServer::ClosedPort());
+    const struct { const char *what; QStringList args; const char *message; } cases[] = {
+        {"empty URL", {"crawl", ""}, "The entered website is not correct"},
+        {"unreachable URL", {"crawl", closed}, "The entered website is not correct"},
+        {"unknown setting", {"crawl", FServer.URL("/"), "--set", "NoSuchKey=1"}, "Unknown setting: NoSuchKey"},
+        {"setting without a value", {"crawl", FServer.URL("/"), "--set", "NumberOfThreads"}, "Unknown setting"},
+        {"no command", {}, "Usage:"},
+    };
+    for (const auto &c : cases) {
+        const TRun r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.what;
+        EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(CliCrawl, VersionAndHelp)
+{
+    const TRun version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.trimmed(), QString("quillet-cli ") + QUILLET_VERSION);
+    const TRun help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("crawl URL"));
+}
+
+TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)
+{
+    TTestGate release;
+    std::atomic<int> waiting{0};
+    TTestHTTPServer slow;
+    slow.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html><a href=\"/stall.html\">s</a></html>", "text/html");
+    });
+    slow.Server().Get("/stall.html", [&](const httplib::Request &, httplib::Response &res) {
+        ++waiting;
+        release.Wait(std::chrono::seconds(30));
+        res.set_content("<html></html>", "text/html");
+    });
+    ASSERT_TRUE(slow.Start());
+    QProcess p;
+    p.setProcessEnvironment(Environment());
+    p.start(QUILLET_CLI, QStringList{"crawl", slow.URL("/")} + LocalServices());
+    ASSERT_TRUE(p.waitForStarted());
+    for (int i = 0; i < 600 && waiting == 0; ++i)
+        p.waitForFinished(50);
+    ASSERT_GT(waiting.load(), 0);
+    ::kill(pid_t(p.processId()), SIGINT);
+    const bool finished = p.waitForFinished(30000);
+    release.Open();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("The analysis of the website has been cancelled.")) << err.toStdString();
+    const QString last = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').last();
+    TResultDBReader db(last);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+    EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable WHERE ID = 1").toInt(), 2);
+}
+
+} // namespace
