@@ -165,14 +165,13 @@ QString DecodeBody(const QByteArray &body, const QString &charset)
     return decoder.decode(body);
 }
 
-// Entries of a sorted list are gathered during the scan and sorted in once at
-// the end: inserting each in place would make a page with many of them quadratic.
+// Entries of a sorted list are gathered during the scan and added at the end;
+// the list sorts them when it is read.
 void AddSortedEntries(TSortedStringList &list, const QStringList &entries)
 {
     if (entries.isEmpty())
         return;
     list.append(entries);
-    std::stable_sort(list.begin(), list.end());
 }
 
 // The value of an attribute written as name="value" in a tag.

@@ -53,6 +53,13 @@ QString MimeTypeFromFileName(const QString &url)
     return types.isEmpty() ? QStringLiteral("application/octet-stream") : types.first().name();
 }
 
+QString ListText(const QStringList &list);
+
+QString ListText(const TSortedStringList &list)
+{
+    return ListText(list.SortedEntries());
+}
+
 QString ListText(const QStringList &list)
 {
     QString text;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-void TSortedStringList::AddSorted(const QString &entry)
+QStringList TSortedStringList::SortedEntries() const
 {
-    insert(std::upper_bound(begin(), end(), entry), entry);
+    QStringList sorted = *this;
+    std::stable_sort(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 void TURLWorkerState::Reset()

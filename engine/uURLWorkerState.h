@@ -13,11 +13,16 @@
 
 #include <cstdint>
 
-// A string list that keeps its entries sorted (duplicates kept).
+// A string list whose entries are read in sorted order (duplicates kept, equal
+// entries in the order they were added). Entries are appended and sorted once
+// when the list is read: inserting each in place makes a page with 100 000
+// links quadratic.
 class TSortedStringList : public QStringList
 {
 public:
-    void AddSorted(const QString &entry);
+    void AddSorted(const QString &entry) { append(entry); }
+    // The entries in sorted order.
+    QStringList SortedEntries() const;
 };
 
 // A string list without duplicates, in the order of addition.

@@ -274,7 +274,7 @@ TEST(PageAnalysis, MetaTags)
         SCOPED_TRACE(c.Tag);
         TURLWorkerState s = FetchedPage(QByteArray(c.Tag));
         const auto candidates = Analyse(s);
-        EXPECT_EQ(QStringList(s.FTempTagList), c.TagList);
+        EXPECT_EQ(s.FTempTagList.SortedEntries(), c.TagList);
         EXPECT_EQ(s.FCurrentRobotsTag, c.Robots);
         EXPECT_EQ(s.FCurrentRefreshTag, c.Refresh);
         EXPECT_EQ(s.FCurrentExpiresTag, c.Expires);
@@ -313,7 +313,7 @@ TEST(PageAnalysis, RepeatedMetaTags)
     EXPECT_EQ(global.FGLOBALKEYWORD, 2);
 
     EXPECT_EQ(s.FCurrentRobotsTag, "second");
-    EXPECT_EQ(QStringList(s.FTempTagList),
+    EXPECT_EQ(s.FTempTagList.SortedEntries(),
               QStringList({"description#|TCS|#ab#|TS|#", "description#|TCS|#abcdef#|TS|#", "keywords#|TCS|#a, b#|TS|#",
                            "keywords#|TCS|#c#|TS|#", "robots#|TCS|#first#|TS|#", "robots#|TCS|#second#|TS|#"}));
 }
@@ -490,7 +490,7 @@ TEST(PageAnalysis, Headings)
         TURLWorkerState s = FetchedPage(c.Body);
         TGlobalAnalysisData global;
         Analyse(s, global);
-        EXPECT_EQ(QStringList(s.FTempHTagList), c.Entries);
+        EXPECT_EQ(s.FTempHTagList.SortedEntries(), c.Entries);
         const std::array<int64_t, 6> counts = {s.TempH1TagCount, s.TempH2TagCount, s.TempH3TagCount,
                                                s.TempH4TagCount, s.TempH5TagCount, s.TempH6TagCount};
         EXPECT_EQ(counts, c.Counts);
@@ -678,10 +678,12 @@ TEST(PageAnalysis, HostilePagesFinishWithTheRightResults)
          },
          [](const TURLWorkerState &s, const std::vector<TCandidate> &) {
              ASSERT_EQ(s.FTempTagList.size(), 100000);
-             EXPECT_EQ(s.FTempTagList.front(), "n#|TCS|#1#|TS|#");
-             EXPECT_EQ(s.FTempTagList.back(), "n#|TCS|#99999#|TS|#");
+             const QStringList tags = s.FTempTagList.SortedEntries();
+             EXPECT_EQ(tags.front(), "n#|TCS|#1#|TS|#");
+             EXPECT_EQ(tags.back(), "n#|TCS|#99999#|TS|#");
              EXPECT_EQ(s.TempH3TagCount, 100000);
-             EXPECT_TRUE(std::is_sorted(s.FTempHTagList.begin(), s.FTempHTagList.end()));
+             const QStringList headings = s.FTempHTagList.SortedEntries();
+             EXPECT_TRUE(std::is_sorted(headings.begin(), headings.end()));
          }},
         {"binary junk",
          [] {
