@@ -1,0 +1,34 @@
+// quillet: the desktop program.
+
+#include "uGlobalResStrings.h"
+#include "uGlobalRoutines.h"
+#include "uQuilletArtwork.h"
+#include "uSplashScreen.h"
+#include "ufrmQuillet.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillet"));
+    QApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
+    QApplication::setWindowIcon(QuilletIcon());
+
+    // Creating the window creates the controller and the settings and shows
+    // the default language; the stored one follows once the settings are read.
+    TfrmQuillet frmQuillet;
+
+    QString version = GetFileVersionText(QCoreApplication::applicationFilePath());
+    if (version.isEmpty())
+        version = GlobalResString("no version information");
+    TSplashScreen splash(QStringLiteral("Version ") + version);
+    splash.ShowSplash();
+
+    frmQuillet.StartUp(&splash);
+    frmQuillet.show();
+    frmQuillet.repaint();
+    return app.exec();
+}

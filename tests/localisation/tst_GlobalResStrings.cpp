@@ -1,0 +1,126 @@
+// The text tables: the column keys and their captions in both languages, the
+// German catalogue's completeness and placeholders, and the language switch.
+
+#include "uGlobalResStrings.h"
+#include "uGlobalRoutines.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class GlobalResStringsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { LoadEnglishTexts(); }
+};
+
+TEST_F(GlobalResStringsTest, ColumnKeysConvertToCaptionsAndBackInTheLoadedLanguage)
+{
+    struct Case {
+        const char *key;
+        QString english;
+        QString german;
+    };
+    const std::vector<Case> cases = {
+        {"sColumnURL", "URL", "URL"},
+        {"sColumnURLMimeType", "MIME Type", "MIME Type"},
+        {"sColumnHTTPStatus", "HTTP Status", "HTTP Status"},
+        {"sColumnURLTitleTag", "Title tag", "Titel Tag"},
+        {"sColumnURLKeywords", "Keywords tag", "Keywords Tag"},
+        {"sColumnURLDescription", "Description tag", "Description Tag"},
+        {"sColumnSiteRobotsTag", "Robots tag", "Robots Tag"},
+        {"sColumnPageRank", "PageRank", "PageRank"},
+        {"sColumnURLInternalLinks", "internal Links", "interne Links"},
+        {"sColumnURLExternalLinks", "external Links", "externe Links"},
+        {"sColumnURLIncomingLinks", "refering Links", "verweisende Links"},
+        {"sColumnURLDataSize", "Data size", "Datengröße"},
+        {"sColumnAnalysisTime", "Analysis time", "Analysezeit"},
+        {"sColumnURLServerInfo", "Server info", "Server Information"},
+        {"sColumnServerRetries", "Server retries", "Verbindungsversuche"},
+    };
+    ASSERT_EQ(ColumnKeys().size(), qsizetype(cases.size()));
+    for (bool german : {false, true}) {
+        german ? LoadGermanTexts() : LoadEnglishTexts();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case &c = cases[i];
+            const QString caption = german ? c.german : c.english;
+            EXPECT_EQ(ColumnKeys().at(qsizetype(i)), QLatin1String(c.key));
+            EXPECT_EQ(GetResStringFromTableRow(QLatin1String(c.key)), caption) << c.key;
+            EXPECT_EQ(GetTableRowFromResString(caption), QLatin1String(c.key)) << c.key;
+            // A caption of the other language is no caption of this one.
+            const QString other = german ? c.english : c.german;
+            if (other != caption)
+                EXPECT_EQ(GetTableRowFromResString(other), QString()) << c.key;
+        }
+    }
+    EXPECT_EQ(GetResStringFromTableRow("sColumnUnknown"), QString());
+    EXPECT_EQ(GetTableRowFromResString("url"), QString()) << "whole texts, letter case included";
+}
+
+// Every German text exists and keeps the placeholders of its English text in their order.
+TEST_F(GlobalResStringsTest, GermanCatalogueIsCompleteWithTheSamePlaceholders)
+{
+    QFile file(QStringLiteral(QUILLET_GERMAN_CATALOGUE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdi]"));
+    const auto placeholders = [&placeholder](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        return found;
+    };
+    int messages = 0;
+    QString source;
+    while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString translation = xml.readElementText();
+            ++messages;
+            EXPECT_FALSE(unfinished || translation.isEmpty()) << "no German text for: " << source.toStdString();
+            EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(messages, 90);
+}
+
+TEST_F(GlobalResStringsTest, SwitchingLanguagesSwitchesEverySharedText)
+{
+    struct Case {
+        const char *english;
+        QString german;
+    };
+    const std::vector<Case> cases = {
+        {"loading dataset %1 of %2 ...", "lade Datensatz %1 von %2 ..."},
+        {"Second(s)", "Sekunde(n)"},
+        {"Cancel", "Abbrechen"},
+        {"no version information", "keine Versionsinformation"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        LoadGermanTexts();
+        LoadGermanTexts(); // the language already loaded: no other effect
+        EXPECT_TRUE(GermanTextsLoaded());
+        for (const Case &c : cases)
+            EXPECT_EQ(GlobalResString(c.english), c.german);
+        EXPECT_EQ(GlobalResString("loading dataset %1 of %2 ...").arg(3).arg(7), "lade Datensatz 3 von 7 ...");
+        // The routines take their units from the same table.
+        EXPECT_EQ(SecondsToDurationText(3725), "1 Stunde(n) 2 Minute(n) 5 Sekunde(n)");
+        LoadEnglishTexts();
+        EXPECT_FALSE(GermanTextsLoaded());
+        for (const Case &c : cases)
+            EXPECT_EQ(GlobalResString(c.english), QString::fromLatin1(c.english));
+        EXPECT_EQ(SecondsToDurationText(3725), "1 Hour(s) 2 Minute(s) 5 Second(s)");
+    }
+}
+
+} // namespace

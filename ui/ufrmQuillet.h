@@ -1,0 +1,170 @@
+#pragma once
+// The main window: owner of the process-wide objects (the crawl controller
+// DomainCrawler and the settings AppSettings), the start-URL field, the crawl
+// actions, the status bar with the crawl's progress and the result view.
+
+#include "uAppSettingsObject.h"
+#include "uMakerAddresses.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TAlertWindow;
+class TCrawlMessageEvent;
+class TResultTreeView;
+class TResultViewModel;
+class TSplashScreen;
+class TURLNodeTreeData;
+
+class TfrmQuillet : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Creates the controller and the settings (FormCreate).
+    explicit TfrmQuillet(QWidget *parent = nullptr);
+    ~TfrmQuillet() override;
+
+    // The start-up steps after the splash screen is shown: settings, language,
+    // URL history and the splash lines (splash may be nullptr).
+    void StartUp(TSplashScreen *splash);
+    void SetLanguage(TLanguageID LanguageID);
+    void UpdateButtons();
+
+    // Action handlers.
+    void acGetSiteStructureExecute();
+    void acStopProcessingExecute();
+    void acLoadAnalyseDBExecute();
+    // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
+    void LoadAnalyseDB(const QString &fileName);
+    void btnGermanClick();
+    void btnEnglishClick();
+
+    // --- Controls -----------------------------------------------------------
+    QTabWidget *tbpMainPager = nullptr;
+    QWidget *pStart = nullptr;
+    QWidget *pReports = nullptr;
+    QWidget *pHelpExtras = nullptr;
+    QStackedWidget *tbpSpiderPager = nullptr;
+    QWidget *pStartSpider = nullptr;
+    QWidget *pWebSiteStructure = nullptr;
+    QLabel *lblURL = nullptr;
+    QComboBox *cbURL = nullptr;
+    QToolButton *btnStart = nullptr;
+    QToolButton *btnStop = nullptr;
+    QToolButton *btnGerman = nullptr;
+    QToolButton *btnEnglish = nullptr;
+    QToolBar *tbDetails = nullptr;
+    TResultTreeView *vstQuilletResults = nullptr;
+    TResultViewModel *FResultModel = nullptr;
+    QMenu *ResultViewHeaderPopup = nullptr;
+    QMenu *ResultViewPopUp = nullptr;
+    QStatusBar *sbQuillet = nullptr;
+    QLabel *FStatusPanels[5] = {};
+    QProgressBar *pbPercentage = nullptr;
+    TAlertWindow *FAlertWindow = nullptr;
+
+    // --- Actions (alMainActions) ----------------------------------------------
+    QAction *acGetSiteStructure = nullptr;
+    QAction *acStopProcessing = nullptr;
+    QAction *acSpiderSettings = nullptr;
+    QAction *acReportSettings = nullptr;
+    QAction *acLoadAnalyseDB = nullptr;
+    QAction *acOpenResultDBFolder = nullptr;
+    QAction *acShowLinkItemData = nullptr;
+    QAction *acShowDomainData = nullptr;
+    QAction *acSaveImagesToFolder = nullptr;
+    QAction *acGenerateAnalysisReport = nullptr;
+    QAction *acGenerateURLReport = nullptr;
+    QAction *acGenerateDomainReport = nullptr;
+    QAction *acURLColumn = nullptr;
+    QAction *acHTTPStatusColumn = nullptr;
+    QAction *acMIMETypeColumn = nullptr;
+    QAction *acLaunchUpdateManager = nullptr;
+    QAction *acLaunchHelp = nullptr;
+    QAction *acShowHelpWebsite = nullptr;
+    QAction *acShowWebSite = nullptr;
+    QAction *acShowProductWebsite = nullptr;
+    QAction *acContactForm = nullptr;
+    QAction *acErrorReportForm = nullptr;
+    QAction *acFeatureRequestForm = nullptr;
+    QAction *acEMAILContact = nullptr;
+    QAction *acFBSite = nullptr;
+    QAction *acTwitterSite = nullptr;
+    QAction *acGooglePlusSite = nullptr;
+    QList<QAction *> alMainActions;
+
+    // The maker's pages and address.
+    TMakerAddresses FMakerAddresses = DefaultMakerAddresses();
+    // Answers the desktop's default mail program; empty when there is none.
+    std::function<QString()> FDefaultMailClient;
+    // Answers the result database to open; empty when the user cancels.
+    std::function<QString()> FChooseResultDatabase;
+
+    // Rows that arrived and wait for the next batch, and the batch interval.
+    static constexpr int RowBatchIntervalMs = 40;
+    static constexpr int StatusRefreshIntervalMs = 250;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // Message receivers.
+    void AddItemMessageReceiver(const TCrawlMessageEvent &m);
+    void ProgressMessageReceiver();
+    void AnalysisStopMessageReceiver();
+    void CheckIfThreadingIsDoneMessageReceiver();
+    void DataBaseLoadedMessageReceiver();
+    void DataBaseNotLoadedMessageReceiver();
+    void DataBaseLoadCancelledMessageReceiver();
+
+    void CreateActions();
+    void CreateControls();
+    void ApplyTexts();
+    void OpenMakerPage(const QString (&page)[2]);
+    void EMailContact();
+    void OpenSelectedURLInBrowser(const QModelIndex &index);
+    void ShowResultViewPopUp(const QPoint &pos);
+    void ToggleColumn(QAction *action, int column);
+    void CopyCrawlSettings();
+    void ClearResultView();
+    void FlushPendingRows();
+    // Panels 0 to 3; panel 4 running clock (true) or duration (false); panel 5.
+    void RefreshStatusPanels(bool runningClock, bool withPercentage = true);
+    void ScheduleStatusRefresh();
+    void SetPercentage(int value);
+    // What messages 1031, 1032 and a cancelled or failed reload share.
+    void ReturnToIdleAfterReload(const QString &notification, bool disableLinkData);
+    // The notification modes of the settings; true when a message box was shown.
+    bool Notify(const QString &text);
+    // Enables an action only when its window exists in this program.
+    void EnableAction(QAction *action, bool enabled);
+    bool ActionAvailable(QAction *action) const;
+    bool Busy() const { return FBusyDepth > 0; }
+    void FreeProcessObjects();
+
+    struct TBusyScope;
+
+    std::vector<TURLNodeTreeData *> FPendingRows;
+    QTimer FRowBatchTimer;
+    QTimer FStatusRefreshTimer;
+    int FBusyDepth = 0;
+    bool FCloseRequested = false;
+    bool FClosing = false;
+    bool FReloadCancelRequested = false;
+    bool FReloadCancelled = false;
+    QList<QAction *> FUnavailableActions;
+};
