@@ -10,5 +10,11 @@ cp "$binary" "$work/"
 chmod 755 "$work" "$work/$(basename "$binary")"
 chown -R nobody "$work"
 cd "$work"
-env -i PATH=/usr/bin:/bin HOME="$work" TMPDIR="$work" \
+# Sanitizer options (and their suppression files, which must be readable by
+# nobody) carry over; nothing else of the caller's environment does.
+keep=()
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && keep+=("$v=${!v}")
+done
+env -i PATH=/usr/bin:/bin HOME="$work" TMPDIR="$work" "${keep[@]}" \
   setpriv --reuid=nobody --regid=nogroup --clear-groups "$work/$(basename "$binary")" "$@"
