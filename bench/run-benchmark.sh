@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Crawl benchmark: a synthetic site (20 000 pages by default) served by nginx on
 # 127.0.0.1, crawled once by quillet-cli (10 threads) and once by wget --spider.
-# Prints both wall times, their ratio and the peak memory of each.
+# Prints both wall times, their ratio and the peak memory of each. Every outside
+# service of the crawl points at a closed port on 127.0.0.1.
 #
 #   bench/run-benchmark.sh [--pages N] [--port P]
 #
@@ -72,7 +73,9 @@ echo "Crawling with quillet-cli ..."
 mkdir -p "$work/home/Documents"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   measure quillet "$top/build/app/quillet-cli" crawl "$base/" \
-    --set NumberOfThreads=10 --set LOGMode=0 --set ThreadCreationDelay=0
+    --set NumberOfThreads=10 --set LOGMode=0 --set ThreadCreationDelay=0 \
+    --set PageRankServiceURL=http://127.0.0.1:9/tbr --set GeoIpInfoServiceURL=http://127.0.0.1:9/ \
+    --set DNSServer=127.0.0.1:9 --set WhoisServer=127.0.0.1:9 --set WhoisServerDE=127.0.0.1:9
 echo "Crawling with wget --spider ..."
 (cd "$work" && measure wget wget --spider -r -l inf -np -e robots=off -o "$work/wget.log" "$base/")
 

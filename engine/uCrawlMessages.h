@@ -26,11 +26,19 @@ public:
         : QEvent(QEvent::Type(message)), WParam(0), LParam(lParam)
     {
     }
+    ~TCrawlMessageEvent() override;
     const quintptr WParam;
     const quintptr LParam;
+    // Set on a posted progress message (1026) while it waits in the queue.
+    bool FPendingProgress = false;
 };
 
 // Posts a message to the window; does nothing when there is none.
 void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);
+// Posts a progress message (1026) from a crawl thread unless one of these still
+// waits in the queue: it only asks the window to read the counters, and a page
+// with a thousand links would otherwise wake the main thread a thousand times.
+// The controller's own progress messages (start, stop) always go.
+void PostProgressMessage(QObject *formHandle);
 // Delivers a message at once (main thread only).
 void SendCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);

@@ -433,7 +433,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         }
     }
     FTempLinkList.AddSorted(u + QStringLiteral("#|LS|#"));
-    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+    PostProgressMessage(FFormHandle);
 
     {
         TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
@@ -653,7 +653,7 @@ void TURLWorker::SendBack()
 void TURLWorker::FinishHandOver()
 {
     FCrawler.FProgressData->Increment(&TProgressData::FActiveThreads, -1);
-    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+    PostProgressMessage(FFormHandle);
     // After a failed request the delay carries over to this worker's next URL
     // (it grows with every failure up to its maximum); a success clears it.
     const int64_t sleepTime = FCurrentHTTPStatus >= 400 ? FSleepTime : 0;

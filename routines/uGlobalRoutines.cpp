@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 
 namespace {
 
@@ -261,12 +262,24 @@ QString StripHTMLTags(const QString &text)
     return result;
 }
 
+// RepairText runs on whole pages: a row is tried only when every code unit of
+// its sequence occurs in the text (letters of rows that ignore case are not
+// checked), which skips nearly all of the 148 passes over a page.
 QString RepairText(const QString &text)
 {
+    std::bitset<65536> present;
+    for (const QChar c : text)
+        present.set(c.unicode());
     QString result = text;
     for (const TRepairTextRow &row : RepairTextTable) {
+        bool possible = true;
+        for (const char16_t *u = row.Source; *u && possible; ++u)
+            possible = present.test(*u) || (row.IgnoreCase && QChar(*u).isLetter());
+        if (!possible)
+            continue;
         result.replace(QString::fromUtf16(row.Source), QString::fromUtf16(row.Target),
                        row.IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        present.set(row.Target[0]);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 // quillet-cli: the crawl engine without a window.
 
+#include "uDateTimeTexts.h"
 #include "uAppSettingsObject.h"
 #include "uCliCrawl.h"
 #include "uDomainCrawler32.h"
@@ -27,6 +28,7 @@ const char *UsageText =
 
 int main(int argc, char **argv)
 {
+    CacheLocalTimeZone();
     BlockInterruptSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));

@@ -1,5 +1,6 @@
 // quillet: the desktop program.
 
+#include "uDateTimeTexts.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
 #include "uQuilletArtwork.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    CacheLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setOrganizationName(QStringLiteral("Varnholt"));

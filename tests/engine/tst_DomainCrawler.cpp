@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 class DomainCrawler : public ::testing::Test
@@ -308,6 +310,39 @@ TEST_F(DomainCrawler, StopWhileStoppingReturnsAtOnce)
     FRecorder.Drain();
     EXPECT_TRUE(FRecorder.Messages.empty());
     FCrawler->FStatus = 0;
+}
+
+// Crawl threads post 1026 for every link; while one waits undelivered, further
+// ones are dropped. Other messages, and 1026 of the controller, always go.
+TEST(CrawlMessages, ProgressMessagesOfCrawlThreadsWaitAtMostOnceInTheQueue)
+{
+    TMessageRecorder recorder;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&recorder] {
+            for (int i = 0; i < 1000; ++i)
+                PostProgressMessage(&recorder);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    PostCrawlMessage(&recorder, WM_ADDITEM, 7);
+    PostCrawlMessage(&recorder, WM_PROGRESS);
+    recorder.Drain();
+    EXPECT_EQ(recorder.Numbers(), std::vector<int>({WM_PROGRESS, WM_ADDITEM, WM_PROGRESS}));
+
+    // Once delivered, the next one goes again.
+    PostProgressMessage(&recorder);
+    recorder.Drain();
+    EXPECT_EQ(recorder.Numbers().size(), 4u);
+
+    // A message dropped with its receiver frees the way as well.
+    {
+        TMessageRecorder gone;
+        PostProgressMessage(&gone);
+    }
+    PostProgressMessage(&recorder);
+    recorder.Drain();
+    EXPECT_EQ(recorder.Numbers().size(), 5u);
 }
 
 TEST_F(DomainCrawler, EndOfCrawlRule)

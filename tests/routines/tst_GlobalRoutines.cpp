@@ -1,4 +1,5 @@
 #include "uGlobalRoutines.h"
+#include "uRepairTextTable.h"
 
 #include "TestHome.h"
 
@@ -253,6 +254,40 @@ TEST(GlobalRoutinesTest, RepairText)
     };
     for (const Case &c : cases)
         EXPECT_EQ(RepairText(c.input), c.expected) << c.why << ": got " << S(RepairText(c.input));
+}
+
+// RepairText skips rows whose characters do not occur in the text. Texts made
+// of pieces of the table's own sequences (cut, mixed, in both letter cases)
+// must come out exactly as when every row is applied.
+TEST(GlobalRoutinesTest, RepairTextSkipsOnlyRowsThatCannotMatch)
+{
+    const auto everyRow = [](QString text) {
+        for (const TRepairTextRow &row : RepairTextTable)
+            text.replace(QString::fromUtf16(row.Source), QString::fromUtf16(row.Target),
+                         row.IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return text;
+    };
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int pieces = 1 + int(next(6));
+        for (int p = 0; p < pieces; ++p) {
+            const TRepairTextRow &row = RepairTextTable[next(quint32(RepairTextTable.size()))];
+            QString piece = next(4) == 0 ? QString::fromUtf16(row.Target) : QString::fromUtf16(row.Source);
+            if (next(3) == 0)
+                piece = piece.left(1 + int(next(quint32(piece.size()))));
+            if (next(4) == 0)
+                piece = next(2) ? piece.toUpper() : piece.toLower();
+            text += piece;
+            if (next(3) == 0)
+                text += QLatin1Char(" xK;&"[next(5)]);
+        }
+        ASSERT_EQ(RepairText(text), everyRow(text)) << S(text);
+    }
 }
 
 // --- Duration and version texts ---------------------------------------------
