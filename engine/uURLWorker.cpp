@@ -186,6 +186,9 @@ void TURLWorker::Execute()
         return;
     try {
         con = std::make_unique<TURLRowWriter>(QString::fromLatin1(VarnholtDatabaseConnection));
+        con->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
+            LogLinkRowFailure(url, parentURL, error);
+        });
     } catch (const EDatabaseError &e) {
         // Without its connection the worker still fetches; every write logs its failure.
         Log(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), QString::fromUtf8(e.what())));
@@ -466,8 +469,13 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         return;
     QString error;
     if (!con->InsertLinkRow(FCurrentID, u, FCurrentURL, &error))
-        Log(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [%1] - %2 | %3 | %4")
-                .arg(Tid(), error, u, FCurrentURL));
+        LogLinkRowFailure(u, FCurrentURL, error);
+}
+
+void TURLWorker::LogLinkRowFailure(const QString &url, const QString &parentURL, const QString &error)
+{
+    Log(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [%1] - %2 | %3 | %4")
+            .arg(Tid(), error, url, parentURL));
 }
 
 void TURLWorker::WriteResults()

@@ -88,6 +88,7 @@ private:
     void SendBack();
     void FinishHandOver();
     void CommitLinkRows();
+    void LogLinkRowFailure(const QString &url, const QString &parentURL, const QString &error);
     void OnConnectionEvent(const QString &text);
     void Log(const QString &text);
     QString Tid() const;

@@ -33,10 +33,8 @@ TURLRowWriter::~TURLRowWriter()
 {
     QString ignored;
     if (FCommitRetain)
-        CommitRetaining(&ignored);
-    FURLRowQuery.reset();
-    FLinkQuery.reset();
-    FCommitRetain.reset();
+        CommitLinkRows(&ignored);
+    ResetInsertStatements();
     FUpdateByID.reset();
     FUpdateByURL.reset();
     FSourceQuery.reset();
@@ -62,13 +60,19 @@ bool TURLRowWriter::EnsureInsertTransaction(QString *error)
     FCommitRetain = Prepare(db, QStringLiteral("COMMIT RETAIN"), error);
     FRetains = 0;
     if (!FURLRowQuery || !FLinkQuery || !FCommitRetain) {
-        FURLRowQuery.reset();
-        FLinkQuery.reset();
-        FCommitRetain.reset();
+        ResetInsertStatements();
         db.rollback();
         return false;
     }
     return true;
+}
+
+void TURLRowWriter::ResetInsertStatements()
+{
+    FURLRowQuery.reset();
+    FLinkQuery.reset();
+    FCommitRetain.reset();
+    FLinkBlocks.clear();
 }
 
 bool TURLRowWriter::CommitRetaining(QString *error)
@@ -76,14 +80,15 @@ bool TURLRowWriter::CommitRetaining(QString *error)
     if (!FCommitRetain)
         return true;
     if (++FRetains >= RetainsPerTransaction) {
-        FURLRowQuery.reset();
-        FLinkQuery.reset();
-        FCommitRetain.reset();
+        // A real commit ends the transaction the statements belong to: the
+        // gathered link rows are written first.
+        const bool written = WriteLinkRows(error);
+        ResetInsertStatements();
         if (!FInsertConnection->Database().commit()) {
             *error = FInsertConnection->Database().lastError().text();
             return false;
         }
-        return true;
+        return written;
     }
     if (!FCommitRetain->exec()) {
         *error = FCommitRetain->lastError().text();
@@ -110,19 +115,70 @@ bool TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QSt
 {
     if (!EnsureInsertTransaction(error))
         return false;
-    FLinkQuery->bindValue(QStringLiteral(":PARENTID"), parentID);
-    FLinkQuery->bindValue(QStringLiteral(":URL"), url);
-    FLinkQuery->bindValue(QStringLiteral(":PARENTURL"), parentURL);
-    if (!FLinkQuery->exec()) {
-        *error = FLinkQuery->lastError().text();
+    FPendingLinkRows.push_back({parentID, url, parentURL});
+    if (int(FPendingLinkRows.size()) >= LinkRowsPerBlock)
+        return WriteLinkRows(error);
+    return true;
+}
+
+QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, QString *error)
+{
+    std::unique_ptr<QSqlQuery> &query = FLinkBlocks[rows];
+    if (!query) {
+        // The block's own variables are written :"P0" so that the driver's
+        // placeholder scan, which looks for a colon followed by a letter,
+        // leaves them alone; the values come in through the "?" parameters.
+        QStringList parameters, inserts;
+        for (int i = 0; i < rows; ++i) {
+            parameters << QStringLiteral("P%1 BIGINT = ?, U%1 BLOB SUB_TYPE TEXT = ?, R%1 BLOB SUB_TYPE TEXT = ?").arg(i);
+            inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
+                                      "VALUES (:\"P%1\", :\"U%1\", :\"R%1\");")
+                           .arg(i);
+        }
+        query = Prepare(FInsertConnection->Database(),
+                        QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
+                            QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"),
+                        error);
+    }
+    return query.get();
+}
+
+bool TURLRowWriter::WriteLinkRows(QString *error)
+{
+    if (FPendingLinkRows.empty())
+        return true;
+    if (!EnsureInsertTransaction(error))
         return false;
+    std::vector<TLinkRow> rows;
+    rows.swap(FPendingLinkRows);
+    if (rows.size() > 1) {
+        QString ignored;
+        if (QSqlQuery *block = LinkBlockQuery(int(rows.size()), &ignored)) {
+            int position = 0;
+            for (const TLinkRow &row : rows) {
+                block->bindValue(position++, row.ParentID);
+                block->bindValue(position++, row.URL);
+                block->bindValue(position++, row.ParentURL);
+            }
+            if (block->exec())
+                return true;
+            // The block wrote nothing; each row on its own shows which one fails.
+        }
+    }
+    for (const TLinkRow &row : rows) {
+        FLinkQuery->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
+        FLinkQuery->bindValue(QStringLiteral(":URL"), row.URL);
+        FLinkQuery->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
+        if (!FLinkQuery->exec() && FLinkRowFailure)
+            FLinkRowFailure(row.URL, row.ParentURL, FLinkQuery->lastError().text());
     }
     return true;
 }
 
 bool TURLRowWriter::CommitLinkRows(QString *error)
 {
-    return CommitRetaining(error);
+    const bool written = WriteLinkRows(error);
+    return CommitRetaining(error) && written;
 }
 
 QSqlQuery *TURLRowWriter::UpdateQuery(bool byID, QString *error)

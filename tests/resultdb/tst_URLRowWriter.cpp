@@ -1,0 +1,118 @@
+// The row writer of the URL workers on a real result database: link rows are
+// gathered and written in blocks; what they hold and how failures show must not
+// depend on that.
+
+#include "uConnectionDefinitions.h"
+#include "uFirebirdEmbedded.h"
+#include "uResultDBReader.h"
+#include "uResultDBSchema.h"
+#include "uURLRowWriter.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString Definition = QStringLiteral("URLRowWriterTest");
+
+class URLRowWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FFile = FDir.filePath(QStringLiteral("writer.db"));
+        CreateFirebirdDatabase(FFile, QStringLiteral("Varnholt"), QStringLiteral("secret"), 16384);
+        TConnectionDefinition definition;
+        definition.Name = Definition;
+        definition.Database = FFile;
+        definition.UserName = QStringLiteral("Varnholt");
+        definition.Password = QStringLiteral("secret");
+        definition.Params = {QStringLiteral("CharacterSet=utf8"), QStringLiteral("Protocol=Local")};
+        ConnectionDefinitions::Apply(definition);
+        TDBConnection connection(Definition);
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(false))
+            ASSERT_TRUE(query.exec(statement.SQL)) << statement.SQL.toStdString();
+    }
+    void TearDown() override { ConnectionDefinitions::Remove(Definition); }
+
+    QTemporaryDir FDir;
+    QString FFile;
+};
+
+struct TFailure
+{
+    QString URL, ParentURL;
+};
+
+TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
+{
+    // Counts below, at and above a block, with URLs that are long, non-ASCII or
+    // full of characters that mean something to SQL.
+    for (const int count : {1, 2, TURLRowWriter::LinkRowsPerBlock, 2 * TURLRowWriter::LinkRowsPerBlock + 3}) {
+        SCOPED_TRACE(count);
+        std::vector<QString> urls;
+        for (int i = 0; i < count; ++i)
+            urls.push_back(i % 3 == 0   ? QStringLiteral("http://127.0.0.1/%1/").arg(count) + QString(10000, QLatin1Char('x')) + QString::number(i)
+                           : i % 3 == 1 ? QStringLiteral("http://127.0.0.1/%1/ü?a='b\";--&c=:d:\"P0\"/%2").arg(count).arg(i)
+                                        : QStringLiteral("http://127.0.0.1/%1/%2.html").arg(count).arg(i));
+        std::vector<TFailure> failures;
+        {
+            TURLRowWriter writer(Definition);
+            writer.SetLinkRowFailureHandler([&failures](const QString &u, const QString &p, const QString &) {
+                failures.push_back({u, p});
+            });
+            QString error;
+            for (int i = 0; i < count; ++i)
+                ASSERT_TRUE(writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)], QStringLiteral("http://127.0.0.1/parent"), &error))
+                    << error.toStdString();
+            ASSERT_TRUE(writer.CommitLinkRows(&error)) << error.toStdString();
+        }
+        EXPECT_TRUE(failures.empty());
+        TResultDBReader db(FFile);
+        const auto rows = db.Rows("SELECT PARENTID, URL, PARENTURL FROM AnalyseResultParentURLTable "
+                                  "WHERE PARENTID BETWEEN :A AND :B ORDER BY PARENTID",
+                                  {{":A", count * 1000}, {":B", count * 1000 + 999}});
+        ASSERT_EQ(rows.size(), size_t(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(rows[size_t(i)].value("PARENTID").toLongLong(), count * 1000 + i);
+            EXPECT_EQ(rows[size_t(i)].value("URL").toString(), urls[size_t(i)]);
+            EXPECT_EQ(rows[size_t(i)].value("PARENTURL").toString(), QStringLiteral("http://127.0.0.1/parent"));
+        }
+    }
+}
+
+TEST_F(URLRowWriter, EveryLinkRowThatCannotBeWrittenIsReportedOnItsOwn)
+{
+    // A check that refuses one URL: the block fails as a whole, and every
+    // other row of it must still arrive.
+    {
+        TDBConnection connection(Definition);
+        QSqlQuery query(connection.Database());
+        ASSERT_TRUE(query.exec("ALTER TABLE AnalyseResultParentURLTable ADD CONSTRAINT NOBAD "
+                               "CHECK (URL NOT CONTAINING 'refused')"));
+    }
+    std::vector<TFailure> failures;
+    {
+        TURLRowWriter writer(Definition);
+        writer.SetLinkRowFailureHandler([&failures](const QString &u, const QString &p, const QString &) {
+            failures.push_back({u, p});
+        });
+        QString error;
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(writer.InsertLinkRow(i, QStringLiteral("http://127.0.0.1/%1%2").arg(i == 3 ? "refused" : "ok").arg(i),
+                                             QStringLiteral("http://127.0.0.1/"), &error));
+        EXPECT_TRUE(writer.CommitLinkRows(&error)) << error.toStdString();
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].URL, "http://127.0.0.1/refused3");
+    EXPECT_EQ(failures[0].ParentURL, "http://127.0.0.1/");
+    TResultDBReader db(FFile);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), 4);
+}
+
+} // namespace
