@@ -522,6 +522,16 @@ void TURLWorker::WriteResults()
     }
 
     if (con) {
+        // The page source is written with the link rows, in one commit.
+        if (!FCurrentURLSourceString.isEmpty()) {
+            QString error;
+            QStringDecoder windows1252("Windows-1252");
+            const QString source = windows1252.isValid() ? QString(windows1252.decode(FURLSource))
+                                                         : QString::fromLatin1(FURLSource);
+            if (!con->InsertSource(FCurrentID, FCurrentURL, source, &error))
+                Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
+                        .arg(Tid(), error));
+        }
         CommitLinkRows();
         // The row is found by its ID when the crawl knows it (an indexed key; the
         // URL text alone means reading every row), and always by its URL.
@@ -615,14 +625,6 @@ void TURLWorker::WriteResults()
             Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
                     .arg(Tid(), error));
 
-        if (!FCurrentURLSourceString.isEmpty()) {
-            QStringDecoder windows1252("Windows-1252");
-            const QString source = windows1252.isValid() ? QString(windows1252.decode(FURLSource))
-                                                         : QString::fromLatin1(FURLSource);
-            if (!con->InsertSource(FCurrentID, FCurrentURL, source, &error))
-                Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
-                        .arg(Tid(), error));
-        }
     }
     FCurrentURLSourceString.clear();
 

@@ -72,6 +72,7 @@ void TURLRowWriter::ResetInsertStatements()
     FURLRowQuery.reset();
     FLinkQuery.reset();
     FCommitRetain.reset();
+    FSourceQuery.reset();
     FLinkBlocks.clear();
 }
 
@@ -195,8 +196,10 @@ QSqlQuery *TURLRowWriter::UpdateQuery(bool byID, QString *error)
 
 bool TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error)
 {
+    if (!EnsureInsertTransaction(error))
+        return false;
     if (!FSourceQuery)
-        FSourceQuery = Prepare(FUpdateConnection->Database(),
+        FSourceQuery = Prepare(FInsertConnection->Database(),
                                QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
                                               "VALUES (:PARENTID, :URL, :URLSOURCE)"),
                                error);

@@ -5,9 +5,9 @@
 // Two connections, because they need different transactions: new URL rows and
 // link rows are written in one long transaction that is committed with
 // "COMMIT RETAIN" after every new URL (so any worker that gets the URL next
-// finds its row) and at the end of every page; the row update and the page
-// source run in a transaction of their own per statement, so that the update
-// sees rows other workers committed a moment ago.
+// finds its row) and at the end of every page, together with the page source;
+// the row update runs in a transaction of its own, so that it sees rows other
+// workers committed a moment ago.
 //
 // Link rows are gathered and written up to LinkRowsPerBlock at a time by one
 // EXECUTE BLOCK: the database driver pays a fixed price per statement it runs,
@@ -42,6 +42,7 @@ public:
     // The prepared update of a finished URL's row; the caller binds and runs it.
     // byID: found by ID and URL (indexed) instead of URL alone.
     QSqlQuery *UpdateQuery(bool byID, QString *error);
+    // The page source; made permanent with the link rows (CommitLinkRows).
     bool InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error);
 
     static constexpr int LinkRowsPerBlock = 32;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,7 +86,11 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
     TURLNodeTreeData *root = FCrawler->ResultURLDictionary->Find(url);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->DataSetID, 1);
-    EXPECT_EQ(root->URLStatus, usNotAnalysed);
+    {
+        // The distributor may already have handed it to a worker that waits.
+        QMutexLocker locker(&FCrawler->ResultURLDictionary->Lock);
+        EXPECT_TRUE(root->URLStatus == usNotAnalysed || root->URLStatus == usPending) << int(root->URLStatus);
+    }
     EXPECT_EQ(FCrawler->FProgressData->FAdded, 1);
 
     FCrawler->Stop();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,9 +57,11 @@ std::vector<THostileCase> Cases()
          2},
         {"a 50 MB page",
          [](TTestHTTPServer &s) {
-             s.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
-                 res.set_content(Page("<a href=\"/small.html\">s</a>" + std::string(50 * 1024 * 1024, 'x')),
-                                 "text/html");
+             // Built once: the server answers HEAD and GET at copying speed.
+             auto page = std::make_shared<const std::string>(
+                 Page("<a href=\"/small.html\">s</a>" + std::string(50 * 1024 * 1024, 'x')));
+             s.Server().Get("/", [page](const httplib::Request &, httplib::Response &res) {
+                 res.set_content(*page, "text/html");
              });
          },
          2},
