@@ -11,31 +11,6 @@
 
 namespace {
 
-// Upper-cases each character on its own so that a position in the copy is the
-// same position in the source ("ß" stays one character instead of "SS").
-QString UpperCaseSameLength(const QString &text)
-{
-    QString result = text;
-    const qsizetype n = result.size();
-    QChar *data = result.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = data[i];
-        if (c.isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, data[i + 1]));
-            if (QChar::requiresSurrogates(upper)) {
-                data[i] = QChar(QChar::highSurrogate(upper));
-                data[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-            continue;
-        }
-        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
-        if (!QChar::requiresSurrogates(upper))
-            data[i] = QChar(char16_t(upper));
-    }
-    return result;
-}
-
 // The next occurrence of a marker at or after a position of a forward scan.
 // The last answer is kept, so a marker that lies far ahead, or nowhere, is
 // searched for once instead of once per tag: the scan stays linear.

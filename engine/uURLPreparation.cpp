@@ -6,33 +6,9 @@
 
 namespace {
 
-// Upper-cases character by character so that positions found in the result
-// are positions in the input (QString::toUpper turns "ß" into "SS").
-QString UpperText(const QString &text)
-{
-    QString result = text;
-    const qsizetype n = result.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = result.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && result.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
-            if (QChar::requiresSurrogates(upper)) {
-                result[i] = QChar(QChar::highSurrogate(upper));
-                result[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-            continue;
-        }
-        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
-        if (!QChar::requiresSurrogates(upper))
-            result[i] = QChar(char16_t(upper));
-    }
-    return result;
-}
-
 bool ContainsUpper(const QString &text, const QString &upperMarker)
 {
-    return UpperText(text).contains(upperMarker);
+    return UpperCaseSameLength(text).contains(upperMarker);
 }
 
 // Letters, the six characters between "Z" and "a", digits, "?" and "#": the
@@ -49,7 +25,7 @@ qsizetype ProtocolIndex(const QString &p, const QString &protocol)
 {
     if (protocol.isEmpty())
         return -1;
-    return UpperText(p).indexOf(UpperText(protocol));
+    return UpperCaseSameLength(p).indexOf(UpperCaseSameLength(protocol));
 }
 
 // Text up to and including its last "/" (empty when there is none).
@@ -102,70 +78,6 @@ QString ClimbFolders(const TURLPreparationContext &context, QString p)
     return JoinURL(s, p);
 }
 
-// --- the encoder -------------------------------------------------------------
-
-bool IsHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
-
-// Printable ASCII characters that stay as they are: every one from "!" to "~"
-// except those a URL may not hold unencoded. "%" is handled by the caller.
-QByteArray KeptCharacters(bool query)
-{
-    const QByteArray encoded = query ? QByteArrayLiteral("*<>#%\"{}|\\^[]`") : QByteArrayLiteral("*<>#%\"{}|\\^[]`+");
-    QByteArray kept;
-    for (char c = '!'; c <= '~'; ++c) {
-        if (!encoded.contains(c))
-            kept += c;
-    }
-    return kept;
-}
-
-// Percent-encodes one part (path or query) of a URL. A "%" followed by two hex
-// digits is an escape already there and stays, so an encoded URL encodes to itself.
-QString EncodePart(const QString &part, bool query)
-{
-    static const QByteArray keptInPath = KeptCharacters(false);
-    static const QByteArray keptInQuery = KeptCharacters(true);
-    const QByteArray &kept = query ? keptInQuery : keptInPath;
-
-    QString result;
-    QString pending;
-    const auto flush = [&]() {
-        if (!pending.isEmpty())
-            result += QString::fromLatin1(pending.toUtf8().toPercentEncoding(kept));
-        pending.clear();
-    };
-    const qsizetype n = part.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (part.at(i) == QLatin1Char('%') && i + 2 < n && IsHexDigit(part.at(i + 1)) && IsHexDigit(part.at(i + 2))) {
-            flush();
-            result += part.mid(i, 3);
-            i += 2;
-            continue;
-        }
-        pending += part.at(i);
-    }
-    flush();
-    return result;
-}
-
-bool IsSchemeText(const QString &scheme)
-{
-    if (scheme.isEmpty() || !(scheme.at(0).isLetter() && scheme.at(0).unicode() < 128))
-        return false;
-    for (const QChar c : scheme) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+'
-            || u == '-' || u == '.';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
@@ -187,7 +99,7 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
     if (p.startsWith(QLatin1Char('\t')))
         p.remove(0, 1);
 
-    const QString upper = UpperText(p);
+    const QString upper = UpperCaseSameLength(p);
     for (const char *marker : {"MAILTO:", "DATA:", "DOCUMENT.REFERRER", "<SCRIPT ", "JAVASCRIPT:"}) {
         if (upper.contains(QLatin1String(marker)))
             return p;
@@ -238,49 +150,14 @@ bool ValidURL(const QString &url)
         && url != QLatin1String("HTTP://") && url != QLatin1String("HTTPS://");
 }
 
-bool URLEncode(const QString &url, QString *encoded)
-{
-    const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
-    if (schemeEnd < 0 || !IsSchemeText(url.left(schemeEnd)))
-        return false;
-
-    QString rest = url.mid(schemeEnd + 3);
-    QString fragment;
-    const qsizetype hash = rest.indexOf(QLatin1Char('#'));
-    if (hash >= 0) {
-        fragment = rest.mid(hash);
-        rest.truncate(hash);
-    }
-    QString query;
-    const qsizetype question = rest.indexOf(QLatin1Char('?'));
-    if (question >= 0) {
-        query = rest.mid(question);
-        rest.truncate(question);
-    }
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    const QString authority = slash < 0 ? rest : rest.left(slash);
-    const QString path = slash < 0 ? QString() : rest.mid(slash);
-    // No host, no URL to encode ("http://", "http:///x", "http://user@:80/").
-    const QString hostAndPort = authority.section(QLatin1Char('@'), -1);
-    if (hostAndPort.isEmpty() || hostAndPort.startsWith(QLatin1Char(':')))
-        return false;
-
-    QString result = url.left(schemeEnd + 3) + authority + EncodePart(path, false);
-    if (!query.isEmpty())
-        result += QLatin1Char('?') + EncodePart(query.mid(1), true);
-    result += fragment;
-    *encoded = result;
-    return true;
-}
-
 bool IsBlockedCandidateText(const QString &text)
 {
-    const QString upper = UpperText(text);
+    const QString upper = UpperCaseSameLength(text);
     static const QString markers[] = {
         QStringLiteral("<SCRIPT"),
         QStringLiteral("JAVASCRIPT:"),
         QStringLiteral("MAILTO:"),
-        UpperText(QStringLiteral("&#109;&#97;&#105;&#x6c;&#x74;&#111;&#58;")),
+        UpperCaseSameLength(QStringLiteral("&#109;&#97;&#105;&#x6c;&#x74;&#111;&#58;")),
         QStringLiteral("$(THIS)"),
     };
     for (const QString &marker : markers) {
@@ -299,7 +176,7 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
 
     const auto attribute = [&source](const QString &name) {
         const QString marker = name + QLatin1String("=\"");
-        if (!ContainsUpper(source, UpperText(marker)))
+        if (!ContainsUpper(source, UpperCaseSameLength(marker)))
             return QString();
         return ExtractTextBetween(source, marker, QStringLiteral("\""));
     };

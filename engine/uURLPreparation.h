@@ -2,6 +2,8 @@
 // Turning link texts found on a page into the absolute, encoded URLs the crawl
 // admits, and the test whether a URL may be fetched at all.
 
+#include "uURLEncoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +35,6 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl);
 // Whether a URL may be fetched; callers pass the upper-cased URL.
 bool ValidURL(const QString &url);
 
-// The URL encoder whose output is the dictionary key and the stored URL.
-// Returns false (and leaves *encoded untouched) when the URL cannot be encoded.
-bool URLEncode(const QString &url, QString *encoded);
 
 // True when a candidate text must not be admitted at all (script, mail links ...).
 bool IsBlockedCandidateText(const QString &text);

@@ -22,31 +22,6 @@ QString ResString(const char *text)
     return QCoreApplication::translate("uGlobalResStrings", text);
 }
 
-// Upper-cases every character on its own so that positions in the result
-// match positions in the input. QString::toUpper may lengthen the text
-// ("ß" becomes "SS"), which would shift every position found in it.
-QString UpperCaseSameLength(const QString &text)
-{
-    QString result = text;
-    const qsizetype n = result.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = result.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && result.at(i + 1).isLowSurrogate()) {
-            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, result.at(i + 1)));
-            if (QChar::requiresSurrogates(upper)) {
-                result[i] = QChar(QChar::highSurrogate(upper));
-                result[i + 1] = QChar(QChar::lowSurrogate(upper));
-            }
-            ++i;
-            continue;
-        }
-        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
-        if (!QChar::requiresSurrogates(upper))
-            result[i] = QChar(char16_t(upper));
-    }
-    return result;
-}
-
 // The duration text shared by both duration routines.
 QString DurationText(qint64 hours, qint64 minutes, qint64 seconds)
 {
@@ -98,6 +73,30 @@ bool RemoveFileForced(const QString &path)
 }
 
 } // namespace
+
+QString UpperCaseSameLength(const QString &text)
+{
+    QString result = text;
+    const qsizetype n = result.size();
+    QChar *data = result.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        if (c.isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate()) {
+            const char32_t upper = QChar::toUpper(QChar::surrogateToUcs4(c, data[i + 1]));
+            if (QChar::requiresSurrogates(upper)) {
+                data[i] = QChar(QChar::highSurrogate(upper));
+                data[i + 1] = QChar(QChar::lowSurrogate(upper));
+            }
+            ++i;
+            continue;
+        }
+        const char32_t upper = QChar::toUpper(char32_t(c.unicode()));
+        if (!QChar::requiresSurrogates(upper))
+            data[i] = QChar(char16_t(upper));
+    }
+    return result;
+}
+
 
 // --- URL and path routines -------------------------------------------------
 

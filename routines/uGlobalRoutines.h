@@ -28,6 +28,9 @@ QString JoinPath(const QString &folder, const QString &name);
 
 // --- Text routines -----------------------------------------------------------
 QString ExtractTextBetween(const QString &text, const QString &startMarker, const QString &endMarker);
+// Upper-cases each character on its own, so that a position found in the copy
+// is the same position in the text (QString::toUpper turns "ß" into "SS").
+QString UpperCaseSameLength(const QString &text);
 void SplitTextToList(QStringList &list, const QString &text, const QString &separator);
 int CountChar(const QString &text, QChar c);
 int CountOccurrences(const QString &sub, const QString &text);

@@ -1,6 +1,7 @@
 #include "uGooglePR.h"
 
 #include "uHTTPClient.h"
+#include "uURLEncoding.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -28,83 +29,12 @@ QString NormalisedPageRankURL(const QString &url)
     return http + rest;
 }
 
-// --- the URL encoding of the q value ------------------------------------------
-// The service must receive the URL in the form the crawl stores it in, so this
-// follows the crawl's URL encoder: scheme, host and fragment stay, path and
-// query are percent-encoded (non-ASCII as UTF-8), escapes already present stay.
-
-bool IsHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
-
-// Printable ASCII that a path (query) may hold as it is; "%" is dealt with apart.
-QByteArray KeptCharacters(bool query)
-{
-    const QByteArray encoded = query ? QByteArrayLiteral("*<>#%\"{}|\\^[]`") : QByteArrayLiteral("*<>#%\"{}|\\^[]`+");
-    QByteArray kept;
-    for (char c = '!'; c <= '~'; ++c) {
-        if (!encoded.contains(c))
-            kept += c;
-    }
-    return kept;
-}
-
-QString EncodeURLPart(const QString &part, bool query)
-{
-    static const QByteArray keptInPath = KeptCharacters(false);
-    static const QByteArray keptInQuery = KeptCharacters(true);
-    const QByteArray &kept = query ? keptInQuery : keptInPath;
-
-    QString result;
-    qsizetype pendingFrom = 0;
-    const auto flush = [&](qsizetype to) {
-        if (to > pendingFrom)
-            result += QString::fromLatin1(part.mid(pendingFrom, to - pendingFrom).toUtf8().toPercentEncoding(kept));
-    };
-    const qsizetype n = part.size();
-    for (qsizetype i = 0; i + 2 < n; ++i) {
-        if (part.at(i) == QLatin1Char('%') && IsHexDigit(part.at(i + 1)) && IsHexDigit(part.at(i + 2))) {
-            flush(i);
-            result += part.mid(i, 3);
-            pendingFrom = i + 3;
-            i += 2;
-        }
-    }
-    flush(n);
-    return result;
-}
-
+// The service must receive the URL in the form the crawl stores it in: the
+// crawl's own encoder; a URL it cannot encode goes as it is.
 QString EncodedURL(const QString &url)
 {
-    const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
-    if (schemeEnd < 0)
-        return url;
-    QString rest = url.mid(schemeEnd + 3);
-    QString fragment;
-    const qsizetype hash = rest.indexOf(QLatin1Char('#'));
-    if (hash >= 0) {
-        fragment = rest.mid(hash);
-        rest.truncate(hash);
-    }
-    QString query;
-    const qsizetype question = rest.indexOf(QLatin1Char('?'));
-    if (question >= 0) {
-        query = rest.mid(question + 1);
-        rest.truncate(question);
-    }
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    QString result = url.left(schemeEnd + 3);
-    if (slash < 0) {
-        result += rest;
-    } else {
-        result += rest.left(slash);
-        result += EncodeURLPart(rest.mid(slash), false);
-    }
-    if (question >= 0)
-        result += QLatin1Char('?') + EncodeURLPart(query, true);
-    return result + fragment;
+    QString encoded;
+    return URLEncode(url, &encoded) ? encoded : url;
 }
 
 // --- the checksum: Bob Jenkins' lookup2 -----------------------------------------
