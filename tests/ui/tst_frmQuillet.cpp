@@ -162,6 +162,8 @@ protected:
     void Screenshot(const QString &name)
     {
         QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+        // Layouts are redone on a posted request: let a caption change show.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         FWindow->grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
     }
 
