@@ -403,18 +403,26 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
     MergePageCounters(s, global);
 }
 
-void AnalyseSitemap(const QString &source, const TAddURLItem &addURLItem)
+// Calls found(text) for the text between each opener and the next closer after
+// it (both matched without regard to letter case), in the order of the openers.
+template <typename TFound>
+void ForEachEnclosedText(const QString &source, QLatin1StringView opener, QLatin1StringView closer, TFound &&found)
 {
     const QString upper = UpperCaseSameLength(source);
-    const QLatin1StringView opener("<LOC>");
-    TForwardFinder nextClose(upper, QLatin1StringView("</LOC>"));
+    TForwardFinder nextClose(upper, closer);
     for (qsizetype p = upper.indexOf(opener); p >= 0; p = upper.indexOf(opener, p + 1)) {
         const qsizetype close = nextClose.NextFrom(p);
         if (close < 0)
-            break; // no location can end any more
+            break; // nothing can end any more
         const qsizetype from = p + opener.size();
-        addURLItem(source.mid(from, close - from), ckSitemapLocation);
+        found(source.mid(from, close - from));
     }
+}
+
+void AnalyseSitemap(const QString &source, const TAddURLItem &addURLItem)
+{
+    ForEachEnclosedText(source, QLatin1StringView("<LOC>"), QLatin1StringView("</LOC>"),
+                        [&](const QString &location) { addURLItem(location, ckSitemapLocation); });
 }
 
 bool IsQuote(QChar c)
@@ -424,21 +432,13 @@ bool IsQuote(QChar c)
 
 void AnalyseStyleSheet(const QString &source, const TAddURLItem &addURLItem)
 {
-    const QString upper = UpperCaseSameLength(source);
-    const QLatin1StringView opener("URL(");
-    TForwardFinder nextClose(upper, QLatin1StringView(")"));
-    for (qsizetype p = upper.indexOf(opener); p >= 0; p = upper.indexOf(opener, p + 1)) {
-        const qsizetype close = nextClose.NextFrom(p);
-        if (close < 0)
-            break; // no reference can end any more
-        const qsizetype from = p + opener.size();
-        QString reference = source.mid(from, close - from);
+    ForEachEnclosedText(source, QLatin1StringView("URL("), QLatin1StringView(")"), [&](QString reference) {
         if (!reference.isEmpty() && IsQuote(reference.front()))
             reference.remove(0, 1);
         if (!reference.isEmpty() && IsQuote(reference.back()))
             reference.chop(1);
         addURLItem(reference, ckStyleSheetURL);
-    }
+    });
 }
 
 } // namespace
