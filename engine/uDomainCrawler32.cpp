@@ -9,6 +9,7 @@
 #include "uGlobalRoutines.h"
 #include "uResultDBSchema.h"
 #include "uResultFileNames.h"
+#include "uResultWriter.h"
 #include "uURLDistributor.h"
 #include "uURLRowStatements.h"
 #include "uURLWorker.h"
@@ -180,6 +181,12 @@ void TDomainCrawler::Start()
     FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
                                             FProxyServerPort, *this);
+    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection),
+                                                    [this](const QString &text) {
+                                                        if (FLOGMode == 1)
+                                                            WriteToLOGFile(text);
+                                                    });
+    FResultWriter->start();
     URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
     for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
         URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
@@ -391,6 +398,9 @@ void TDomainCrawler::StopCrawlThreads()
     for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
         delete *it;
     URLWorkerThreadPool.clear();
+    // Everything the workers handed over is written and committed before the
+    // statistics row.
+    FResultWriter.reset();
 }
 
 bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const

@@ -21,6 +21,7 @@
 class TDomainWorker;
 class TURLDistributor;
 class TURLWorker;
+class TResultWriter;
 
 // What the reload of a stored crawl needs of its progress window (the window
 // itself belongs to the user interface; the engine only calls these).
@@ -143,6 +144,8 @@ public:
     int FNeededSeconds = 0;
     int FCurrentID = 0;
     std::vector<TURLWorker *> URLWorkerThreadPool;
+    // Writes what the URL workers find into the result database (one thread).
+    std::unique_ptr<TResultWriter> FResultWriter;
     std::unique_ptr<TResultURLDictionary> ResultURLDictionary;
 
     // Outside services and connection settings that live in the user's settings.

@@ -10,8 +10,8 @@
 #include "uHTTPClient.h"
 #include "uPageAnalysis.h"
 #include "uURLPreparation.h"
+#include "uResultWriter.h"
 #include "uURLRowStatements.h"
-#include "uURLRowWriter.h"
 
 #include <QDeadlineTimer>
 #include <QMimeDatabase>
@@ -184,15 +184,9 @@ void TURLWorker::Execute()
     setPriority(ThreadPriority(FThreadPrio));
     if (!SleepInterruptibly(qint64(FThreadCounter) * 25))
         return;
-    try {
-        con = std::make_unique<TURLRowWriter>(QString::fromLatin1(VarnholtDatabaseConnection));
-        con->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
-            LogLinkRowFailure(url, parentURL, error);
-        });
-    } catch (const EDatabaseError &e) {
-        // Without its connection the worker still fetches; every write logs its failure.
-        Log(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), QString::fromUtf8(e.what())));
-    }
+    // Without the result database the worker still fetches; nothing is written.
+    if (TResultWriter *writer = FCrawler.FResultWriter.get(); writer && writer->Available())
+        FWriter = writer;
     if (!SleepInterruptibly(FCreationDelay))
         return;
     {
@@ -227,7 +221,6 @@ void TURLWorker::Execute()
     }
     std::lock_guard<std::mutex> lock(FWorkMutex);
     idHTTP.reset();
-    con.reset();
 }
 
 bool TURLWorker::ProcessURL()
@@ -395,11 +388,14 @@ void TURLWorker::OnConnectionEvent(const QString &text)
     FTempConnectionList << DateTimeText(QDateTime::currentDateTime()) + QStringLiteral(" - ") + text;
 }
 
-void TURLWorker::CommitLinkRows()
+void TURLWorker::SubmitPage(TPageWrite page)
 {
-    QString error;
-    if (con && !con->CommitLinkRows(&error))
-        Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(Tid(), error));
+    page.LinkRows.swap(FPageLinkRows);
+    FPageLinkRows.clear();
+    if (!FWriter || (page.LinkRows.empty() && !page.Source && !page.Update))
+        return;
+    page.Tid = Tid();
+    FWriter->Submit(std::move(page));
 }
 
 void TURLWorker::AddURLItem(const QString &text, quint16 kind)
@@ -448,11 +444,11 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             TURLNodeTreeData *added = nullptr;
             if (!dictionary.TryAdd(std::move(record), &added))
                 Log(QStringLiteral("CoreEngine Error 100000 - [%1] - Duplicates not allowed").arg(Tid()));
-            if (added && con) {
-                // Committed before the dictionary lets anyone see the record, so
+            if (added && FWriter) {
+                // Written before the dictionary lets anyone see the record, so
                 // whichever worker gets the URL next finds its row.
                 QString error;
-                added->DataSetID = con->InsertURLRow(u, CurrentLinkSource, &error);
+                added->DataSetID = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
                 if (added->DataSetID < 0)
                     Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
                             .arg(Tid(), error, u));
@@ -465,17 +461,9 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         }
     }
 
-    if (!con)
-        return;
-    QString error;
-    if (!con->InsertLinkRow(FCurrentID, u, FCurrentURL, &error))
-        LogLinkRowFailure(u, FCurrentURL, error);
-}
-
-void TURLWorker::LogLinkRowFailure(const QString &url, const QString &parentURL, const QString &error)
-{
-    Log(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [%1] - %2 | %3 | %4")
-            .arg(Tid(), error, url, parentURL));
+    // Written with the rest of the page, when the page is done.
+    if (FWriter)
+        FPageLinkRows.push_back({FCurrentID, u, FCurrentURL});
 }
 
 void TURLWorker::WriteResults()
@@ -496,7 +484,7 @@ void TURLWorker::WriteResults()
                 dictionary.MarkWaitingAgain(record);
             }
         }
-        CommitLinkRows();
+        SubmitPage({});
         FinishHandOver();
         return;
     }
@@ -521,110 +509,93 @@ void TURLWorker::WriteResults()
         g.FGLOBALURLWITHHTTPSTATUS9XX += TempGLOBALURLWITHHTTPSTATUS9XX;
     }
 
-    if (con) {
-        // The page source is written with the link rows, in one commit.
+    if (FWriter) {
+        TPageWrite page;
         if (!FCurrentURLSourceString.isEmpty()) {
-            QString error;
             QStringDecoder windows1252("Windows-1252");
-            const QString source = windows1252.isValid() ? QString(windows1252.decode(FURLSource))
-                                                         : QString::fromLatin1(FURLSource);
-            if (!con->InsertSource(FCurrentID, FCurrentURL, source, &error))
-                Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
-                        .arg(Tid(), error));
+            page.Source = windows1252.isValid() ? QString(windows1252.decode(FURLSource)) : QString::fromLatin1(FURLSource);
+            page.SourceParentID = FCurrentID;
+            page.SourceURL = FCurrentURL;
         }
-        CommitLinkRows();
-        // The row is found by its ID when the crawl knows it (an indexed key; the
-        // URL text alone means reading every row), and always by its URL.
-        QString error;
-        QSqlQuery *updateQuery = con->UpdateQuery(FCurrentID > 0, &error);
-        bool ok = updateQuery != nullptr;
-        if (ok) {
-            QSqlQuery &update = *updateQuery;
-            auto bind = [&update](const char *column, const QVariant &value) {
-                update.bindValue(QLatin1Char(':') + QLatin1String(column), value);
-            };
-            bind("RETRYCOUNT", FCurrentRetryCount);
-            bind("HTTPSTATUS", FCurrentHTTPStatus);
-            bind("STATUS", int(usAnalysed));
-            bind("PAGERANK", FCurrentPageRank);
-            bind("CONTENTLENGTH", qint32(FCurrentContentLength));
-            bind("INTERNALLINKS", FCurrentInternalLinks);
-            bind("EXTERNALLINKS", FCurrentExternalLinks);
-            bind("ANALYSISTIME", qint32(FTimeStop - FTimeStart));
-            bind("MIMETYPE", FCurrentMimeType);
-            bind("REQUESTDATETIME", FCurrentRequestDateTime);
-            bind("CHARSET", FCurrentCharset);
-            bind("SERVER", FCurrentServer);
-            bind("LOCATION", FCurrentURLLocation);
-            bind("TITLE", FTempTagTitle);
-            bind("TITLELENGTH", qint32(FTempTitleLength));
-            bind("DOCTYPE", FTempTagDocType);
-            bind("BASE", FTempTagBase);
-            bind("ALTERNATE", ListText(FTempAlternateList));
-            bind("CANONICAL", ListText(FTempCanonicalList));
-            bind("KEYWORDS", FTempTagKeywords);
-            bind("KEYWORDSLENGTH", qint32(FTempKeywordsLength));
-            bind("KEYWORDSCOUNT", qint32(FTempKeywordsCount));
-            bind("DESCRIPTION", FTempTagDescription);
-            bind("DESCRIPTIONLENGTH", qint32(FTempDescriptionLength));
-            bind("METATAGLIST", ListText(FTempTagList));
-            bind("HTAGLIST", ListText(FTempHTagList));
-            bind("LINKLIST", ListText(FTempLinkList));
-            bind("SITESIZE", qint32(FCurrentSiteSize));
-            bind("REDIRECTLIST", ListText(FTempRedirectList));
-            bind("HTMLTAGDATA", ListText(FTempHTMLTagList));
-            bind("CSSTAGDATA", ListText(FTempCSSTagList));
-            bind("ROBOTS", FCurrentRobotsTag);
-            bind("REFRESH", FCurrentRefreshTag);
-            bind("EXPIRES", FCurrentExpiresTag);
-            bind("REVISIT", FCurrentRevisitTag);
-            bind("ABSTRACT", FCurrentAbstractTag);
-            bind("GOOGLEBOT", FCurrentGoogleBotTag);
-            bind("CONNECTIONLIST", ListText(FTempConnectionList));
-            bind("URLCONTENT", FTempURLContent);
-            bind("LASTUPDATED", FCurrentLastUpdated.isValid() ? FCurrentLastUpdated.toLocalTime()
-                                                               : URLRowStatements::ZeroDateTime());
-            bind("WORDCOUNT", qint32(FCurrentWordCount));
-            bind("DIFFERENTWORDCOUNT", qint32(FCurrentDifferentWordCount));
-            bind("CONTENTSOURCERATIO", FCurrentContentSourceRatio);
-            bind("URLLEVEL", FCurrentURLLevel);
-            bind("CHARCOUNT", qint32(FCurrentCharCount));
-            bind("FBLIKES", TempLikeCnt);
-            bind("FBSHARES", TempShareCnt);
-            bind("FBCOMMENTS", TempCommentCnt);
-            bind("FBTOTAL", TempTotalCnt);
-            bind("FBCLICKS", TempClickCnt);
-            bind("FBCOMMENTSBOX", TempCommentsBoxCnt);
-            bind("PINTEREST", TempPinterestCnt);
-            bind("LINKEDIN", TempLinkedInCnt);
-            bind("GPLUS", TempGPlusCnt);
-            bind("URLH1COUNT", qint32(TempH1TagCount));
-            bind("URLH2COUNT", qint32(TempH2TagCount));
-            bind("URLH3COUNT", qint32(TempH3TagCount));
-            bind("URLH4COUNT", qint32(TempH4TagCount));
-            bind("URLH5COUNT", qint32(TempH5TagCount));
-            bind("URLH6COUNT", qint32(TempH6TagCount));
-            bind("KEYWORDSINTITLETAG", qint32(FTempKeywordsinTitleTag));
-            bind("KEYWORDSINTITLETAGLIST", ListText(FTempKeywordsInTitleTagList));
-            bind("KEYWORDSINDESCRIPTIONTAG", qint32(FTempKeywordsinDescriptionTag));
-            bind("KEYWORDSINDESCRIPTIONTAGLIST", ListText(FTempKeywordsInDescriptionTagList));
-            bind("KEYWORDSINHTAGS", qint32(FTempKeywordsInHTags));
-            bind("KEYWORDSINHTAGSLIST", ListText(FTempKeywordsInHTagsList));
-            bind("INLINECSSSTYLES", qint32(FTempInlineStyleCounter));
-            bind("URLLENGTH", qint32(FCurrentURL.size()));
-            bind("FAILURESTATUS", int(FCurrentURLFailureStatus));
-            bind("RAWHEADER", TempRAWHeader);
-            bind("URL", FCurrentURL);
-            if (FCurrentID > 0)
-                bind("ID", FCurrentID);
-            ok = update.exec();
-            if (!ok)
-                error = update.lastError().text();
-        }
-        if (!ok)
-            Log(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
-                    .arg(Tid(), error));
-
+        TURLRowUpdate &update = page.Update.emplace();
+        update.ID = FCurrentID;
+        update.URL = FCurrentURL;
+        update.Values.reserve(80);
+        auto bind = [&update](const char *column, const QVariant &value) { update.Values.emplace_back(column, value); };
+        bind("RETRYCOUNT", FCurrentRetryCount);
+        bind("HTTPSTATUS", FCurrentHTTPStatus);
+        bind("STATUS", int(usAnalysed));
+        bind("PAGERANK", FCurrentPageRank);
+        bind("CONTENTLENGTH", qint32(FCurrentContentLength));
+        bind("INTERNALLINKS", FCurrentInternalLinks);
+        bind("EXTERNALLINKS", FCurrentExternalLinks);
+        bind("ANALYSISTIME", qint32(FTimeStop - FTimeStart));
+        bind("MIMETYPE", FCurrentMimeType);
+        bind("REQUESTDATETIME", FCurrentRequestDateTime);
+        bind("CHARSET", FCurrentCharset);
+        bind("SERVER", FCurrentServer);
+        bind("LOCATION", FCurrentURLLocation);
+        bind("TITLE", FTempTagTitle);
+        bind("TITLELENGTH", qint32(FTempTitleLength));
+        bind("DOCTYPE", FTempTagDocType);
+        bind("BASE", FTempTagBase);
+        bind("ALTERNATE", ListText(FTempAlternateList));
+        bind("CANONICAL", ListText(FTempCanonicalList));
+        bind("KEYWORDS", FTempTagKeywords);
+        bind("KEYWORDSLENGTH", qint32(FTempKeywordsLength));
+        bind("KEYWORDSCOUNT", qint32(FTempKeywordsCount));
+        bind("DESCRIPTION", FTempTagDescription);
+        bind("DESCRIPTIONLENGTH", qint32(FTempDescriptionLength));
+        bind("METATAGLIST", ListText(FTempTagList));
+        bind("HTAGLIST", ListText(FTempHTagList));
+        bind("LINKLIST", ListText(FTempLinkList));
+        bind("SITESIZE", qint32(FCurrentSiteSize));
+        bind("REDIRECTLIST", ListText(FTempRedirectList));
+        bind("HTMLTAGDATA", ListText(FTempHTMLTagList));
+        bind("CSSTAGDATA", ListText(FTempCSSTagList));
+        bind("ROBOTS", FCurrentRobotsTag);
+        bind("REFRESH", FCurrentRefreshTag);
+        bind("EXPIRES", FCurrentExpiresTag);
+        bind("REVISIT", FCurrentRevisitTag);
+        bind("ABSTRACT", FCurrentAbstractTag);
+        bind("GOOGLEBOT", FCurrentGoogleBotTag);
+        bind("CONNECTIONLIST", ListText(FTempConnectionList));
+        bind("URLCONTENT", FTempURLContent);
+        bind("LASTUPDATED", FCurrentLastUpdated.isValid() ? FCurrentLastUpdated.toLocalTime()
+                                                           : URLRowStatements::ZeroDateTime());
+        bind("WORDCOUNT", qint32(FCurrentWordCount));
+        bind("DIFFERENTWORDCOUNT", qint32(FCurrentDifferentWordCount));
+        bind("CONTENTSOURCERATIO", FCurrentContentSourceRatio);
+        bind("URLLEVEL", FCurrentURLLevel);
+        bind("CHARCOUNT", qint32(FCurrentCharCount));
+        bind("FBLIKES", TempLikeCnt);
+        bind("FBSHARES", TempShareCnt);
+        bind("FBCOMMENTS", TempCommentCnt);
+        bind("FBTOTAL", TempTotalCnt);
+        bind("FBCLICKS", TempClickCnt);
+        bind("FBCOMMENTSBOX", TempCommentsBoxCnt);
+        bind("PINTEREST", TempPinterestCnt);
+        bind("LINKEDIN", TempLinkedInCnt);
+        bind("GPLUS", TempGPlusCnt);
+        bind("URLH1COUNT", qint32(TempH1TagCount));
+        bind("URLH2COUNT", qint32(TempH2TagCount));
+        bind("URLH3COUNT", qint32(TempH3TagCount));
+        bind("URLH4COUNT", qint32(TempH4TagCount));
+        bind("URLH5COUNT", qint32(TempH5TagCount));
+        bind("URLH6COUNT", qint32(TempH6TagCount));
+        bind("KEYWORDSINTITLETAG", qint32(FTempKeywordsinTitleTag));
+        bind("KEYWORDSINTITLETAGLIST", ListText(FTempKeywordsInTitleTagList));
+        bind("KEYWORDSINDESCRIPTIONTAG", qint32(FTempKeywordsinDescriptionTag));
+        bind("KEYWORDSINDESCRIPTIONTAGLIST", ListText(FTempKeywordsInDescriptionTagList));
+        bind("KEYWORDSINHTAGS", qint32(FTempKeywordsInHTags));
+        bind("KEYWORDSINHTAGSLIST", ListText(FTempKeywordsInHTagsList));
+        bind("INLINECSSSTYLES", qint32(FTempInlineStyleCounter));
+        bind("URLLENGTH", qint32(FCurrentURL.size()));
+        bind("FAILURESTATUS", int(FCurrentURLFailureStatus));
+        bind("RAWHEADER", TempRAWHeader);
+        SubmitPage(std::move(page));
+    } else {
+        FPageLinkRows.clear();
     }
     FCurrentURLSourceString.clear();
 
@@ -648,7 +619,7 @@ void TURLWorker::WriteResults()
 void TURLWorker::SendBack()
 {
     // Link rows of a page that was not finished are kept: they describe links that exist.
-    CommitLinkRows();
+    SubmitPage({});
     {
         TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
         QMutexLocker locker(&dictionary.Lock);

@@ -4,6 +4,7 @@
 // page analysis parse it, admits the links found and writes the results.
 
 #include "uCrawlRecords.h"
+#include "uResultWriter.h"
 #include "uURLWorkerState.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@
 #include <mutex>
 
 class TDomainCrawler;
-class TURLRowWriter;
 class THTTPClient;
 struct THTTPResponse;
 
@@ -87,14 +87,15 @@ private:
     void WriteResults();
     void SendBack();
     void FinishHandOver();
-    void CommitLinkRows();
-    void LogLinkRowFailure(const QString &url, const QString &parentURL, const QString &error);
+    // Hands the page's link rows, with what else the page writes, to the writer.
+    void SubmitPage(TPageWrite page);
     void OnConnectionEvent(const QString &text);
     void Log(const QString &text);
     QString Tid() const;
 
     TDomainCrawler &FCrawler;
-    std::unique_ptr<TURLRowWriter> con;
+    TResultWriter *FWriter = nullptr; // the crawl's, when its database is open
+    std::vector<TPageWrite::TLinkRow> FPageLinkRows;
     std::unique_ptr<THTTPClient> idHTTP;
     qint64 FOSThreadId = 0;
     std::mutex FWorkMutex;

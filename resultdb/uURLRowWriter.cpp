@@ -4,157 +4,166 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace {
 
-// A retained transaction keeps its first snapshot, which holds back the
-// engine's clean-up of old record versions: it is committed for real now and then.
-constexpr int RetainsPerTransaction = 500;
+// Retained commits between two real ones.
+constexpr int RetainsPerTransaction = 200;
 
-std::unique_ptr<QSqlQuery> Prepare(QSqlDatabase &db, const QString &sql, QString *error)
+bool IsShortText(const QString &text)
 {
-    auto query = std::make_unique<QSqlQuery>(db);
-    if (!query->prepare(sql)) {
-        if (error)
-            *error = query->lastError().text();
-        return nullptr;
-    }
-    return query;
+    // A VARCHAR of n characters holds any UTF-8 text of at most n bytes.
+    return text.size() <= TURLRowWriter::ShortLinkTextBytes &&
+           text.toUtf8().size() <= TURLRowWriter::ShortLinkTextBytes;
 }
 
 } // namespace
 
 TURLRowWriter::TURLRowWriter(const QString &definitionName)
-    : FInsertConnection(std::make_unique<TDBConnection>(definitionName)),
-      FUpdateConnection(std::make_unique<TDBConnection>(definitionName))
+    : FConnection(std::make_unique<TDBConnection>(definitionName))
 {
 }
 
 TURLRowWriter::~TURLRowWriter()
 {
     QString ignored;
-    if (FCommitRetain)
-        CommitLinkRows(&ignored);
-    ResetInsertStatements();
-    FUpdateByID.reset();
-    FUpdateByURL.reset();
-    FSourceQuery.reset();
-    if (FInsertConnection->Database().isOpen())
-        FInsertConnection->Database().commit();
+    if (FConnection->Database().isOpen())
+        WriteLinkRows(&ignored);
+    ResetStatements();
+    if (FInTransaction && FConnection->Database().isOpen())
+        FConnection->Database().commit();
 }
 
-bool TURLRowWriter::EnsureInsertTransaction(QString *error)
+bool TURLRowWriter::EnsureTransaction(QString *error)
 {
-    if (FCommitRetain)
+    if (FInTransaction)
         return true;
-    QSqlDatabase &db = FInsertConnection->Database();
+    QSqlDatabase &db = FConnection->Database();
     if (!db.transaction()) {
         *error = db.lastError().text();
         return false;
     }
-    // Statements run in the transaction they were prepared in: prepare after it began.
-    FURLRowQuery = Prepare(db, URLRowStatements::NewURLRowStatement(true), error);
-    FLinkQuery = Prepare(db,
-                         QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
-                                        "VALUES (:PARENTID, :URL, :PARENTURL)"),
-                         error);
-    FCommitRetain = Prepare(db, QStringLiteral("COMMIT RETAIN"), error);
+    FInTransaction = true;
     FRetains = 0;
-    if (!FURLRowQuery || !FLinkQuery || !FCommitRetain) {
-        ResetInsertStatements();
-        db.rollback();
-        return false;
-    }
     return true;
 }
 
-void TURLRowWriter::ResetInsertStatements()
+// Statements run in the transaction they were prepared in: they are prepared
+// after it began and dropped when it ends.
+QSqlQuery *TURLRowWriter::Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql, QString *error)
+{
+    if (!slot) {
+        auto query = std::make_unique<QSqlQuery>(FConnection->Database());
+        if (!query->prepare(sql)) {
+            if (error)
+                *error = query->lastError().text();
+            return nullptr;
+        }
+        slot = std::move(query);
+    }
+    return slot.get();
+}
+
+void TURLRowWriter::ResetStatements()
 {
     FURLRowQuery.reset();
     FLinkQuery.reset();
     FCommitRetain.reset();
+    FUpdateByID.reset();
+    FUpdateByURL.reset();
     FSourceQuery.reset();
     FLinkBlocks.clear();
 }
 
-bool TURLRowWriter::CommitRetaining(QString *error)
+bool TURLRowWriter::Commit(QString *error)
 {
-    if (!FCommitRetain)
-        return true;
+    const bool written = WriteLinkRows(error);
+    if (!FInTransaction)
+        return written;
+    QSqlDatabase &db = FConnection->Database();
     if (++FRetains >= RetainsPerTransaction) {
-        // A real commit ends the transaction the statements belong to: the
-        // gathered link rows are written first.
-        const bool written = WriteLinkRows(error);
-        ResetInsertStatements();
-        if (!FInsertConnection->Database().commit()) {
-            *error = FInsertConnection->Database().lastError().text();
+        ResetStatements();
+        FInTransaction = false;
+        if (!db.commit()) {
+            *error = db.lastError().text();
             return false;
         }
         return written;
     }
-    if (!FCommitRetain->exec()) {
-        *error = FCommitRetain->lastError().text();
+    QSqlQuery *retain = Statement(FCommitRetain, QStringLiteral("COMMIT RETAIN"), error);
+    if (!retain)
+        return false;
+    if (!retain->exec()) {
+        *error = retain->lastError().text();
         return false;
     }
-    return true;
+    return written;
 }
 
 qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource, QString *error)
 {
-    if (!EnsureInsertTransaction(error))
+    if (!EnsureTransaction(error))
         return -1;
-    URLRowStatements::BindNewURLRow(*FURLRowQuery, url, linkSource, 0);
-    if (!FURLRowQuery->exec() || !FURLRowQuery->next()) {
-        *error = FURLRowQuery->lastError().text();
+    QSqlQuery *query = Statement(FURLRowQuery, URLRowStatements::NewURLRowStatement(true), error);
+    if (!query)
+        return -1;
+    URLRowStatements::BindNewURLRow(*query, url, linkSource, 0);
+    if (!query->exec() || !query->next()) {
+        *error = query->lastError().text();
         return -1;
     }
-    const qint32 id = FURLRowQuery->value(0).toInt();
-    FURLRowQuery->finish();
-    return CommitRetaining(error) ? id : -1;
+    const qint32 id = query->value(0).toInt();
+    query->finish();
+    return id;
 }
 
 bool TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL, QString *error)
 {
-    if (!EnsureInsertTransaction(error))
-        return false;
     FPendingLinkRows.push_back({parentID, url, parentURL});
     if (int(FPendingLinkRows.size()) >= LinkRowsPerBlock)
         return WriteLinkRows(error);
     return true;
 }
 
-QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, QString *error)
+QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts, QString *error)
 {
-    std::unique_ptr<QSqlQuery> &query = FLinkBlocks[rows];
-    if (!query) {
-        // The block's own variables are written :"P0" so that the driver's
-        // placeholder scan, which looks for a colon followed by a letter,
-        // leaves them alone; the values come in through the "?" parameters.
-        QStringList parameters, inserts;
-        for (int i = 0; i < rows; ++i) {
-            parameters << QStringLiteral("P%1 BIGINT = ?, U%1 BLOB SUB_TYPE TEXT = ?, R%1 BLOB SUB_TYPE TEXT = ?").arg(i);
-            inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
-                                      "VALUES (:\"P%1\", :\"U%1\", :\"R%1\");")
-                           .arg(i);
-        }
-        query = Prepare(FInsertConnection->Database(),
-                        QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
-                            QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"),
-                        error);
+    std::unique_ptr<QSqlQuery> &slot = FLinkBlocks[{rows, shortTexts}];
+    if (slot)
+        return slot.get();
+    // The block's own variables are written :"P0" so that the driver's
+    // placeholder scan, which looks for a colon followed by a letter, leaves
+    // them alone; the values come in through the "?" parameters. A blob
+    // parameter costs the driver three calls of its own, a VARCHAR none.
+    const QString textType = shortTexts ? QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(ShortLinkTextBytes)
+                                        : QStringLiteral("BLOB SUB_TYPE TEXT");
+    QStringList parameters, inserts;
+    for (int i = 0; i < rows; ++i) {
+        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?").arg(QString::number(i), textType);
+        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
+                                  "VALUES (:\"P%1\", :\"U%1\", :\"R%1\");")
+                       .arg(i);
     }
-    return query.get();
+    return Statement(slot,
+                     QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
+                         QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"),
+                     error);
 }
 
 bool TURLRowWriter::WriteLinkRows(QString *error)
 {
     if (FPendingLinkRows.empty())
         return true;
-    if (!EnsureInsertTransaction(error))
-        return false;
     std::vector<TLinkRow> rows;
     rows.swap(FPendingLinkRows);
+    if (!EnsureTransaction(error))
+        return false;
     if (rows.size() > 1) {
+        const bool shortTexts = std::all_of(rows.begin(), rows.end(), [](const TLinkRow &row) {
+            return IsShortText(row.URL) && IsShortText(row.ParentURL);
+        });
         QString ignored;
-        if (QSqlQuery *block = LinkBlockQuery(int(rows.size()), &ignored)) {
+        if (QSqlQuery *block = LinkBlockQuery(int(rows.size()), shortTexts, &ignored)) {
             int position = 0;
             for (const TLinkRow &row : rows) {
                 block->bindValue(position++, row.ParentID);
@@ -166,50 +175,64 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
             // The block wrote nothing; each row on its own shows which one fails.
         }
     }
+    QSqlQuery *single = Statement(FLinkQuery,
+                                  QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
+                                                 "VALUES (:PARENTID, :URL, :PARENTURL)"),
+                                  error);
     for (const TLinkRow &row : rows) {
-        FLinkQuery->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
-        FLinkQuery->bindValue(QStringLiteral(":URL"), row.URL);
-        FLinkQuery->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
-        if (!FLinkQuery->exec() && FLinkRowFailure)
-            FLinkRowFailure(row.URL, row.ParentURL, FLinkQuery->lastError().text());
+        QString failure = single ? QString() : *error;
+        if (single) {
+            single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
+            single->bindValue(QStringLiteral(":URL"), row.URL);
+            single->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
+            if (single->exec())
+                continue;
+            failure = single->lastError().text();
+        }
+        if (FLinkRowFailure)
+            FLinkRowFailure(row.URL, row.ParentURL, failure);
     }
     return true;
 }
 
-bool TURLRowWriter::CommitLinkRows(QString *error)
+bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
 {
-    const bool written = WriteLinkRows(error);
-    return CommitRetaining(error) && written;
-}
-
-QSqlQuery *TURLRowWriter::UpdateQuery(bool byID, QString *error)
-{
-    std::unique_ptr<QSqlQuery> &query = byID ? FUpdateByID : FUpdateByURL;
-    if (!query) {
-        QString sql = URLRowStatements::URLResultUpdateStatement();
-        if (byID)
-            sql.replace(QStringLiteral(" WHERE URL = :URL;"), QStringLiteral(" WHERE ID = :ID AND URL = :URL;"));
-        query = Prepare(FUpdateConnection->Database(), sql, error);
+    if (!EnsureTransaction(error))
+        return false;
+    const bool byID = row.ID > 0;
+    QString sql = URLRowStatements::URLResultUpdateStatement();
+    if (byID)
+        sql.replace(QStringLiteral(" WHERE URL = :URL;"), QStringLiteral(" WHERE ID = :ID AND URL = :URL;"));
+    QSqlQuery *query = Statement(byID ? FUpdateByID : FUpdateByURL, sql, error);
+    if (!query)
+        return false;
+    for (const auto &[column, value] : row.Values)
+        query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
+    query->bindValue(QStringLiteral(":URL"), row.URL);
+    if (byID)
+        query->bindValue(QStringLiteral(":ID"), row.ID);
+    if (!query->exec()) {
+        *error = query->lastError().text();
+        return false;
     }
-    return query.get();
+    return true;
 }
 
 bool TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error)
 {
-    if (!EnsureInsertTransaction(error))
+    if (!EnsureTransaction(error))
         return false;
-    if (!FSourceQuery)
-        FSourceQuery = Prepare(FInsertConnection->Database(),
-                               QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
-                                              "VALUES (:PARENTID, :URL, :URLSOURCE)"),
-                               error);
-    if (!FSourceQuery)
+    QSqlQuery *query = Statement(FSourceQuery,
+                                 QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
+                                                "VALUES (:PARENTID, :URL, :URLSOURCE)"),
+                                 error);
+    if (!query)
         return false;
-    FSourceQuery->bindValue(QStringLiteral(":PARENTID"), parentID);
-    FSourceQuery->bindValue(QStringLiteral(":URL"), url);
-    FSourceQuery->bindValue(QStringLiteral(":URLSOURCE"), source);
-    if (!FSourceQuery->exec()) {
-        *error = FSourceQuery->lastError().text();
+    query->bindValue(QStringLiteral(":PARENTID"), parentID);
+    query->bindValue(QStringLiteral(":URL"), url);
+    query->bindValue(QStringLiteral(":URLSOURCE"), source);
+    if (!query->exec()) {
+        *error = query->lastError().text();
         return false;
     }
     return true;

@@ -70,7 +70,7 @@ TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
             for (int i = 0; i < count; ++i)
                 ASSERT_TRUE(writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)], QStringLiteral("http://127.0.0.1/parent"), &error))
                     << error.toStdString();
-            ASSERT_TRUE(writer.CommitLinkRows(&error)) << error.toStdString();
+            ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
         }
         EXPECT_TRUE(failures.empty());
         TResultDBReader db(FFile);
@@ -106,7 +106,7 @@ TEST_F(URLRowWriter, EveryLinkRowThatCannotBeWrittenIsReportedOnItsOwn)
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(writer.InsertLinkRow(i, QStringLiteral("http://127.0.0.1/%1%2").arg(i == 3 ? "refused" : "ok").arg(i),
                                              QStringLiteral("http://127.0.0.1/"), &error));
-        EXPECT_TRUE(writer.CommitLinkRows(&error)) << error.toStdString();
+        EXPECT_TRUE(writer.Commit(&error)) << error.toStdString();
     }
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].URL, "http://127.0.0.1/refused3");

@@ -1,0 +1,237 @@
+// The crawl's result writer on a real result database: what the workers hand
+// over arrives complete and in order, other connections see it while the crawl
+// runs, failures are logged under the worker's thread number, and nothing
+// waits forever when the database is missing.
+
+#include "uConnectionDefinitions.h"
+#include "uFirebirdEmbedded.h"
+#include "uResultDBReader.h"
+#include "uResultDBSchema.h"
+#include "uResultWriter.h"
+
+#include <QDeadlineTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString Definition = QStringLiteral("ResultWriterTest");
+
+class ResultWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FFile = FDir.filePath(QStringLiteral("writer.db"));
+        CreateFirebirdDatabase(FFile, QStringLiteral("Varnholt"), QString::fromLatin1(DefaultDatabasePassword), 16384);
+        Define(FFile);
+        TDBConnection connection(Definition);
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(false))
+            ASSERT_TRUE(query.exec(statement.SQL)) << statement.SQL.toStdString();
+    }
+    void TearDown() override { ConnectionDefinitions::Remove(Definition); }
+
+    static void Define(const QString &file)
+    {
+        TConnectionDefinition definition;
+        definition.Name = Definition;
+        definition.Database = file;
+        definition.UserName = QStringLiteral("Varnholt");
+        definition.Password = QString::fromLatin1(DefaultDatabasePassword);
+        definition.Params = {QStringLiteral("CharacterSet=utf8"), QStringLiteral("Protocol=Local")};
+        ConnectionDefinitions::Apply(definition);
+    }
+
+    TResultWriter::TLog Logger()
+    {
+        return [this](const QString &line) {
+            std::lock_guard<std::mutex> lock(FLogLock);
+            FLog << line;
+        };
+    }
+    QStringList LogLines()
+    {
+        std::lock_guard<std::mutex> lock(FLogLock);
+        return FLog;
+    }
+
+    static TPageWrite Page(const QString &tid, qint32 id, const QString &url, int links)
+    {
+        TPageWrite page;
+        page.Tid = tid;
+        for (int i = 0; i < links; ++i)
+            page.LinkRows.push_back({id, url + QStringLiteral("/link%1").arg(i), url});
+        return page;
+    }
+
+    QTemporaryDir FDir;
+    QString FFile;
+    std::mutex FLogLock;
+    QStringList FLog;
+};
+
+TEST_F(ResultWriter, EverythingHandedOverArrivesWithItsExactValues)
+{
+    const QString longTitle = QStringLiteral("ü'\";--") + QString(100000, QLatin1Char('t'));
+    const QString first = QStringLiteral("http://127.0.0.1/first");
+    const QString second = QStringLiteral("http://127.0.0.1/second?a='b'");
+    {
+        TResultWriter writer(Definition, Logger());
+        writer.start();
+        ASSERT_TRUE(writer.Available());
+        QString error;
+        const qint32 firstID = writer.InsertURLRow(first, QStringLiteral("<a href=\"first\">"), &error);
+        ASSERT_GT(firstID, 0) << error.toStdString();
+        ASSERT_GT(writer.InsertURLRow(second, QStringLiteral("<a href=\"second\">"), &error), firstID);
+
+        // The first page: more link rows than one block, its source and its row found by ID.
+        TPageWrite page = Page(QStringLiteral("11"), firstID, first, TURLRowWriter::LinkRowsPerBlock + 7);
+        page.Source = QStringLiteral("<html>source</html>");
+        page.SourceParentID = firstID;
+        page.SourceURL = first;
+        page.Update.emplace();
+        page.Update->ID = firstID;
+        page.Update->URL = first;
+        page.Update->Values = {{"STATUS", 2}, {"HTTPSTATUS", 200}, {"TITLE", longTitle}};
+        writer.Submit(std::move(page));
+        // The second row is found by its URL alone.
+        TPageWrite byURL = Page(QStringLiteral("12"), -1, second, 0);
+        byURL.Update.emplace();
+        byURL.Update->URL = second;
+        byURL.Update->Values = {{"STATUS", 2}, {"HTTPSTATUS", 404}, {"TITLE", QString()}};
+        writer.Submit(std::move(byURL));
+    }
+    EXPECT_TRUE(LogLines().isEmpty()) << LogLines().join('\n').toStdString();
+    TResultDBReader db(FFile);
+    const auto rows = db.Rows("SELECT URL, STATUS, HTTPSTATUS, TITLE FROM AnalyseResultURLTable ORDER BY ID");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("URL").toString(), first);
+    EXPECT_EQ(rows[0].value("STATUS").toInt(), 2);
+    EXPECT_EQ(rows[0].value("HTTPSTATUS").toInt(), 200);
+    EXPECT_EQ(rows[0].value("TITLE").toString(), longTitle);
+    EXPECT_EQ(rows[1].value("URL").toString(), second);
+    EXPECT_EQ(rows[1].value("HTTPSTATUS").toInt(), 404);
+    const auto links = db.Rows("SELECT URL, PARENTURL FROM AnalyseResultParentURLTable ORDER BY ID");
+    ASSERT_EQ(links.size(), size_t(TURLRowWriter::LinkRowsPerBlock + 7));
+    EXPECT_EQ(links.back().value("URL").toString(), first + QStringLiteral("/link%1").arg(TURLRowWriter::LinkRowsPerBlock + 6));
+    EXPECT_EQ(links.back().value("PARENTURL").toString(), first);
+    EXPECT_EQ(db.Scalar("SELECT URLSOURCE FROM AnalyseResultURLSourceTable").toString(), "<html>source</html>");
+}
+
+TEST_F(ResultWriter, OtherConnectionsSeeTheRowsWhileTheCrawlRuns)
+{
+    TResultWriter writer(Definition, Logger());
+    writer.start();
+    QString error;
+    ASSERT_GT(writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error), 0);
+    writer.Submit(Page(QStringLiteral("7"), 1, QStringLiteral("http://127.0.0.1/"), 3));
+    TResultDBReader db(FFile);
+    int seen = 0;
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && seen < 3; QThread::msleep(50)) {
+        seen = db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt();
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 1);
+}
+
+TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
+{
+    {
+        TDBConnection connection(Definition);
+        QSqlQuery query(connection.Database());
+        ASSERT_TRUE(query.exec("ALTER TABLE AnalyseResultParentURLTable ADD CONSTRAINT NOBAD "
+                               "CHECK (URL NOT CONTAINING 'refused')"));
+        ASSERT_TRUE(query.exec("ALTER TABLE AnalyseResultURLTable ADD CONSTRAINT NOBADTITLE "
+                               "CHECK (TITLE IS NULL OR TITLE NOT CONTAINING 'refused')"));
+    }
+    {
+        TResultWriter writer(Definition, Logger());
+        writer.start();
+        QString error;
+        const qint32 id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error);
+        ASSERT_GT(id, 0) << error.toStdString();
+        TPageWrite page;
+        page.Tid = QStringLiteral("4242");
+        for (int i = 0; i < 5; ++i)
+            page.LinkRows.push_back({id, QStringLiteral("http://127.0.0.1/%1%2").arg(i == 3 ? "refused" : "ok").arg(i),
+                                     QStringLiteral("http://127.0.0.1/")});
+        page.Update.emplace();
+        page.Update->ID = id;
+        page.Update->URL = QStringLiteral("http://127.0.0.1/");
+        page.Update->Values = {{"STATUS", 2}, {"TITLE", QStringLiteral("refused title")}};
+        writer.Submit(std::move(page));
+    }
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [4242] - "))
+        << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(" | http://127.0.0.1/refused3 | http://127.0.0.1/")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].startsWith("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [4242] - "))
+        << log[1].toStdString();
+    TResultDBReader db(FFile);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), 4);
+    EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable").toInt(), 0);
+}
+
+TEST_F(ResultWriter, WithoutItsDatabaseNothingWaitsForever)
+{
+    Define(FDir.filePath(QStringLiteral("missing/none.db")));
+    TResultWriter writer(Definition, Logger());
+    writer.start();
+    EXPECT_FALSE(writer.Available());
+    QString error;
+    EXPECT_EQ(writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error), -1);
+    EXPECT_FALSE(error.isEmpty());
+    for (int i = 0; i < int(TResultWriter::MaxQueuedPages) * 2; ++i)
+        writer.Submit(Page(QStringLiteral("1"), 1, QStringLiteral("http://127.0.0.1/"), 2));
+    writer.Finish();
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("CoreEngine Error 100100 - [")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(" | TDBConnection")) << log[0].toStdString();
+}
+
+TEST_F(ResultWriter, ManyWorkersAtOnceGetDistinctRowsAndLoseNothing)
+{
+    constexpr int Workers = 4, URLsEach = 150, LinksEach = 5;
+    std::vector<std::vector<qint32>> ids(Workers);
+    {
+        TResultWriter writer(Definition, Logger());
+        writer.start();
+        std::vector<std::thread> threads;
+        for (int w = 0; w < Workers; ++w)
+            threads.emplace_back([&, w] {
+                for (int i = 0; i < URLsEach; ++i) {
+                    const QString url = QStringLiteral("http://127.0.0.1/w%1/%2").arg(w).arg(i);
+                    QString error;
+                    const qint32 id = writer.InsertURLRow(url, QStringLiteral("<a>"), &error);
+                    ids[size_t(w)].push_back(id);
+                    writer.Submit(Page(QString::number(w), id, url, LinksEach));
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    std::set<qint32> distinct;
+    for (const auto &list : ids)
+        for (const qint32 id : list) {
+            EXPECT_GT(id, 0);
+            distinct.insert(id);
+        }
+    EXPECT_EQ(distinct.size(), size_t(Workers * URLsEach));
+    TResultDBReader db(FFile);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), Workers * URLsEach);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), Workers * URLsEach * LinksEach);
+    EXPECT_TRUE(LogLines().isEmpty());
+}
+
+} // namespace
