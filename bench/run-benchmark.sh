@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
 done
 
 "$top/scripts/setup-machine"
-for p in nginx wget time python3; do
+for p in nginx wget time python3 firebird3.0-utils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="${missing:-} $p"
 done
 if [ -n "${missing:-}" ]; then
@@ -92,3 +92,19 @@ echo "             database: $database"
 echo "wget:        ${w_secs} s, peak memory $((w_kb / 1024)) MB, $wget_urls requests"
 awk -v q="$q_secs" -v w="$w_secs" 'BEGIN { if (w > 0) printf "ratio:       %.2f (target at most 2.00)\n", q / w }'
 echo "memory:      $((q_kb / 1024)) MB (target at most 200 MB)"
+
+# What the crawl stored: every page and image analysed with status 200.
+if [ -f "$database" ]; then
+  cat > "$work/count.sql" <<'SQL'
+SET LIST ON;
+SELECT COUNT(*) AS URL_ROWS,
+       SUM(IIF(STATUS = 2, 1, 0)) AS ANALYSED,
+       SUM(IIF(HTTPSTATUS = 200 AND MIMETYPE STARTING WITH 'text/html', 1, 0)) AS PAGES_200,
+       SUM(IIF(HTTPSTATUS = 200 AND MIMETYPE STARTING WITH 'image/', 1, 0)) AS IMAGES_200
+  FROM AnalyseResultURLTable;
+SELECT COUNT(*) AS LINK_ROWS FROM AnalyseResultParentURLTable;
+SQL
+  echo "stored:      $(FIREBIRD_LOCK="$work/fblock" isql-fb -q -user SYSDBA -i "$work/count.sql" "$database" 2>&1 |
+                       awk 'NF == 2 { printf "%s %s  ", $1, $2 }')"
+  echo "             (the site: $pages pages, with / and /index.html two URLs of one page, and 100 images)"
+fi

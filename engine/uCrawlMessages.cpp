@@ -5,14 +5,26 @@
 #include <atomic>
 
 namespace {
+
 std::atomic<bool> ProgressMessagePending{false};
+std::atomic<bool> CheckMessagePending{false};
+
+void PostCoalesced(QObject *formHandle, int message, std::atomic<bool> &pending)
+{
+    if (!formHandle || pending.exchange(true, std::memory_order_acq_rel))
+        return;
+    auto *event = new TCrawlMessageEvent(message, 0);
+    event->FPendingFlag = &pending;
+    QCoreApplication::postEvent(formHandle, event);
 }
+
+} // namespace
 
 TCrawlMessageEvent::~TCrawlMessageEvent()
 {
-    // Delivered (or dropped with its receiver): the next progress message may go.
-    if (FPendingProgress)
-        ProgressMessagePending.store(false, std::memory_order_release);
+    // Delivered (or dropped with its receiver): the next one of its kind may go.
+    if (FPendingFlag)
+        FPendingFlag->store(false, std::memory_order_release);
 }
 
 void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam)
@@ -23,11 +35,12 @@ void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam)
 
 void PostProgressMessage(QObject *formHandle)
 {
-    if (!formHandle || ProgressMessagePending.exchange(true, std::memory_order_acq_rel))
-        return;
-    auto *event = new TCrawlMessageEvent(WM_PROGRESS, 0);
-    event->FPendingProgress = true;
-    QCoreApplication::postEvent(formHandle, event);
+    PostCoalesced(formHandle, WM_PROGRESS, ProgressMessagePending);
+}
+
+void PostCheckIfThreadingIsDone(QObject *formHandle)
+{
+    PostCoalesced(formHandle, WM_CHECKIFTHREADINGISDONE, CheckMessagePending);
 }
 
 void SendCrawlMessage(QObject *formHandle, int message, quintptr lParam)

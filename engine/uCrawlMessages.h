@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <atomic>
+
 enum TCrawlMessage : int {
     WM_USER = 1024,
     WM_ADDITEM = WM_USER + 1,              // 1025, lParam: the new TURLNodeTreeData
@@ -29,8 +31,9 @@ public:
     ~TCrawlMessageEvent() override;
     const quintptr WParam;
     const quintptr LParam;
-    // Set on a posted progress message (1026) while it waits in the queue.
-    bool FPendingProgress = false;
+    // The flag that says a message of this kind waits in the queue (coalesced
+    // messages only); cleared when the message is delivered or dropped.
+    std::atomic<bool> *FPendingFlag = nullptr;
 };
 
 // Posts a message to the window; does nothing when there is none.
@@ -40,5 +43,9 @@ void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);
 // with a thousand links would otherwise wake the main thread a thousand times.
 // The controller's own progress messages (start, stop) always go.
 void PostProgressMessage(QObject *formHandle);
+// Posts 1029 from the distributor unless one still waits in the queue: the
+// check it asks for reads the counters when it runs, so a second one waiting
+// behind it would find the same.
+void PostCheckIfThreadingIsDone(QObject *formHandle);
 // Delivers a message at once (main thread only).
 void SendCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);

@@ -181,12 +181,14 @@ void TDomainCrawler::Start()
     FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
                                             FProxyServerPort, *this);
-    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection),
-                                                    [this](const QString &text) {
-                                                        if (FLOGMode == 1)
-                                                            WriteToLOGFile(text);
-                                                    });
+    const auto log = [this](const QString &text) {
+        if (FLOGMode == 1)
+            WriteToLOGFile(text);
+    };
+    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
     FResultWriter->start();
+    FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
+    FLinkRowWriter->start();
     URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
     for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
         URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
@@ -401,6 +403,7 @@ void TDomainCrawler::StopCrawlThreads()
     // Everything the workers handed over is written and committed before the
     // statistics row.
     FResultWriter.reset();
+    FLinkRowWriter.reset();
 }
 
 bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const
@@ -474,7 +477,7 @@ void TDomainCrawler::WriteToLOGFile(const QString &LOGText)
     QMutexLocker locker(&FLOGLock);
     if (!FLOGFile)
         return;
-    const QString line = DateTimeText(QDateTime::currentDateTime()) + QStringLiteral(" - ") + LOGText + QLatin1Char('\r');
+    const QString line = CurrentDateTimeText() + QStringLiteral(" - ") + LOGText + QLatin1Char('\r');
     FLOGFile->write(line.toUtf8());
 }
 

@@ -144,8 +144,10 @@ public:
     int FNeededSeconds = 0;
     int FCurrentID = 0;
     std::vector<TURLWorker *> URLWorkerThreadPool;
-    // Writes what the URL workers find into the result database (one thread).
+    // Write what the URL workers find into the result database: URL rows,
+    // sources and row updates on one thread, link rows (the bulk) on another.
     std::unique_ptr<TResultWriter> FResultWriter;
+    std::unique_ptr<TResultWriter> FLinkRowWriter;
     std::unique_ptr<TResultURLDictionary> ResultURLDictionary;
 
     // Outside services and connection settings that live in the user's settings.

@@ -31,6 +31,7 @@ qsizetype PageBytes(const TPageWrite &page)
 TResultWriter::TResultWriter(const QString &definitionName, TLog log)
     : FDefinitionName(definitionName), FLog(std::move(log))
 {
+    setObjectName(QStringLiteral("ResultWriter"));
 }
 
 TResultWriter::~TResultWriter()

@@ -63,7 +63,7 @@ void TURLDistributor::Execute()
         if (isInterruptionRequested())
             break;
         if (crawler.FStatus == 1)
-            PostCrawlMessage(FFormHandle, WM_CHECKIFTHREADINGISDONE);
+            PostCheckIfThreadingIsDone(FFormHandle);
         // The next walk starts when a worker has finished or admitted something.
         crawler.WaitForChange(changes, 25);
     }
@@ -73,6 +73,8 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
 {
     TDomainCrawler &crawler = FCrawler;
     while (!isInterruptionRequested()) {
+        // Read before looking, so a worker that becomes free meanwhile wakes the wait below.
+        const quint64 changes = crawler.ChangeCount();
         for (TURLWorker *worker : crawler.URLWorkerThreadPool) {
             if (worker->FWorkStatus.load(std::memory_order_acquire) != 0)
                 continue;
@@ -88,7 +90,7 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
             worker->HandOverWork();
             return true;
         }
-        crawler.WaitForChange(crawler.ChangeCount(), 25);
+        crawler.WaitForChange(changes, 25);
     }
     return false;
 }

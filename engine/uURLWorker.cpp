@@ -187,6 +187,8 @@ void TURLWorker::Execute()
     // Without the result database the worker still fetches; nothing is written.
     if (TResultWriter *writer = FCrawler.FResultWriter.get(); writer && writer->Available())
         FWriter = writer;
+    if (TResultWriter *writer = FCrawler.FLinkRowWriter.get(); writer && writer->Available())
+        FLinkRowWriter = writer;
     if (!SleepInterruptibly(FCreationDelay))
         return;
     {
@@ -385,17 +387,24 @@ void TURLWorker::CountPageRank()
 
 void TURLWorker::OnConnectionEvent(const QString &text)
 {
-    FTempConnectionList << DateTimeText(QDateTime::currentDateTime()) + QStringLiteral(" - ") + text;
+    FTempConnectionList << CurrentDateTimeText() + QStringLiteral(" - ") + text;
 }
 
 void TURLWorker::SubmitPage(TPageWrite page)
 {
-    page.LinkRows.swap(FPageLinkRows);
+    // The link rows (the bulk of what a crawl writes) go to a writer of their
+    // own; the other writer also writes the rows of new URLs, which workers wait for.
+    if (FLinkRowWriter && !FPageLinkRows.empty()) {
+        TPageWrite links;
+        links.Tid = Tid();
+        links.LinkRows.swap(FPageLinkRows);
+        FLinkRowWriter->Submit(std::move(links));
+    }
     FPageLinkRows.clear();
-    if (!FWriter || (page.LinkRows.empty() && !page.Source && !page.Update))
-        return;
-    page.Tid = Tid();
-    FWriter->Submit(std::move(page));
+    if (FWriter && (page.Source || page.Update)) {
+        page.Tid = Tid();
+        FWriter->Submit(std::move(page));
+    }
 }
 
 void TURLWorker::AddURLItem(const QString &text, quint16 kind)
@@ -462,7 +471,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
     }
 
     // Written with the rest of the page, when the page is done.
-    if (FWriter)
+    if (FLinkRowWriter)
         FPageLinkRows.push_back({FCurrentID, u, FCurrentURL});
 }
 

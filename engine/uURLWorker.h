@@ -87,14 +87,16 @@ private:
     void WriteResults();
     void SendBack();
     void FinishHandOver();
-    // Hands the page's link rows, with what else the page writes, to the writer.
+    // Hands the page's link rows, and what else the page writes, to the writers.
     void SubmitPage(TPageWrite page);
     void OnConnectionEvent(const QString &text);
     void Log(const QString &text);
     QString Tid() const;
 
     TDomainCrawler &FCrawler;
-    TResultWriter *FWriter = nullptr; // the crawl's, when its database is open
+    // The crawl's writers, when its database is open.
+    TResultWriter *FWriter = nullptr;
+    TResultWriter *FLinkRowWriter = nullptr;
     std::vector<TPageWrite::TLinkRow> FPageLinkRows;
     std::unique_ptr<THTTPClient> idHTTP;
     qint64 FOSThreadId = 0;

@@ -26,65 +26,80 @@ QString URLRowStatements::NewURLRowStatement(bool returningID)
     return returningID ? insert + QStringLiteral(" returning ID;") : insert;
 }
 
-void URLRowStatements::BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount)
+namespace {
+
+// The value of a column of a URL that has not been fetched yet.
+QVariant NewRowValue(const TColumnDef &column, int retryCount)
 {
     static const QSet<QString> unknownUntilAnalysed = {
         QStringLiteral("HTTPSTATUS"),        QStringLiteral("PAGERANK"),           QStringLiteral("TITLELENGTH"),
         QStringLiteral("KEYWORDSLENGTH"),    QStringLiteral("KEYWORDSCOUNT"),      QStringLiteral("DESCRIPTIONLENGTH"),
         QStringLiteral("KEYWORDSINTITLETAG"), QStringLiteral("KEYWORDSINDESCRIPTIONTAG"),
         QStringLiteral("KEYWORDSINHTAGS"),   QStringLiteral("URLLENGTH")};
-    const TTableDef &table = ResultDBSchema::Table(QStringLiteral("AnalyseResultURLTable"));
-    for (const TColumnDef &column : table.Columns) {
-        const QString name = QLatin1String(column.Name);
-        const QString type = QLatin1String(column.Type);
-        const QString param = QLatin1Char(':') + name;
-        if (name == QLatin1String("ID"))
+    const QString name = QLatin1String(column.Name);
+    const QLatin1String type(column.Type);
+    if (name == QLatin1String("RETRYCOUNT"))
+        return retryCount;
+    if (unknownUntilAnalysed.contains(name))
+        return -1;
+    if (type == QLatin1String("TIMESTAMP"))
+        return URLRowStatements::ZeroDateTime();
+    if (type == QLatin1String("FLOAT"))
+        return 0.0;
+    if (type.startsWith(QLatin1String("BLOB")))
+        return QString(QLatin1String(""));
+    return 0;
+}
+
+bool IsURLOrLinkSource(const TColumnDef &column)
+{
+    return column.Name == QLatin1String("URL") || column.Name == QLatin1String("URLLINKSOURCE");
+}
+
+} // namespace
+
+void URLRowStatements::BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount)
+{
+    for (const TColumnDef &column : ResultDBSchema::Table(QStringLiteral("AnalyseResultURLTable")).Columns) {
+        const QString param = QLatin1Char(':') + QLatin1String(column.Name);
+        if (column.Name == QLatin1String("ID"))
             continue;
-        if (name == QLatin1String("URL"))
+        if (column.Name == QLatin1String("URL"))
             query.bindValue(param, url);
-        else if (name == QLatin1String("URLLINKSOURCE"))
+        else if (column.Name == QLatin1String("URLLINKSOURCE"))
             query.bindValue(param, linkSource);
-        else if (name == QLatin1String("RETRYCOUNT"))
-            query.bindValue(param, retryCount);
-        else if (unknownUntilAnalysed.contains(name))
-            query.bindValue(param, -1);
-        else if (type == QLatin1String("TIMESTAMP"))
-            query.bindValue(param, ZeroDateTime());
-        else if (type == QLatin1String("FLOAT"))
-            query.bindValue(param, 0.0);
-        else if (type.startsWith(QLatin1String("BLOB")))
-            query.bindValue(param, QString(QLatin1String("")));
         else
-            query.bindValue(param, 0);
+            query.bindValue(param, NewRowValue(column, retryCount));
     }
 }
 
-QString URLRowStatements::URLResultUpdateStatement()
+QString URLRowStatements::AdmittedURLRowStatement()
 {
-    return QStringLiteral(
-        "UPDATE AnalyseResultURLTable SET RETRYCOUNT = :RETRYCOUNT, HTTPSTATUS = :HTTPSTATUS, "
-        "STATUS = :STATUS, PAGERANK = :PAGERANK,  CONTENTLENGTH = :CONTENTLENGTH, "
-        "INTERNALLINKS = :INTERNALLINKS, EXTERNALLINKS = :EXTERNALLINKS, ANALYSISTIME = :ANALYSISTIME, "
-        "MIMETYPE = :MIMETYPE, REQUESTDATETIME = :REQUESTDATETIME, CHARSET = :CHARSET, SERVER = :SERVER, "
-        "LOCATION = :LOCATION, TITLE = :TITLE, TITLELENGTH = :TITLELENGTH, DOCTYPE = :DOCTYPE, "
-        "BASE = :BASE, ALTERNATE = :ALTERNATE, CANONICAL = :CANONICAL, KEYWORDS = :KEYWORDS, "
-        "KEYWORDSLENGTH = :KEYWORDSLENGTH, KEYWORDSCOUNT = :KEYWORDSCOUNT, DESCRIPTION = :DESCRIPTION, "
-        "DESCRIPTIONLENGTH = :DESCRIPTIONLENGTH, METATAGLIST = :METATAGLIST, HTAGLIST = :HTAGLIST, "
-        "LINKLIST = :LINKLIST, SITESIZE = :SITESIZE, REDIRECTLIST = :REDIRECTLIST, "
-        "HTMLTAGDATA = :HTMLTAGDATA, CSSTAGDATA = :CSSTAGDATA, ROBOTS = :ROBOTS, REFRESH = :REFRESH, "
-        "EXPIRES = :EXPIRES, REVISIT = :REVISIT, ABSTRACT = :ABSTRACT, GOOGLEBOT = :GOOGLEBOT, "
-        "CONNECTIONLIST = :CONNECTIONLIST, URLCONTENT = :URLCONTENT, LASTUPDATED = :LASTUPDATED, "
-        "WORDCOUNT = :WORDCOUNT, DIFFERENTWORDCOUNT =:DIFFERENTWORDCOUNT, "
-        "CONTENTSOURCERATIO = :CONTENTSOURCERATIO, URLLEVEL = :URLLEVEL, CHARCOUNT = :CHARCOUNT, "
-        "FBLIKES = :FBLIKES, FBSHARES = :FBSHARES, FBCOMMENTS = :FBCOMMENTS, FBTOTAL = :FBTOTAL, "
-        "FBCLICKS = :FBCLICKS, FBCOMMENTSBOX = :FBCOMMENTSBOX, PINTEREST = :PINTEREST, "
-        " LINKEDIN = :LINKEDIN, GPLUS = :GPLUS, URLH1COUNT = :URLH1COUNT, URLH2COUNT = :URLH2COUNT, "
-        "URLH3COUNT = :URLH3COUNT, URLH4COUNT = :URLH4COUNT, URLH5COUNT = :URLH5COUNT, "
-        "URLH6COUNT = :URLH6COUNT, KEYWORDSINTITLETAG = :KEYWORDSINTITLETAG, "
-        "KEYWORDSINTITLETAGLIST = :KEYWORDSINTITLETAGLIST, "
-        "KEYWORDSINDESCRIPTIONTAG = :KEYWORDSINDESCRIPTIONTAG, "
-        " KEYWORDSINDESCRIPTIONTAGLIST = :KEYWORDSINDESCRIPTIONTAGLIST, "
-        "KEYWORDSINHTAGS = :KEYWORDSINHTAGS, KEYWORDSINHTAGSLIST = :KEYWORDSINHTAGSLIST, "
-        " INLINECSSSTYLES = :INLINECSSSTYLES, URLLENGTH = :URLLENGTH, FAILURESTATUS = :FAILURESTATUS, "
-        "RAWHEADER = :RAWHEADER WHERE URL = :URL;");
+    // The same row as NewURLRowStatement(true) with BindNewURLRow(..., 0), the
+    // values that never change written into the statement: a text parameter
+    // costs the database driver a blob of its own, even when it is empty.
+    QStringList columns, values;
+    for (const TColumnDef &column : ResultDBSchema::Table(QStringLiteral("AnalyseResultURLTable")).Columns) {
+        if (column.Name == QLatin1String("ID"))
+            continue;
+        columns << QLatin1String(column.Name);
+        if (IsURLOrLinkSource(column)) {
+            values << QLatin1Char(':') + QLatin1String(column.Name);
+            continue;
+        }
+        const QVariant value = NewRowValue(column, 0);
+        switch (value.typeId()) {
+        case QMetaType::QDateTime:
+            values << QStringLiteral("TIMESTAMP '") + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                          QLatin1Char('\'');
+            break;
+        case QMetaType::QString:
+            values << QStringLiteral("''");
+            break;
+        default:
+            values << value.toString();
+        }
+    }
+    return QStringLiteral("INSERT INTO AnalyseResultURLTable(") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(") returning ID;");
 }

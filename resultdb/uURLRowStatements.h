@@ -19,7 +19,8 @@ QString NewURLRowStatement(bool returningID);
 // are unknown until analysis, the zero date-time, 0 and empty texts elsewhere.
 void BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount);
 
-// The statement that writes a finished URL's results into its row, "... WHERE URL = :URL;".
-QString URLResultUpdateStatement();
+// The row of an admitted URL (retry count 0), "... returning ID;", with the two
+// parameters :URL and :URLLINKSOURCE; every other value is written into the statement.
+QString AdmittedURLRowStatement();
 
 } // namespace URLRowStatements

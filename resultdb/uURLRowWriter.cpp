@@ -3,6 +3,7 @@
 #include "uURLRowStatements.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -17,6 +18,14 @@ bool IsShortText(const QString &text)
     return text.size() <= TURLRowWriter::ShortLinkTextBytes &&
            text.toUtf8().size() <= TURLRowWriter::ShortLinkTextBytes;
 }
+
+bool IsEmptyText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && value.toString().isEmpty();
+}
+
+// Prepared updates kept at once, one for each set of columns that got a value.
+constexpr size_t MaxUpdateStatements = 64;
 
 } // namespace
 
@@ -70,8 +79,7 @@ void TURLRowWriter::ResetStatements()
     FURLRowQuery.reset();
     FLinkQuery.reset();
     FCommitRetain.reset();
-    FUpdateByID.reset();
-    FUpdateByURL.reset();
+    FUpdates.clear();
     FSourceQuery.reset();
     FLinkBlocks.clear();
 }
@@ -105,10 +113,12 @@ qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource
 {
     if (!EnsureTransaction(error))
         return -1;
-    QSqlQuery *query = Statement(FURLRowQuery, URLRowStatements::NewURLRowStatement(true), error);
+    static const QString sql = URLRowStatements::AdmittedURLRowStatement();
+    QSqlQuery *query = Statement(FURLRowQuery, sql, error);
     if (!query)
         return -1;
-    URLRowStatements::BindNewURLRow(*query, url, linkSource, 0);
+    query->bindValue(QStringLiteral(":URL"), url);
+    query->bindValue(QStringLiteral(":URLLINKSOURCE"), linkSource);
     if (!query->exec() || !query->next()) {
         *error = query->lastError().text();
         return -1;
@@ -199,18 +209,34 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
 {
     if (!EnsureTransaction(error))
         return false;
-    const bool byID = row.ID > 0;
-    QString sql = URLRowStatements::URLResultUpdateStatement();
-    if (byID)
-        sql.replace(QStringLiteral(" WHERE URL = :URL;"), QStringLiteral(" WHERE ID = :ID AND URL = :URL;"));
-    QSqlQuery *query = Statement(byID ? FUpdateByID : FUpdateByURL, sql, error);
-    if (!query)
-        return false;
+    // A URL's row is written with empty texts when the URL is admitted and
+    // updated once, when the URL is finished: an empty text left out of the
+    // update leaves the same empty text, and a blob that is not written costs
+    // nothing. So the statement names the columns that get a value.
+    QStringList assignments;
     for (const auto &[column, value] : row.Values)
-        query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
-    query->bindValue(QStringLiteral(":URL"), row.URL);
+        if (!IsEmptyText(value))
+            assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
+    if (assignments.isEmpty())
+        return true;
+    const bool byID = row.ID > 0;
+    // The ID is the row's own key, handed back when the row was written.
+    const QString sql = QStringLiteral("UPDATE AnalyseResultURLTable SET ") + assignments.join(QStringLiteral(", ")) +
+                        (byID ? QStringLiteral(" WHERE ID = :ID;") : QStringLiteral(" WHERE URL = :URL;"));
+    if (FUpdates.size() >= MaxUpdateStatements && !FUpdates.contains(sql))
+        FUpdates.clear();
+    QSqlQuery *query = Statement(FUpdates[sql], sql, error);
+    if (!query) {
+        FUpdates.erase(sql);
+        return false;
+    }
+    for (const auto &[column, value] : row.Values)
+        if (!IsEmptyText(value))
+            query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
     if (byID)
         query->bindValue(QStringLiteral(":ID"), row.ID);
+    else
+        query->bindValue(QStringLiteral(":URL"), row.URL);
     if (!query->exec()) {
         *error = query->lastError().text();
         return false;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     void SetLinkRowFailureHandler(TLinkRowFailure handler) { FLinkRowFailure = std::move(handler); }
     // Writes the gathered link rows; false when the transaction is unusable.
     bool WriteLinkRows(QString *error);
-    // The update of a finished URL's row, found by ID and URL when the ID is
-    // known (an indexed key; the URL text alone means reading every row), else by URL.
+    // The update of a finished URL's row (the columns of the row's values), found
+    // by its ID when the crawl knows it (an indexed key; the URL text alone
+    // means reading every row), else by its URL.
     bool UpdateURLRow(const TURLRowUpdate &row, QString *error);
     // The page source.
     bool InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error);
@@ -75,7 +77,8 @@ private:
     std::unique_ptr<TDBConnection> FConnection;
     bool FInTransaction = false;
     std::unique_ptr<QSqlQuery> FURLRowQuery, FLinkQuery, FCommitRetain;
-    std::unique_ptr<QSqlQuery> FUpdateByID, FUpdateByURL, FSourceQuery;
+    std::unique_ptr<QSqlQuery> FSourceQuery;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> FUpdates; // by statement
     std::map<std::pair<int, bool>, std::unique_ptr<QSqlQuery>> FLinkBlocks; // by rows and short texts
     std::vector<TLinkRow> FPendingLinkRows;
     TLinkRowFailure FLinkRowFailure;

@@ -49,3 +49,17 @@ QString DateTimeText(const QDateTime &dateTime)
 {
     return ShortDateText(dateTime.date()) + QLatin1Char(' ') + LongTimeText(dateTime.time());
 }
+
+QString CurrentDateTimeText()
+{
+    // A crawl thread writes a time text for every connection event: the text
+    // changes once a second, so each thread makes it once a second.
+    thread_local qint64 second = -1;
+    thread_local QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        text = DateTimeText(QDateTime::fromSecsSinceEpoch(now));
+    }
+    return text;
+}

@@ -11,6 +11,8 @@ QString ShortDateText(const QDate &date);
 QString LongTimeText(const QTime &time);
 // Short date, one blank, long time.
 QString DateTimeText(const QDateTime &dateTime);
+// DateTimeText of the current local time.
+QString CurrentDateTimeText();
 // Called first thing by the programs: lets the C library keep the local time
 // zone instead of checking its file on every conversion (a crawl converts the
 // current time thousands of times a second). Does nothing when TZ is set.

@@ -6,6 +6,7 @@
 #include "uFirebirdEmbedded.h"
 #include "uResultDBReader.h"
 #include "uResultDBSchema.h"
+#include "uURLRowStatements.h"
 #include "uURLRowWriter.h"
 
 #include <QSqlQuery>
@@ -113,6 +114,38 @@ TEST_F(URLRowWriter, EveryLinkRowThatCannotBeWrittenIsReportedOnItsOwn)
     EXPECT_EQ(failures[0].ParentURL, "http://127.0.0.1/");
     TResultDBReader db(FFile);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), 4);
+}
+
+TEST_F(URLRowWriter, AnAdmittedURLsRowHoldsTheSameValuesAsTheGeneralNewRow)
+{
+    // The writer's statement carries the fixed values itself; the row must not
+    // differ in any column from the one the general statement writes.
+    const QString url = QStringLiteral("http://127.0.0.1/a'b\"c:d");
+    const QString source = QStringLiteral("<a href=\"a'b\">");
+    {
+        TURLRowWriter writer(Definition);
+        QString error;
+        ASSERT_GT(writer.InsertURLRow(url, source, &error), 0) << error.toStdString();
+        ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+    }
+    {
+        TDBConnection connection(Definition);
+        QSqlQuery query(connection.Database());
+        ASSERT_TRUE(query.prepare(URLRowStatements::NewURLRowStatement(false)));
+        URLRowStatements::BindNewURLRow(query, url, source, 0);
+        ASSERT_TRUE(query.exec());
+    }
+    TResultDBReader db(FFile);
+    auto rows = db.Rows("SELECT * FROM AnalyseResultURLTable ORDER BY ID");
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0].remove("ID");
+    rows[1].remove("ID");
+    EXPECT_EQ(rows[0].value("URL").toString(), url);
+    EXPECT_EQ(rows[0].value("URLLINKSOURCE").toString(), source);
+    EXPECT_EQ(rows[0].value("HTTPSTATUS").toInt(), -1);
+    EXPECT_FALSE(rows[0].value("TITLE").isNull());
+    for (auto it = rows[1].begin(); it != rows[1].end(); ++it)
+        EXPECT_EQ(rows[0].value(it.key()), it.value()) << it.key().toStdString();
 }
 
 } // namespace
