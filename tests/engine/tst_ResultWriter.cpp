@@ -3,11 +3,9 @@
 // runs, failures are logged under the worker's thread number, and nothing
 // waits forever when the database is missing.
 
-#include "uConnectionDefinitions.h"
-#include "uFirebirdEmbedded.h"
 #include "uResultDBReader.h"
-#include "uResultDBSchema.h"
 #include "uResultWriter.h"
+#include "uTestResultDatabase.h"
 
 #include <QDeadlineTimer>
 #include <QSqlQuery>
@@ -31,25 +29,9 @@ protected:
     {
         ASSERT_TRUE(FDir.isValid());
         FFile = FDir.filePath(QStringLiteral("writer.db"));
-        CreateFirebirdDatabase(FFile, QStringLiteral("Varnholt"), QString::fromLatin1(DefaultDatabasePassword), 16384);
-        Define(FFile);
-        TDBConnection connection(Definition);
-        QSqlQuery query(connection.Database());
-        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(false))
-            ASSERT_TRUE(query.exec(statement.SQL)) << statement.SQL.toStdString();
+        ASSERT_TRUE(CreateResultDatabase(Definition, FFile));
     }
     void TearDown() override { ConnectionDefinitions::Remove(Definition); }
-
-    static void Define(const QString &file)
-    {
-        TConnectionDefinition definition;
-        definition.Name = Definition;
-        definition.Database = file;
-        definition.UserName = QStringLiteral("Varnholt");
-        definition.Password = QString::fromLatin1(DefaultDatabasePassword);
-        definition.Params = {QStringLiteral("CharacterSet=utf8"), QStringLiteral("Protocol=Local")};
-        ConnectionDefinitions::Apply(definition);
-    }
 
     TResultWriter::TLog Logger()
     {
@@ -184,7 +166,7 @@ TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
 
 TEST_F(ResultWriter, WithoutItsDatabaseNothingWaitsForever)
 {
-    Define(FDir.filePath(QStringLiteral("missing/none.db")));
+    DefineResultDatabase(Definition, FDir.filePath(QStringLiteral("missing/none.db")));
     TResultWriter writer(Definition, Logger());
     writer.start();
     EXPECT_FALSE(writer.Available());

@@ -2,10 +2,8 @@
 // gathered and written in blocks; what they hold and how failures show must not
 // depend on that.
 
-#include "uConnectionDefinitions.h"
-#include "uFirebirdEmbedded.h"
 #include "uResultDBReader.h"
-#include "uResultDBSchema.h"
+#include "uTestResultDatabase.h"
 #include "uURLRowStatements.h"
 #include "uURLRowWriter.h"
 
@@ -26,18 +24,7 @@ protected:
     {
         ASSERT_TRUE(FDir.isValid());
         FFile = FDir.filePath(QStringLiteral("writer.db"));
-        CreateFirebirdDatabase(FFile, QStringLiteral("Varnholt"), QStringLiteral("secret"), 16384);
-        TConnectionDefinition definition;
-        definition.Name = Definition;
-        definition.Database = FFile;
-        definition.UserName = QStringLiteral("Varnholt");
-        definition.Password = QStringLiteral("secret");
-        definition.Params = {QStringLiteral("CharacterSet=utf8"), QStringLiteral("Protocol=Local")};
-        ConnectionDefinitions::Apply(definition);
-        TDBConnection connection(Definition);
-        QSqlQuery query(connection.Database());
-        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(false))
-            ASSERT_TRUE(query.exec(statement.SQL)) << statement.SQL.toStdString();
+        ASSERT_TRUE(CreateResultDatabase(Definition, FFile));
     }
     void TearDown() override { ConnectionDefinitions::Remove(Definition); }
 
