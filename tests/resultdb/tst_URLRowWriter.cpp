@@ -1,4 +1,4 @@
-// The row writer of the URL workers on a real result database: link rows are
+// The statements of the crawl's result writers on a real result database: link rows are
 // gathered and written in blocks; what they hold and how failures show must not
 // depend on that.
 
