@@ -26,6 +26,13 @@ qsizetype PageBytes(const TPageWrite &page)
     return bytes;
 }
 
+QString LinkRowFailureLine(const QString &tid, const QString &error, const QString &url, const QString &parentURL)
+{
+    return QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - "
+                          "[%1] - %2 | %3 | %4")
+        .arg(tid, error, url, parentURL);
+}
+
 } // namespace
 
 TResultWriter::TResultWriter(const QString &definitionName, TLog log)
@@ -81,7 +88,7 @@ void TResultWriter::Submit(TPageWrite page)
     if (FOpenState == 2)
         return;
     FQueuedBytes += bytes;
-    FPages.push_back(std::move(page));
+    FPages.push_back({std::move(page), bytes});
     FWork.notify_one();
 }
 
@@ -101,9 +108,7 @@ void TResultWriter::run()
     try {
         FWriter = std::make_unique<TURLRowWriter>(FDefinitionName);
         FWriter->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
-            FLog(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - "
-                                "[%1] - %2 | %3 | %4")
-                     .arg(FCurrentTid, error, url, parentURL));
+            FLog(LinkRowFailureLine(FCurrentTid, error, url, parentURL));
         });
     } catch (const EDatabaseError &e) {
         // Without the connection the crawl still fetches; nothing is written.
@@ -118,9 +123,9 @@ void TResultWriter::run()
     for (;;) {
         RunInserts(lock);
         if (!FPages.empty()) {
-            TPageWrite page = std::move(FPages.front());
+            TPageWrite page = std::move(FPages.front().Page);
+            FQueuedBytes -= FPages.front().Bytes;
             FPages.pop_front();
-            FQueuedBytes -= PageBytes(page);
             FDone.notify_all();
             WritePage(page, lock);
         } else if (FFinishing) {
@@ -170,9 +175,7 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
     int gathered = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows) {
         if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error))
-            FLog(QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - "
-                                "[%1] - %2 | %3 | %4")
-                     .arg(page.Tid, error, row.URL, row.ParentURL));
+            FLog(LinkRowFailureLine(page.Tid, error, row.URL, row.ParentURL));
         // A page of many links does not hold up the new URLs other workers find.
         if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
             lock.lock();

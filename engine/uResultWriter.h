@@ -90,6 +90,10 @@ private:
     int FOpenState = 0;             // 0 opening, 1 open, 2 failed
     bool FFinishing = false;
     std::deque<TInsertRequest *> FInserts;
-    std::deque<TPageWrite> FPages;
+    struct TQueuedPage {
+        TPageWrite Page;
+        qsizetype Bytes; // counted against the bound while queued
+    };
+    std::deque<TQueuedPage> FPages;
     qsizetype FQueuedBytes = 0;
 };

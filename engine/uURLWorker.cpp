@@ -1,10 +1,8 @@
 #include "uURLWorker.h"
 
-#include "uConnectionDefinitions.h"
 #include "uCrawlMessages.h"
 #include "uDateTimeTexts.h"
 #include "uDomainCrawler32.h"
-#include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
 #include "uGooglePR.h"
 #include "uHTTPClient.h"
@@ -16,8 +14,6 @@
 #include <QDeadlineTimer>
 #include <QMimeDatabase>
 #include <QMutexLocker>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringDecoder>
 
 #include <exception>

@@ -14,9 +14,10 @@ constexpr int RetainsPerTransaction = 200;
 
 bool IsShortText(const QString &text)
 {
-    // A VARCHAR of n characters holds any UTF-8 text of at most n bytes.
-    return text.size() <= TURLRowWriter::ShortLinkTextBytes &&
-           text.toUtf8().size() <= TURLRowWriter::ShortLinkTextBytes;
+    // A VARCHAR of n characters holds any UTF-8 text of at most n bytes; a
+    // UTF-16 unit takes at most three of them, so most texts need no converting.
+    constexpr qsizetype limit = TURLRowWriter::ShortLinkTextBytes;
+    return text.size() * 3 <= limit || (text.size() <= limit && text.toUtf8().size() <= limit);
 }
 
 bool IsEmptyText(const QVariant &value)

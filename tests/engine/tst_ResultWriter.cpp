@@ -9,7 +9,6 @@
 
 #include <QDeadlineTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -20,19 +19,11 @@
 
 namespace {
 
-const QString Definition = QStringLiteral("ResultWriterTest");
+const QString &Definition = TestResultDatabaseDefinition;
 
-class ResultWriter : public ::testing::Test
+class ResultWriter : public TResultDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FDir.isValid());
-        FFile = FDir.filePath(QStringLiteral("writer.db"));
-        ASSERT_TRUE(CreateResultDatabase(Definition, FFile));
-    }
-    void TearDown() override { ConnectionDefinitions::Remove(Definition); }
-
     TResultWriter::TLog Logger()
     {
         return [this](const QString &line) {
@@ -55,8 +46,6 @@ protected:
         return page;
     }
 
-    QTemporaryDir FDir;
-    QString FFile;
     std::mutex FLogLock;
     QStringList FLog;
 };

@@ -8,28 +8,16 @@
 #include "uURLRowWriter.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-const QString Definition = QStringLiteral("URLRowWriterTest");
+const QString &Definition = TestResultDatabaseDefinition;
 
-class URLRowWriter : public ::testing::Test
+class URLRowWriter : public TResultDatabaseTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FDir.isValid());
-        FFile = FDir.filePath(QStringLiteral("writer.db"));
-        ASSERT_TRUE(CreateResultDatabase(Definition, FFile));
-    }
-    void TearDown() override { ConnectionDefinitions::Remove(Definition); }
-
-    QTemporaryDir FDir;
-    QString FFile;
 };
 
 struct TFailure
