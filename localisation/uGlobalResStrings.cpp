@@ -1,11 +1,13 @@
 #include "uGlobalResStrings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,10 +83,12 @@ const std::array<TColumnEntry, 15> ColumnTable = {{
     QT_TRANSLATE_NOOP("uGlobalResStrings", "Could not retrieve the URL data from the database for this URL."),
 };
 
-std::unique_ptr<QTranslator> &GermanCatalogue()
+// The program's German catalogues: one per part of the program
+// (quillet_de*.ts), all loaded and unloaded together.
+std::vector<std::unique_ptr<QTranslator>> &GermanCatalogues()
 {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
 }
 
 // Qt's own texts (standard buttons such as "Yes" and "Cancel"); optional,
@@ -104,22 +108,26 @@ QString GlobalResString(const char *text)
 
 void LoadEnglishTexts()
 {
-    for (auto *catalogue : {&GermanCatalogue(), &GermanQtCatalogue()}) {
-        if (*catalogue) {
-            QCoreApplication::removeTranslator(catalogue->get());
-            catalogue->reset();
-        }
+    for (auto &catalogue : GermanCatalogues())
+        QCoreApplication::removeTranslator(catalogue.get());
+    GermanCatalogues().clear();
+    if (GermanQtCatalogue()) {
+        QCoreApplication::removeTranslator(GermanQtCatalogue().get());
+        GermanQtCatalogue().reset();
     }
 }
 
 void LoadGermanTexts()
 {
-    if (GermanCatalogue())
+    if (!GermanCatalogues().empty())
         return;
-    auto own = std::make_unique<QTranslator>();
-    if (own->load(QStringLiteral(":/i18n/quillet_de.qm"))) {
-        QCoreApplication::installTranslator(own.get());
-        GermanCatalogue() = std::move(own);
+    const QDir catalogues(QStringLiteral(":/i18n"), QStringLiteral("quillet_de*.qm"));
+    for (const QString &name : catalogues.entryList(QDir::Files)) {
+        auto own = std::make_unique<QTranslator>();
+        if (own->load(catalogues.filePath(name))) {
+            QCoreApplication::installTranslator(own.get());
+            GermanCatalogues().push_back(std::move(own));
+        }
     }
     auto qt = std::make_unique<QTranslator>();
     if (qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -130,7 +138,7 @@ void LoadGermanTexts()
 
 bool GermanTextsLoaded()
 {
-    return bool(GermanCatalogue());
+    return !GermanCatalogues().empty();
 }
 
 const QStringList &ColumnKeys()

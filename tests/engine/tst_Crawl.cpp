@@ -177,8 +177,9 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         EXPECT_EQ(r["FAILURESTATUS"].toInt(), e.failureStatus);
         EXPECT_EQ(r["MIMETYPE"].toString(), e.mimeType);
         EXPECT_EQ(r["RETRYCOUNT"].toInt(), e.retryCount);
-        if (e.title != "-")
+        if (e.title != "-") {
             EXPECT_EQ(r["TITLE"].toString(), e.title);
+        }
     }
     // Nothing else: links in scripts, mail and script links, and the links of
     // pages that were not parsed are not admitted; the redirect loop is one URL.

@@ -384,8 +384,9 @@ TEST(PageAnalysis, LinkTags)
         EXPECT_EQ(global.FGLOBALURLWITHREFRESHTAG, c.Refresh);
         const bool isTag = QByteArray(c.Tag).endsWith('>') && !QByteArray(c.Tag).startsWith("<linked");
         EXPECT_EQ(candidates.size(), isTag ? 1u : 0u);
-        if (isTag)
+        if (isTag) {
             EXPECT_EQ(candidates.front(), (TCandidate{QString(c.Tag).replace('\t', ' '), ckLinkTag}));
+        }
     }
 }
 
@@ -702,12 +703,13 @@ TEST(PageAnalysis, HostilePagesFinishWithTheRightResults)
              EXPECT_EQ(s.FCurrentURLFailureStatus, ufsNoFailure);
              EXPECT_FALSE(c.empty());
              for (const TCandidate &candidate : c) {
-                 if (candidate.Kind == ckImageTag)
+                 if (candidate.Kind == ckImageTag) {
                      EXPECT_TRUE(candidate.Text.startsWith("<img ", Qt::CaseInsensitive) &&
                                  candidate.Text.endsWith('>'));
-                 else if (candidate.Kind == ckAnchor)
+                 } else if (candidate.Kind == ckAnchor) {
                      EXPECT_TRUE(candidate.Text.startsWith("<a ", Qt::CaseInsensitive) &&
                                  candidate.Text.endsWith("</a>", Qt::CaseInsensitive));
+                 }
              }
          }},
         {"invalid utf-8 throughout",

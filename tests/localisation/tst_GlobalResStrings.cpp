@@ -4,6 +4,7 @@
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -54,20 +55,19 @@ TEST_F(GlobalResStringsTest, ColumnKeysConvertToCaptionsAndBackInTheLoadedLangua
             EXPECT_EQ(GetTableRowFromResString(caption), QLatin1String(c.key)) << c.key;
             // A caption of the other language is no caption of this one.
             const QString other = german ? c.english : c.german;
-            if (other != caption)
+            if (other != caption) {
                 EXPECT_EQ(GetTableRowFromResString(other), QString()) << c.key;
+            }
         }
     }
     EXPECT_EQ(GetResStringFromTableRow("sColumnUnknown"), QString());
     EXPECT_EQ(GetTableRowFromResString("url"), QString()) << "whole texts, letter case included";
 }
 
-// Every German text exists and keeps the placeholders of its English text in their order.
+// Every German text of every catalogue exists and keeps the placeholders of
+// its English text in their order.
 TEST_F(GlobalResStringsTest, GermanCatalogueIsCompleteWithTheSamePlaceholders)
 {
-    QFile file(QStringLiteral(QUILLET_GERMAN_CATALOGUE));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
     const QRegularExpression placeholder(QStringLiteral("%\\d+|%[sdi]"));
     const auto placeholders = [&placeholder](const QString &text) {
         QStringList found;
@@ -76,21 +76,28 @@ TEST_F(GlobalResStringsTest, GermanCatalogueIsCompleteWithTheSamePlaceholders)
         return found;
     };
     int messages = 0;
-    QString source;
-    while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            const QString translation = xml.readElementText();
-            ++messages;
-            EXPECT_FALSE(unfinished || translation.isEmpty()) << "no German text for: " << source.toStdString();
-            EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+    const QDir folder(QStringLiteral(QUILLET_LOCALISATION_DIR), QStringLiteral("quillet_de*.ts"));
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        while (xml.readNext() != QXmlStreamReader::EndDocument && !xml.hasError()) {
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+                const QString translation = xml.readElementText();
+                ++messages;
+                EXPECT_FALSE(unfinished || translation.isEmpty()) << "no German text for: " << source.toStdString();
+                EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+            }
         }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_GT(messages, 90);
 }
 

@@ -53,8 +53,9 @@ TEST(GlobalUIRoutinesTest, AddComboHistoryItem)
 
         EXPECT_EQ(Items(combo), c.expected) << c.name << ": " << Items(combo).join('|').toStdString();
         EXPECT_EQ(combo.currentText(), c.text) << c.name;
-        if (!c.expected.isEmpty())
+        if (!c.expected.isEmpty()) {
             EXPECT_EQ(combo.currentIndex(), 0) << c.name << ": the item is selected";
+        }
     }
 }
 
