@@ -7,6 +7,7 @@
 #include "uDomainWorker.h"
 #include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
+#include "uProgramDatabases.h"
 #include "uResultDBSchema.h"
 #include "uResultFileNames.h"
 #include "uResultWriter.h"
@@ -25,8 +26,6 @@ TDomainCrawler *DomainCrawler = nullptr;
 
 namespace {
 
-constexpr int DatabasePageSize = 16384;
-const QString DatabaseUserName = QStringLiteral("Varnholt");
 const QString CreationConnectionName = QStringLiteral("Varnholt-Database-Creation");
 const QString ApplicationName = QStringLiteral("Quillet");
 const QString VendorName = QStringLiteral("Varnholt");
@@ -201,17 +200,10 @@ void TDomainCrawler::Start()
 
 void TDomainCrawler::PrepareFirebirdEmbeddedDB()
 {
-    CreateFirebirdDatabase(FResultDataBaseFileName, DatabaseUserName, FDatabasePassword, DatabasePageSize);
+    ProgramDatabases::CreateDatabaseFile(FResultDataBaseFileName, FDatabasePassword);
     {
-        TConnectionDefinition creation;
-        creation.Name = CreationConnectionName;
-        creation.Database = FResultDataBaseFileName;
-        creation.UserName = DatabaseUserName;
-        creation.Password = FDatabasePassword;
-        creation.Params = {QStringLiteral("OSAuthent=No"), QStringLiteral("CharacterSet=utf8"),
-                           QStringLiteral("Protocol=Local"), QStringLiteral("PageSize=16384"),
-                           QStringLiteral("MonitorBy=Remote"), QStringLiteral("DropDatabase=No"),
-                           QStringLiteral("CreateDatabase=Yes")};
+        const TConnectionDefinition creation = ProgramDatabases::Definition(
+            CreationConnectionName, FResultDataBaseFileName, FDatabasePassword, ProgramDatabases::omCreate);
         TDBConnection connection(creation);
         QSqlQuery query(connection.Database());
         for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(FAnalyserMode == amCorvane)) {
@@ -222,18 +214,11 @@ void TDomainCrawler::PrepareFirebirdEmbeddedDB()
     }
     WaitWithMessages(500);
 
-    TConnectionDefinition definition;
-    definition.Name = QString::fromLatin1(VarnholtDatabaseConnection);
-    definition.Database = FResultDataBaseFileName;
-    definition.UserName = DatabaseUserName;
-    definition.Password = FDatabasePassword;
+    TConnectionDefinition definition = ProgramDatabases::Definition(
+        QString::fromLatin1(VarnholtDatabaseConnection), FResultDataBaseFileName, FDatabasePassword);
     definition.Pooled = true;
     definition.PoolMaximumItems = FMaxThreadPoolCount + 2;
-    definition.Params = {QStringLiteral("OSAuthent=No"),      QStringLiteral("CharacterSet=utf8"),
-                         QStringLiteral("Protocol=Local"),    QStringLiteral("PageSize=16384"),
-                         QStringLiteral("MonitorBy=Remote"),  QStringLiteral("DropDatabase=No"),
-                         QStringLiteral("CreateDatabase=No"),
-                         QStringLiteral("POOL_MaximumItems=%1").arg(FMaxThreadPoolCount + 2)};
+    definition.Params << QStringLiteral("POOL_MaximumItems=%1").arg(FMaxThreadPoolCount + 2);
     ConnectionDefinitions::Apply(definition);
     WaitWithMessages(500);
 }

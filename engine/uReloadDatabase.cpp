@@ -8,6 +8,7 @@
 #include "uCrawlMessages.h"
 #include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
+#include "uProgramDatabases.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,18 +35,7 @@ const QString URLRowsStatement =
 
 TConnectionDefinition ReloadConnection(const QString &databaseFileName, const QString &password)
 {
-    TConnectionDefinition definition;
-    definition.Name = ReloadConnectionName;
-    definition.DriverID = QStringLiteral("FB");
-    definition.Database = databaseFileName;
-    definition.UserName = QStringLiteral("Varnholt");
-    definition.Password = password;
-    definition.Pooled = false;
-    definition.Params = {QStringLiteral("OSAuthent=No"),      QStringLiteral("CharacterSet=utf8"),
-                         QStringLiteral("Protocol=Local"),    QStringLiteral("DropDatabase=No"),
-                         QStringLiteral("CreateDatabase=No"), QStringLiteral("PageSize=16384"),
-                         QStringLiteral("MonitorBy=Remote")};
-    return definition;
+    return ProgramDatabases::Definition(ReloadConnectionName, databaseFileName, password);
 }
 
 // The current row of a query, read by column name. A column the file does not

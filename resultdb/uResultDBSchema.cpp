@@ -140,7 +140,20 @@ int CreateTableCode(const QString &table)
     return 100230;
 }
 
+// The index of a table whose rows are found by their URL (uURLHash.h).
+const char *URLHashIndex(const QString &table)
+{
+    if (table == QLatin1String("AnalyseResultURLTable")) return "IDX_URLHASH";
+    if (table == QLatin1String("AnalyseResultParentURLTable")) return "IDX_PARENTURLHASH";
+    return nullptr;
+}
+
 } // namespace
+
+bool ResultDBSchema::HasURLHashColumn(const QString &table)
+{
+    return URLHashIndex(table) != nullptr;
+}
 
 const TTableDef &ResultDBSchema::Table(const QString &name)
 {
@@ -184,6 +197,12 @@ std::vector<TSchemaStatement> ResultDBSchema::CreationStatements(bool withImageT
         statements.push_back({CreateTableStatement(*t), CreateTableCode(name), identifier});
         if (name == QLatin1String("AnalyseResultURLTable"))
             statements.push_back({QStringLiteral("CREATE UNIQUE INDEX IDX_ID ON AnalyseResultURLTable(ID);"), 100190});
+        if (const char *index = URLHashIndex(name)) {
+            const int code = CreateTableCode(name);
+            statements.push_back({QStringLiteral("ALTER TABLE %1 ADD URLHASH BIGINT;").arg(name), code});
+            statements.push_back(
+                {QStringLiteral("CREATE INDEX %1 ON %2(URLHASH);").arg(QLatin1String(index), name), code});
+        }
         if (!t->Generator)
             continue;
         const QString gen = QLatin1String(t->Generator);

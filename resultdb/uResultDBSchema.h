@@ -37,6 +37,10 @@ const TTableDef &Table(const QString &name);
 std::vector<const TTableDef *> Tables(bool withImageTagTable);
 QStringList ColumnNames(const QString &table);
 QString CreateTableStatement(const TTableDef &table);
+// Tables whose rows carry the indexed URLHASH column (uURLHash.h) after the
+// columns of their CREATE TABLE statement; it is added by ALTER TABLE and
+// missing in files written before it existed.
+bool HasURLHashColumn(const QString &table);
 // The creation statements in their order, each with its error code.
 std::vector<TSchemaStatement> CreationStatements(bool withImageTagTable);
 // "INSERT INTO T(A, B) VALUES (:A, :B)" over the given columns.

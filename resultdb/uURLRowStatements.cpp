@@ -1,6 +1,7 @@
 #include "uURLRowStatements.h"
 
 #include "uResultDBSchema.h"
+#include "uURLHash.h"
 
 #include <QSet>
 
@@ -10,6 +11,7 @@ QStringList NewRowColumns()
 {
     QStringList columns = ResultDBSchema::ColumnNames(QStringLiteral("AnalyseResultURLTable"));
     columns.removeAll(QStringLiteral("ID"));
+    columns << QStringLiteral("URLHASH");
     return columns;
 }
 
@@ -67,10 +69,11 @@ void URLRowStatements::BindNewURLRow(QSqlQuery &query, const QString &url, const
         if (column.Name == QLatin1String("URL"))
             query.bindValue(param, url);
         else if (column.Name == QLatin1String("URLLINKSOURCE"))
-            query.bindValue(param, linkSource);
+            query.bindValue(param, linkSource.isNull() ? QString(QLatin1String("")) : linkSource);
         else
             query.bindValue(param, NewRowValue(column, retryCount));
     }
+    query.bindValue(QStringLiteral(":URLHASH"), URLHash(url));
 }
 
 QString URLRowStatements::AdmittedURLRowStatement()
@@ -100,6 +103,8 @@ QString URLRowStatements::AdmittedURLRowStatement()
             values << value.toString();
         }
     }
+    columns << QStringLiteral("URLHASH");
+    values << QStringLiteral(":URLHASH");
     return QStringLiteral("INSERT INTO AnalyseResultURLTable(") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(") returning ID;");
 }

@@ -16,11 +16,13 @@ QDateTime ZeroDateTime();
 QString NewURLRowStatement(bool returningID);
 
 // Binds the values of a URL that has not been fetched yet: -1 for the counts that
-// are unknown until analysis, the zero date-time, 0 and empty texts elsewhere.
+// are unknown until analysis, the zero date-time, 0 and empty texts elsewhere
+// (a null link source is stored as an empty text), and the URL's hash.
 void BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount);
 
-// The row of an admitted URL (retry count 0), "... returning ID;", with the two
-// parameters :URL and :URLLINKSOURCE; every other value is written into the statement.
+// The row of an admitted URL (retry count 0), "... returning ID;", with the
+// parameters :URL, :URLLINKSOURCE and :URLHASH; every other value is written
+// into the statement.
 QString AdmittedURLRowStatement();
 
 } // namespace URLRowStatements

@@ -1,5 +1,6 @@
 #include "uURLRowWriter.h"
 
+#include "uURLHash.h"
 #include "uURLRowStatements.h"
 
 #include <QSqlError>
@@ -119,7 +120,8 @@ qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource
     if (!query)
         return -1;
     query->bindValue(QStringLiteral(":URL"), url);
-    query->bindValue(QStringLiteral(":URLLINKSOURCE"), linkSource);
+    query->bindValue(QStringLiteral(":URLLINKSOURCE"), linkSource.isNull() ? QString(QLatin1String("")) : linkSource);
+    query->bindValue(QStringLiteral(":URLHASH"), URLHash(url));
     if (!query->exec() || !query->next()) {
         *error = query->lastError().text();
         return -1;
@@ -150,9 +152,10 @@ QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts, QString *err
                                         : QStringLiteral("BLOB SUB_TYPE TEXT");
     QStringList parameters, inserts;
     for (int i = 0; i < rows; ++i) {
-        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?").arg(QString::number(i), textType);
-        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
-                                  "VALUES (:\"P%1\", :\"U%1\", :\"R%1\");")
+        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?, H%1 BIGINT = ?")
+                          .arg(QString::number(i), textType);
+        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, URLHASH) "
+                                  "VALUES (:\"P%1\", :\"U%1\", :\"R%1\", :\"H%1\");")
                        .arg(i);
     }
     return Statement(slot,
@@ -180,6 +183,7 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
                 block->bindValue(position++, row.ParentID);
                 block->bindValue(position++, row.URL);
                 block->bindValue(position++, row.ParentURL);
+                block->bindValue(position++, URLHash(row.URL));
             }
             if (block->exec())
                 return true;
@@ -187,8 +191,8 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
         }
     }
     QSqlQuery *single = Statement(FLinkQuery,
-                                  QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) "
-                                                 "VALUES (:PARENTID, :URL, :PARENTURL)"),
+                                  QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
+                                                 "URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, :URLHASH)"),
                                   error);
     for (const TLinkRow &row : rows) {
         QString failure = single ? QString() : *error;
@@ -196,6 +200,7 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
             single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
             single->bindValue(QStringLiteral(":URL"), row.URL);
             single->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
+            single->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
             if (single->exec())
                 continue;
             failure = single->lastError().text();
@@ -223,7 +228,8 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
     const bool byID = row.ID > 0;
     // The ID is the row's own key, handed back when the row was written.
     const QString sql = QStringLiteral("UPDATE AnalyseResultURLTable SET ") + assignments.join(QStringLiteral(", ")) +
-                        (byID ? QStringLiteral(" WHERE ID = :ID;") : QStringLiteral(" WHERE URL = :URL;"));
+                        (byID ? QStringLiteral(" WHERE ID = :ID;")
+                              : QStringLiteral(" WHERE URLHASH = :URLHASH AND URL = :URL;"));
     if (FUpdates.size() >= MaxUpdateStatements && !FUpdates.contains(sql))
         FUpdates.clear();
     QSqlQuery *query = Statement(FUpdates[sql], sql, error);
@@ -236,8 +242,10 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
             query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
     if (byID)
         query->bindValue(QStringLiteral(":ID"), row.ID);
-    else
+    else {
+        query->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
         query->bindValue(QStringLiteral(":URL"), row.URL);
+    }
     if (!query->exec()) {
         *error = query->lastError().text();
         return false;

@@ -9,12 +9,7 @@
 #include <QStringList>
 
 #include "uGlobalRoutines.h"
-
-// The password every Firebird database of the program is created and opened
-// with. The embedded engine does not check it; it only has to be the same in
-// every file the program makes, so it is a fixed value and no secret.
-inline constexpr char DefaultDatabasePassword[] =
-    "dMvQyej3TQGjIRGzqrcrtVnZJnBdoQttFMb0c0uPyIhn4uLzF4aCxGVRskmvW1F7PXOq0HdodTOPYGddWA52lTPUio1BCp9wQICZpATlTYdGXL6";
+#include "uProgramDatabases.h" // DefaultDatabasePassword
 
 enum TLanguageID { lIdGerman, lIdEnglish };
 

@@ -59,10 +59,10 @@ const char *ExpectedLayout[] = {
     "FBCOMMENTSBOX I, PINTEREST I, LINKEDIN I, GPLUS I, URLH1COUNT I, URLH2COUNT I, URLH3COUNT I, URLH4COUNT I, "
     "URLH5COUNT I, URLH6COUNT I, LASTPING TS, KEYWORDSINTITLETAG I, KEYWORDSINTITLETAGLIST T, "
     "KEYWORDSINDESCRIPTIONTAG I, KEYWORDSINDESCRIPTIONTAGLIST T, KEYWORDSINHTAGS I, KEYWORDSINHTAGSLIST T, "
-    "LASTADDEDTOSITEMAP TS, INLINECSSSTYLES I, URLLENGTH I, FAILURESTATUS S, RAWHEADER T",
+    "LASTADDEDTOSITEMAP TS, INLINECSSSTYLES I, URLLENGTH I, FAILURESTATUS S, RAWHEADER T, URLHASH B",
 
     "AnalyseResultURLSourceTable: ID B, PARENTID B, URL T, URLSOURCE T",
-    "AnalyseResultParentURLTable: ID B, PARENTID B, URL T, PARENTURL T",
+    "AnalyseResultParentURLTable: ID B, PARENTID B, URL T, PARENTURL T, URLHASH B",
     "AnalyseResultHTagDetailTable: ID B, PARENTID B, HTAGTYPE U100, HTAGTEXT T, HTAGURL T, HTAGSIZE I, "
     "MIMETYPE T, HTTPSTATUS I",
     "Identifier: ID B, APPLICATION T, VENDOR T, DEVELOPER T",
@@ -172,13 +172,24 @@ TEST_F(ResultDBSchema, GeneratorsTriggersAndIndex)
         EXPECT_EQ(triggers[0]["KIND"].toInt(), 1) << "before insert";
         EXPECT_EQ(triggers[0]["OFF"].toInt(), 0);
     }
-    const auto index = db.Rows("SELECT TRIM(i.RDB$RELATION_NAME) AS REL, i.RDB$UNIQUE_FLAG AS UNIQ, "
-                               "TRIM(s.RDB$FIELD_NAME) AS COL FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
-                               "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IDX_ID'");
-    ASSERT_EQ(index.size(), 1u);
-    EXPECT_EQ(index[0]["REL"].toString(), "ANALYSERESULTURLTABLE");
-    EXPECT_EQ(index[0]["UNIQ"].toInt(), 1);
-    EXPECT_EQ(index[0]["COL"].toString(), "ID");
+    // The unique key of URL rows, and the URL hash indices of the two tables
+    // whose rows are looked up by their URL.
+    const struct {
+        const char *Index, *Table, *Column;
+        int Unique;
+    } indices[] = {{"IDX_ID", "ANALYSERESULTURLTABLE", "ID", 1},
+                   {"IDX_URLHASH", "ANALYSERESULTURLTABLE", "URLHASH", 0},
+                   {"IDX_PARENTURLHASH", "ANALYSERESULTPARENTURLTABLE", "URLHASH", 0}};
+    for (const auto &expected : indices) {
+        const auto index = db.Rows("SELECT TRIM(i.RDB$RELATION_NAME) AS REL, COALESCE(i.RDB$UNIQUE_FLAG, 0) AS UNIQ, "
+                                   "TRIM(s.RDB$FIELD_NAME) AS COL FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s "
+                                   "ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = :N",
+                                   {{":N", expected.Index}});
+        ASSERT_EQ(index.size(), 1u) << expected.Index;
+        EXPECT_EQ(index[0]["REL"].toString(), expected.Table);
+        EXPECT_EQ(index[0]["UNIQ"].toInt(), expected.Unique);
+        EXPECT_EQ(index[0]["COL"].toString(), expected.Column);
+    }
 }
 
 TEST_F(ResultDBSchema, FileParametersAndIdentifierRow)

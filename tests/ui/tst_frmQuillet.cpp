@@ -404,8 +404,9 @@ TEST_F(MainWindowTest, LanguageSwitchChangesEveryCaption)
     EXPECT_EQ(FWindow->tbDetails->width(), 183);
     ASSERT_EQ(german.size(), english.size());
     for (qsizetype i = 0; i < english.size(); ++i)
-        if (!same.contains(english[i]))
+        if (!same.contains(english[i])) {
             EXPECT_NE(german[i], english[i]) << "unchanged: " << english[i].toStdString();
+        }
     Screenshot("language-german");
 
     FWindow->btnGerman->click(); // the language already active: nothing else changes
@@ -483,7 +484,7 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowUsable)
     f.close();
     const QString empty = folder + "/empty.db";
     QFile::remove(empty);
-    CreateFirebirdDatabase(empty, "Varnholt", QString::fromLatin1(DefaultDatabasePassword), 16384);
+    ProgramDatabases::CreateDatabaseFile(empty, QString::fromLatin1(DefaultDatabasePassword));
 
     struct Case {
         QString file;

@@ -1,0 +1,38 @@
+#pragma once
+// How the program opens its Firebird databases (result, report and reference
+// databases): one user name, one password, one page size and one set of
+// parameter strings, written down here once.
+
+#include "uConnectionDefinitions.h"
+
+#include <QString>
+
+// The password every Firebird database of the program is created and opened
+// with unless the setting "DatabasePassword" says otherwise. The embedded
+// engine does not check it; it only has to be the same in every file the
+// program makes, so it is a fixed value and no secret.
+inline constexpr char DefaultDatabasePassword[] =
+    "dMvQyej3TQGjIRGzqrcrtVnZJnBdoQttFMb0c0uPyIhn4uLzF4aCxGVRskmvW1F7PXOq0HdodTOPYGddWA52lTPUio1BCp9wQICZpATlTYdGXL6";
+
+namespace ProgramDatabases {
+
+inline constexpr char UserName[] = "Varnholt";
+inline constexpr int PageSize = 16384;
+
+enum TOpenMode {
+    omOpen,   // an existing file ("CreateDatabase=No")
+    omCreate, // the connection that creates the file ("CreateDatabase=Yes")
+};
+
+// A definition named `name` for `file`: driver "FB", the user name, the
+// password, and the parameter strings "OSAuthent=No", "CharacterSet=utf8",
+// "Protocol=Local", "PageSize=16384", "MonitorBy=Remote", "DropDatabase=No" and
+// "CreateDatabase=No" (or "=Yes" for omCreate). Not pooled.
+TConnectionDefinition Definition(const QString &name, const QString &file, const QString &password,
+                                 TOpenMode mode = omOpen);
+
+// Creates an empty program database (page size 16384, UTF-8). Throws
+// EDatabaseError, naming the path, when it exists already or cannot be written.
+void CreateDatabaseFile(const QString &file, const QString &password);
+
+} // namespace ProgramDatabases

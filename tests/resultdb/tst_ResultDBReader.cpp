@@ -1,0 +1,226 @@
+// The reader of result databases: lookups by URL text answer the same through
+// the URL hash index (files written by the crawl's writers) and without it
+// (files written before the index existed), and failures are errors, never
+// empty answers.
+
+#include "uConnectionDefinitions.h"
+#include "uFirebirdEmbedded.h"
+#include "uProgramDatabases.h"
+#include "uResultDBReader.h"
+#include "uResultDBSchema.h"
+#include "uTestResultDatabase.h"
+#include "uURLHash.h"
+#include "uURLRowWriter.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Page = QStringLiteral("http://127.0.0.1/index.html");
+const QStringList StoredURLs = {
+    QStringLiteral("http://127.0.0.1/index.html"),
+    QStringLiteral("http://127.0.0.1/it's \"quoted\".html"),
+    QStringLiteral("http://127.0.0.1/grüße/日本.html"),
+    QStringLiteral("http://127.0.0.1/long/") + QString(9000, QLatin1Char('x')),
+    QStringLiteral("http://127.0.0.1/a.html"),
+};
+
+// The file as the crawl writes it: URL rows, one source, link rows from the
+// start page to every URL, through the crawl's own writer.
+void WriteCrawl(const QString &definition)
+{
+    TURLRowWriter writer(definition);
+    QString error;
+    for (const QString &url : StoredURLs) {
+        const qint32 id = writer.InsertURLRow(url, QStringLiteral("<a href=\"x\">x</a>"), &error);
+        ASSERT_GT(id, 0) << error.toStdString();
+        ASSERT_TRUE(writer.InsertLinkRow(id, url, Page, &error)) << error.toStdString();
+        TURLRowUpdate update;
+        update.ID = id;
+        update.Values = {{"TITLE", QStringLiteral("title of ") + url}, {"HTTPSTATUS", 200}};
+        ASSERT_TRUE(writer.UpdateURLRow(update, &error)) << error.toStdString();
+    }
+    ASSERT_TRUE(writer.InsertLinkRow(2, StoredURLs[1], StoredURLs[4], &error));
+    ASSERT_TRUE(writer.InsertSource(3, StoredURLs[2], QStringLiteral("<html>source</html>"), &error));
+    ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+}
+
+// The same rows in a file of the layout before URLHASH existed.
+void WriteOldLayoutCrawl(const QString &definition)
+{
+    TDBConnection connection(definition);
+    QSqlQuery query(connection.Database());
+    for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(false))
+        if (!statement.SQL.contains(QLatin1String("URLHASH"))) {
+            ASSERT_TRUE(query.exec(statement.SQL)) << query.lastError().text().toStdString();
+        }
+    auto run = [&](const QString &sql, const QVariantMap &values) {
+        ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            query.bindValue(it.key(), it.value());
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    };
+    for (const QString &url : StoredURLs) {
+        run(QStringLiteral("INSERT INTO AnalyseResultURLTable(URL, URLLINKSOURCE, TITLE, HTTPSTATUS) "
+                           "VALUES (:U, :S, :T, 200)"),
+            {{":U", url}, {":S", QStringLiteral("<a href=\"x\">x</a>")}, {":T", QStringLiteral("title of ") + url}});
+        run(QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) VALUES (0, :U, :P)"),
+            {{":U", url}, {":P", Page}});
+    }
+    run(QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL) VALUES (2, :U, :P)"),
+        {{":U", StoredURLs[1]}, {":P", StoredURLs[4]}});
+    run(QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) VALUES (3, :U, :S)"),
+        {{":U", StoredURLs[2]}, {":S", QStringLiteral("<html>source</html>")}});
+}
+
+class ResultDBReader : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FFile = FDir.filePath(QStringLiteral("result.db"));
+        if (GetParam()) {
+            ASSERT_TRUE(CreateResultDatabase(QStringLiteral("reader-test"), FFile));
+            WriteCrawl(QStringLiteral("reader-test"));
+        } else {
+            ProgramDatabases::CreateDatabaseFile(FFile, QString::fromLatin1(DefaultDatabasePassword));
+            DefineResultDatabase(QStringLiteral("reader-test"), FFile);
+            WriteOldLayoutCrawl(QStringLiteral("reader-test"));
+        }
+    }
+    void TearDown() override { ConnectionDefinitions::Remove(QStringLiteral("reader-test")); }
+
+    QTemporaryDir FDir;
+    QString FFile;
+};
+
+TEST_P(ResultDBReader, FindsEveryURLByItsTextWithOrWithoutTheIndex)
+{
+    TResultDBReader db(FFile);
+    EXPECT_EQ(db.HasURLIndex(), GetParam());
+    for (const QString &url : StoredURLs) {
+        SCOPED_TRACE(url.left(60).toStdString());
+        const auto row = db.URLRowByURL(url, {"ID", "URL", "TITLE", "HTTPSTATUS"});
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->value("URL").toString(), url);
+        EXPECT_EQ(row->value("TITLE").toString(), QStringLiteral("title of ") + url);
+        EXPECT_EQ(row->value("HTTPSTATUS").toInt(), 200);
+        const auto byID = db.URLRow(row->value("ID").toLongLong(), {"URL"});
+        ASSERT_TRUE(byID.has_value());
+        EXPECT_EQ(byID->value("URL").toString(), url);
+    }
+    // Texts that are not stored, one of them a prefix of a stored URL.
+    for (const QString &absent : {QStringLiteral("http://127.0.0.1/a.htm"), QStringLiteral("http://127.0.0.1/nope"),
+                                  QString()})
+        EXPECT_FALSE(db.URLRowByURL(absent).has_value()) << absent.toStdString();
+    EXPECT_FALSE(db.URLRow(999).has_value());
+    EXPECT_EQ(db.URLRowCount(), StoredURLs.size());
+}
+
+TEST_P(ResultDBReader, FindsManyURLsAtOnce)
+{
+    TResultDBReader db(FFile);
+    const QString absent = QStringLiteral("http://127.0.0.1/absent");
+    const auto rows = db.URLRowsByURL({StoredURLs[1], absent, StoredURLs[3], StoredURLs[1]}, {"TITLE"});
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.count(absent), 0u);
+    ASSERT_EQ(rows.count(StoredURLs[3]), 1u);
+    EXPECT_EQ(rows.at(StoredURLs[3]).value("TITLE").toString(), QStringLiteral("title of ") + StoredURLs[3]);
+    EXPECT_EQ(rows.at(StoredURLs[1]).value("TITLE").toString(), QStringLiteral("title of ") + StoredURLs[1]);
+}
+
+TEST_P(ResultDBReader, FindsThePagesThatLinkToAURLAndAStoredSource)
+{
+    TResultDBReader db(FFile);
+    const auto links = db.LinkRowsTo(StoredURLs[1], {"PARENTURL"});
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].value("PARENTURL").toString(), Page);
+    EXPECT_EQ(links[1].value("PARENTURL").toString(), StoredURLs[4]);
+    EXPECT_TRUE(db.LinkRowsTo(QStringLiteral("http://127.0.0.1/absent")).empty());
+
+    EXPECT_EQ(db.PageSource(3), QStringLiteral("<html>source</html>"));
+    EXPECT_EQ(db.PageSourceByURL(StoredURLs[2]), QStringLiteral("<html>source</html>"));
+    EXPECT_EQ(db.PageSourceByURL(StoredURLs[0]), QString());
+    EXPECT_FALSE(db.DomainRow().has_value());
+    EXPECT_FALSE(db.SettingsRow(Page).has_value());
+    EXPECT_FALSE(db.StatisticsRow(Page).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ResultDBReader, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("WithURLIndex") : std::string("WrittenBeforeTheIndex");
+                         });
+
+class ResultDBReaderIndex : public TResultDatabaseTest
+{
+};
+
+TEST_F(ResultDBReaderIndex, ARowWithTheSameHashButAnotherURLIsNeverTakenForIt)
+{
+    // Two different texts under one key, as a collision of the hash would store them.
+    const QString wanted = QStringLiteral("http://127.0.0.1/wanted");
+    const QString other = QStringLiteral("http://127.0.0.1/other");
+    {
+        TDBConnection connection(TestResultDatabaseDefinition);
+        QSqlQuery query(connection.Database());
+        for (const QString &url : {other, wanted}) {
+            ASSERT_TRUE(query.prepare("INSERT INTO AnalyseResultURLTable(URL, TITLE, URLHASH) VALUES (:U, :U, :H)"));
+            query.bindValue(":U", url);
+            query.bindValue(":H", URLHash(wanted));
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            ASSERT_TRUE(query.prepare("INSERT INTO AnalyseResultParentURLTable(URL, PARENTURL, URLHASH) "
+                                      "VALUES (:U, :U, :H)"));
+            query.bindValue(":U", url);
+            query.bindValue(":H", URLHash(wanted));
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        }
+    }
+    TResultDBReader db(FFile);
+    ASSERT_TRUE(db.HasURLIndex());
+    const auto row = db.URLRowByURL(wanted, {"TITLE"});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value("TITLE").toString(), wanted);
+    const auto links = db.LinkRowsTo(wanted, {"PARENTURL"});
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].value("PARENTURL").toString(), wanted);
+    EXPECT_FALSE(db.URLRowByURL(other).has_value()) << "stored under another key";
+}
+
+TEST_F(ResultDBReaderIndex, TheHashOfAURLNeverChanges)
+{
+    // Stored in files: a new program must find the rows an old one wrote.
+    // The first eight bytes of the SHA-1 of the UTF-8 text, big-endian.
+    EXPECT_EQ(URLHash(QStringLiteral("http://127.0.0.1/")), qint64(0x62fe3d14ea426b90LL));
+    EXPECT_EQ(URLHash(QStringLiteral("http://127.0.0.1/grüße")), qint64(0x975a33b290dca2eaULL));
+    EXPECT_EQ(URLHash(QString()), qint64(0xda39a3ee5e6b4b0dULL));
+    EXPECT_NE(URLHash(QStringLiteral("http://127.0.0.1/a")), URLHash(QStringLiteral("http://127.0.0.1/b")));
+}
+
+TEST_F(ResultDBReaderIndex, FailuresAreErrorsThatSayWhatWentWrong)
+{
+    const QString missing = FDir.filePath(QStringLiteral("missing.db"));
+    try {
+        TResultDBReader db(missing);
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(missing)) << e.what();
+    }
+    const QString text = FDir.filePath(QStringLiteral("notes.db"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database\n");
+    }
+    EXPECT_THROW(TResultDBReader{text}, EDatabaseError);
+
+    TResultDBReader db(FFile);
+    EXPECT_THROW(db.Rows("SELECT NOCOLUMN FROM AnalyseResultURLTable"), EDatabaseError);
+    EXPECT_THROW(db.URLRowByURL("x", {"URL FROM Identifier --"}), EDatabaseError);
+    EXPECT_THROW(db.URLRow(1, {"url"}), EDatabaseError) << "column names are the schema's, upper case";
+}
+
+} // namespace
