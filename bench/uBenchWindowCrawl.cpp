@@ -49,14 +49,18 @@ int main(int argc, char **argv)
     // The probe: a timer that should fire every 5 ms; each gap between two
     // firings beyond that is time the thread could not run.
     std::vector<qint64> gaps;
+    std::vector<std::pair<qint64, qint64>> stalls; // (when, how long) of gaps over 100 ms
     QElapsedTimer clock;
     qint64 last = -1;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000000;
-        if (last >= 0)
+        if (last >= 0) {
             gaps.push_back(now - last);
+            if (now - last > 100)
+                stalls.emplace_back(last, now - last);
+        }
         last = now;
     });
 
@@ -85,6 +89,8 @@ int main(int argc, char **argv)
     app.exec();
     probe.stop();
 
+    for (const auto &[when, length] : stalls)
+        std::printf("stall of %lld ms at %.2f s\n", qlonglong(length), when / 1000.0);
     std::sort(gaps.begin(), gaps.end());
     const qint64 worst = gaps.empty() ? 0 : gaps.back();
     const auto over = std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 100; });
