@@ -62,7 +62,7 @@ public:
         F64(r.width());
         F64(r.height());
     }
-    void Color(const QColor &c) { U32(c.isValid() ? c.rgba() : 0u); }
+    void Color(const QColor &c) { U32(ReportColorValue(c)); }
     QByteArray Take() { return std::move(FData); }
 
 private:

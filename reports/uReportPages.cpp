@@ -3,6 +3,19 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace {
+// Colours compare by value: the same colour may come in another colour spec.
+bool Same(const QColor &a, const QColor &b)
+{
+    return ReportColorValue(a) == ReportColorValue(b);
+}
+} // namespace
+
+quint32 ReportColorValue(const QColor &color)
+{
+    return color.isValid() ? color.rgba() : 0u;
+}
+
 bool TReportOp::operator==(const TReportOp &o) const
 {
     if (Kind != o.Kind)
@@ -10,13 +23,13 @@ bool TReportOp::operator==(const TReportOp &o) const
     switch (Kind) {
     case rokText:
         return Position == o.Position && Text == o.Text && FontFamily == o.FontFamily && FontSize == o.FontSize
-               && Bold == o.Bold && Italic == o.Italic && Color == o.Color;
+               && Bold == o.Bold && Italic == o.Italic && Same(Color, o.Color);
     case rokFillRect:
-        return Rect == o.Rect && Color == o.Color;
+        return Rect == o.Rect && Same(Color, o.Color);
     case rokLine:
-        return Position == o.Position && EndPosition == o.EndPosition && LineWidth == o.LineWidth && Color == o.Color;
+        return Position == o.Position && EndPosition == o.EndPosition && LineWidth == o.LineWidth && Same(Color, o.Color);
     case rokPath:
-        return Path == o.Path && Color == o.Color && PenColor == o.PenColor && LineWidth == o.LineWidth;
+        return Path == o.Path && Same(Color, o.Color) && Same(PenColor, o.PenColor) && LineWidth == o.LineWidth;
     case rokImage:
         return Rect == o.Rect && Image == o.Image;
     }

@@ -53,6 +53,9 @@ struct TReportOp
     bool operator==(const TReportOp &other) const;
 };
 
+// A colour as stored in saved reports: ARGB, 0 for no colour.
+quint32 ReportColorValue(const QColor &color);
+
 struct TReportPage
 {
     std::vector<TReportOp> Ops;
