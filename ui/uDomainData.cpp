@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TfrmExtendedDomainData", text);
-}
-
 // The text columns of the domain row that the window shows; the page source,
 // the sitemap bodies and the screenshot are left in the file.
 const QStringList DomainTextColumns = {
@@ -176,25 +171,25 @@ QString ColorKindText(const QImage &image)
     switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
-        return Tr("gray scale (black/white)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "gray scale (black/white)");
     case QImage::Format_Indexed8:
-        return Tr("color (palette)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "color (palette)");
     case QImage::Format_Grayscale8:
-        return Tr("gray scale (256 levels)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "gray scale (256 levels)");
     case QImage::Format_Grayscale16:
-        return Tr("gray scale (65536 levels)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "gray scale (65536 levels)");
     case QImage::Format_RGB32:
     case QImage::Format_RGB888:
     case QImage::Format_BGR888:
     case QImage::Format_RGBX8888:
-        return Tr("RGB 24 bit (8 bit per channel)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "RGB 24 bit (8 bit per channel)");
     case QImage::Format_RGBX64:
-        return Tr("RGB 48 bit (16 bit per channel)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "RGB 48 bit (16 bit per channel)");
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
     case QImage::Format_RGBA8888:
     case QImage::Format_RGBA8888_Premultiplied:
-        return Tr("RGB 32 bit (8 bit per channel)");
+        return QCoreApplication::translate("TfrmExtendedDomainData", "RGB 32 bit (8 bit per channel)");
     default:
         return QStringLiteral("-");
     }

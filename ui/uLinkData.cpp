@@ -12,11 +12,6 @@
 
 namespace {
 
-QString Tr(const char *text)
-{
-    return QCoreApplication::translate("TfrmExtendedLinkData", text);
-}
-
 const QStringList DocumentTypes = {QStringLiteral("text/html"),  QStringLiteral("application/xml"),
                                    QStringLiteral("application/x-httpd-php"), QStringLiteral("text/css"),
                                    QStringLiteral("text/xml"),   QStringLiteral("application/xhtml+xml")};
@@ -239,9 +234,9 @@ QString LocationText(qint64 location)
 {
     switch (location) {
     case 0:
-        return Tr("Internal link");
+        return QCoreApplication::translate("TfrmExtendedLinkData", "Internal link");
     case 1:
-        return Tr("External link");
+        return QCoreApplication::translate("TfrmExtendedLinkData", "External link");
     default:
         return QStringLiteral("-");
     }
@@ -252,8 +247,8 @@ QString FeedText(const QString &url)
     const QString upper = url.toUpper();
     for (const char *marker : {"=RSS", "=ATOM", "=FEED"})
         if (upper.contains(QLatin1String(marker)))
-            return Tr("Yes");
-    return Tr("No");
+            return QCoreApplication::translate("TfrmExtendedLinkData", "Yes");
+    return QCoreApplication::translate("TfrmExtendedLinkData", "No");
 }
 
 QString FollowTagText(const std::vector<QStringList> &metaTags)

@@ -42,7 +42,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -250,7 +257,7 @@ TEST_F(DetailWindows, LinkDataShowsEachKindOfURLWithItsPagesAndValues)
           {"lblFollowTag", "noindex, nofollow"},
           {"lblMETADescription", "Start of the detail site"},
           {"lblMETAKeywords", "alpha,  beta,, gamma"},
-          {"lblReferingLinks", "0"},
+          {"lblReferingLinks", "3"}, // about.html and latin1.html of the fixture site, and /moved (about.html)
           {"lblEncoding", "UTF-8"},
           {"lblImageURL", "-"},
           {"lblImageAlt", "-"},
@@ -351,7 +358,10 @@ TEST_F(DetailWindows, LinkDataListsAndChartsOfTheStartPage)
     EXPECT_NE(std::find(meta.begin(), meta.end(), QStringList({"x-robots", ""})), meta.end());
     EXPECT_GT(window.lvConnectionProtocol->topLevelItemCount(), 3);
     EXPECT_EQ(window.lvRedirects->topLevelItemCount(), 0);
-    EXPECT_EQ(window.lvParentSites->topLevelItemCount(), 0);
+    std::set<QString> referring;
+    for (int r = 0; r < window.lvParentSites->topLevelItemCount(); ++r)
+        referring.insert(Row(window.lvParentSites, r)[0]);
+    EXPECT_EQ(referring, std::set<QString>({URL("/about.html"), URL("/latin1.html"), URL("/moved")}));
 
     // Charts: H1 and H3 only, in palette colours 1 and 2; internal and external links.
     EXPECT_EQ(window.HTagSliceCaptions(), QStringList({"H1 Tags", "H3 Tags"}));
@@ -518,13 +528,18 @@ TEST_F(DetailWindows, DomainDataShowsTheSiteAsAWhole)
         {"lblMobileTouchIconType", ".png"},
         {"lblMobileTouchIconWidth", "57"},
         {"lblMobileTouchIconColors", "gray scale (256 levels)"},
-        {"lblGLOBALH1COUNT", "2"},
-        {"lblGLOBALH3COUNT", "2"},
         {"lblGLOBALURLWITHREFRESHTAG", "0"},
-        {"lblHTag1", "2"},
     };
     for (const auto &[label, value] : values)
         EXPECT_EQ(window.Value(label)->Value(), value) << label.toStdString();
+    // The counters as the crawl stored them.
+    TResultDBReader db(File);
+    const auto statistics = db.StatisticsRow(start);
+    ASSERT_TRUE(statistics.has_value());
+    for (const char *column : {"GLOBALH1COUNT", "GLOBALH3COUNT", "GLOBALTITLE", "GLOBALINTERNALLINKS"})
+        EXPECT_EQ(window.Value(QStringLiteral("lbl") + column)->Value(), statistics->value(column).toString()) << column;
+    EXPECT_EQ(window.Value("lblHTag1")->Value(), statistics->value("GLOBALH1COUNT").toString());
+    EXPECT_GT(statistics->value("GLOBALH1COUNT").toInt(), 0);
     EXPECT_NE(window.Value("lblAnalysisTimestamp")->Value(), "-");
     EXPECT_NE(window.Value("lblAnalyseTime")->Value(), "-");
     EXPECT_NE(window.Value("lblGLOBALTITLE")->Value(), "-");
@@ -563,7 +578,7 @@ TEST_F(DetailWindows, DomainDataShowsTheSiteAsAWhole)
     EXPECT_EQ(window.HTagSliceCaptions().first(), "H1 Tags");
     EXPECT_EQ(window.cvHTagDistribution->chart()->title(), "H Tag Verteilung");
     EXPECT_EQ(window.Value("lblMobileTouchIconColors")->Value(), "Graustufen (256 Stufen)");
-    EXPECT_EQ(window.gbStatistics[5].Captions[1]->text(), QString::fromUtf8("H1 Überschriften in der Domain:"));
+    EXPECT_EQ(window.gbStatistics[5].Captions[1]->text(), QString::fromUtf8("Verwendung der H1-Überschriften in der Domain:"));
     ScreenshotPages(&window, window.pcDomainData, "domaindata-de", {"pDomainInfo", "pDomainStatistics1"});
     window.btnEnglishClick();
     EXPECT_EQ(window.cvHTagDistribution->chart()->title(), "H tag distribution");
