@@ -195,7 +195,7 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
                 names << name;
                 params.insert(name, URLHash(distinct[first + i]));
             }
-            ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE URLHASH IN (%2) ORDER BY ID")
+            ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE URLHASH IN (%2) ORDER BY ID + 0")
                            .arg(ColumnList(selected), names.join(QStringLiteral(", "))),
                        params, keep);
         }
@@ -236,9 +236,11 @@ QString TResultDBReader::PageSourceByURL(const QString &url)
 
 std::vector<TResultDBReader::TRow> TResultDBReader::LinkRowsTo(const QString &url, const QStringList &columns)
 {
+    // "ID + 0": ordered after the lookup; ordered by the key itself, the
+    // engine would walk the whole key index instead of using URLHASH.
     const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ").arg(ColumnList(columns));
     if (HasURLIndex())
-        return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID"),
+        return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID + 0"),
                     {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}});
     return Rows(select + QStringLiteral("WHERE URL = :URL ORDER BY ID"), {{QStringLiteral(":URL"), url}});
 }

@@ -138,7 +138,6 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
     const auto row = byKey ? db.URLRow(id, URLColumns) : db.URLRowByURL(url, URLColumns);
     if (!row)
         return std::nullopt;
-    d.CurrentURLSource = byKey ? db.PageSource(id) : db.PageSourceByURL(url);
 
     const QVariantMap &r = *row;
     d.URLString = Text(r, "URL");
@@ -210,6 +209,11 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
             d.ImageAttributes[i] = AttributeValue(d.URLLinkSource, QLatin1String(names[i]));
     }
     return d;
+}
+
+QString ReadPageSource(TResultDBReader &db, const TLinkData &data)
+{
+    return data.CurrentID != -1 ? db.PageSource(data.CurrentID) : db.PageSourceByURL(data.CurrentURL);
 }
 
 QString DashIfEmpty(const QString &text)

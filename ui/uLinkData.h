@@ -54,7 +54,9 @@ struct TLinkData
     QString CurrentURL, RootURL, MimeTypeArgument;
     TLinkPageSet PageSet = lpsDocument;
 
-    QString CurrentURLSource;
+    // The stored page source is read only when it is asked for (ReadPageSource):
+    // the source table has no index by URL row, so reading it costs a walk
+    // over the table, which the window's first sight does not need.
 
     // The URL's row.
     QString URLString, URLMimeType, URLCharSet, URLServer, URLTitle, URLDescription, URLKeywords, URLDocType, URLBase,
@@ -82,6 +84,10 @@ struct TLinkData
 // Empty when the URL has no row. Database errors throw EDatabaseError.
 std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QString &url, const QString &rootURL,
                                       const QString &mimeType);
+
+// The page source stored for the URL of `data` (by its ID, or by its text
+// when the ID is -1); empty when none was stored.
+QString ReadPageSource(TResultDBReader &db, const TLinkData &data);
 
 // --- Texts of the values ------------------------------------------------------
 

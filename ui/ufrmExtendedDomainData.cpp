@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int ClientHeight = 790;
-constexpr int ClientWidth = 1060;
+constexpr int ClientWidth = 1200;
 
 QToolButton *FlagButton(const QIcon &icon, const char *name, QWidget *parent)
 {

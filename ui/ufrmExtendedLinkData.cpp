@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int ClientHeight = 790;
-constexpr int ClientWidth = 1060;
+constexpr int ClientWidth = 1200;
 
 QToolButton *FlagButton(const QIcon &icon, const char *name, QWidget *parent)
 {
@@ -252,6 +252,8 @@ bool TfrmExtendedLinkData::ShowLinkData(qint64 ID, const QString &URL, const QSt
                                         const QString &MIMETYPE, const QString &DBFile)
 {
     FData.reset();
+    FCurrentURLSource.reset();
+    DBFileName = DBFile;
     {
         TResultDBReader db(DBFile, AppSettings ? AppSettings->FDatabasePassword
                                                : QString::fromLatin1(DefaultDatabasePassword));
@@ -305,6 +307,18 @@ void TfrmExtendedLinkData::ShowPages()
     gbLinkageInformation.Box->setVisible(document);
     btnShowURLSource->setVisible(document);
     pcLinkData->setCurrentIndex(0);
+}
+
+QString TfrmExtendedLinkData::CurrentURLSource()
+{
+    if (!FData)
+        return QString();
+    if (!FCurrentURLSource) {
+        TResultDBReader db(DBFileName, AppSettings ? AppSettings->FDatabasePassword
+                                                   : QString::fromLatin1(DefaultDatabasePassword));
+        FCurrentURLSource = ReadPageSource(db, *FData);
+    }
+    return *FCurrentURLSource;
 }
 
 bool TfrmExtendedLinkData::PageShown(QWidget *page) const

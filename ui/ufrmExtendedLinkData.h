@@ -63,6 +63,11 @@ public:
     QAction *acOpenURLinDefaultBrowser = nullptr, *acShowURLSource = nullptr, *acSourceFromDB = nullptr,
             *acSourceFromWEB = nullptr, *acGenerateReport = nullptr;
 
+    // The page source stored for the URL, read from the file when first asked
+    // for (for the source view); empty when none was stored.
+    QString CurrentURLSource();
+    QString DBFileName;
+
     // The values shown; empty before ShowLinkData found the URL.
     const std::optional<TLinkData> &Data() const { return FData; }
     // The captions of the charts' slices, in slice order.
@@ -82,6 +87,7 @@ private:
     void ApplyChartTexts();
 
     std::optional<TLinkData> FData;
+    std::optional<QString> FCurrentURLSource;
     QList<QLabel *> FDescriptions; // one per page, in page order
     // The meaning of each slice: 0 internal, 1 external links; 1 to 6 the H level.
     std::vector<int> FLinkSlices, FHTagSlices;

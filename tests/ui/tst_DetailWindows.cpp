@@ -331,6 +331,7 @@ TEST_F(DetailWindows, LinkDataListsAndChartsOfTheStartPage)
     TfrmExtendedLinkData window;
     ASSERT_TRUE(window.ShowLinkData(1, start, start, "text/html", File));
     EXPECT_EQ(window.memKeywords->toPlainText(), "alpha\nbeta\ngamma");
+    EXPECT_TRUE(window.CurrentURLSource().contains("<title>Detail start</title>"));
 
     // Linked list: every link of the page, with the linked URL's own values.
     std::map<QString, QStringList> linked;
@@ -393,6 +394,7 @@ TEST_F(DetailWindows, LinkDataListsAndChartsOfTheStartPage)
 
     TfrmExtendedLinkData image;
     ASSERT_TRUE(image.ShowLinkData(-1, URL("/img/logo.png"), start, "image/png", File));
+    EXPECT_EQ(image.CurrentURLSource(), "") << "an image has no stored source";
     ScreenshotPages(&image, image.pcLinkData, "linkdata", {"pImageInfo", "pLinkSource"});
 }
 
@@ -462,6 +464,7 @@ TEST_F(DetailWindows, LinkDataFilesWithoutTheURLIndexShowTheSameValues)
         TfrmExtendedLinkData current, previous;
         ASSERT_TRUE(current.ShowLinkData(-1, url, start, "text/html", File));
         ASSERT_TRUE(previous.ShowLinkData(-1, url, start, "text/html", old));
+        EXPECT_EQ(previous.CurrentURLSource(), current.CurrentURLSource());
         for (TValueLabel *label : current.findChildren<TValueLabel *>())
             EXPECT_EQ(previous.Value(label->objectName())->Value(), label->Value()) << label->objectName().toStdString();
         for (auto [a, b] : {std::pair{current.lvParentSites, previous.lvParentSites},
@@ -571,7 +574,7 @@ TEST_F(DetailWindows, DomainDataShowsTheSiteAsAWhole)
     }
     EXPECT_TRUE(lookedUp);
     EXPECT_TRUE(Messages.empty());
-    window.resize(1060, 790);
+    window.resize(1200, 790);
     ScreenshotPages(&window, window.pcDomainData, "domaindata");
 
     window.btnGermanClick();
