@@ -1,7 +1,7 @@
 // Opens the detail windows offscreen on a result database and prints how long
 // each took to fill, as the main window would open them.
 //
-//   bench_detailwindows DATABASE START_URL [URL ...]
+//   quillet-bench-detailwindows DATABASE START_URL [URL ...]
 //
 // For every URL (the start URL first) the link data window is filled and
 // shown; then the domain data window once. Prints one line per window:
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        QTextStream(stderr) << "usage: bench_detailwindows DATABASE START_URL [URL ...]\n";
+        QTextStream(stderr) << "usage: quillet-bench-detailwindows DATABASE START_URL [URL ...]\n";
         return 2;
     }
     AppSettings = new TApplicationSettingsObject(asmQuillet);
