@@ -11,8 +11,10 @@
 #include "uResultTreeView.h"
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
+#include "uFTPConnections.h"
 #include "uStatusPanelTexts.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmSettingsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,6 +114,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
 
     DomainCrawler = new TDomainCrawler;
     AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
+    FTPConnections->Initialize();
+    FTPConnections->LoadConnections();
 
     FDefaultMailClient = QueryDefaultMailClient;
     FChooseResultDatabase = [this] {
@@ -141,9 +146,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSpiderSettings,        acReportSettings,     acShowLinkItemData,
-                           acShowDomainData,        acSaveImagesToFolder, acGenerateAnalysisReport,
-                           acGenerateURLReport,     acGenerateDomainReport, acLaunchUpdateManager};
+    FUnavailableActions = {acShowLinkItemData,       acShowDomainData,    acSaveImagesToFolder,
+                           acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport,
+                           acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -202,6 +207,8 @@ void TfrmQuillet::CreateActions()
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
+    connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -465,6 +472,24 @@ void TfrmQuillet::btnEnglishClick()
     if (AppSettings)
         AppSettings->FCurrentLanguageID = lIdEnglish;
     SetLanguage(lIdEnglish);
+}
+
+void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
+{
+    if (!AppSettings || FClosing)
+        return;
+    {
+        TfrmSettings frmSettings(this);
+        frmSettings.BuildSettingsTree();
+        frmSettings.LoadSettings();
+        if (reportOptions)
+            frmSettings.SetSettingsMode(smReport);
+        frmSettings.exec();
+    }
+    // The dialog may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
 }
 
 void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
@@ -1089,6 +1114,9 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             --FBusyDepth;
         }
     }
+    // An open settings dialog ends as with Cancel before the settings it edits go.
+    if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
+        settings->reject();
     FClosing = true;
     FreeProcessObjects();
     e->accept();
@@ -1110,6 +1138,11 @@ void TfrmQuillet::FreeProcessObjects()
         DomainCrawler->FFormHandle = nullptr;
         DomainCrawler->FCancelled = true;
         DomainCrawler->Stop();
+    }
+    if (FTPConnections) {
+        FTPConnections->SaveConnections();
+        delete FTPConnections;
+        FTPConnections = nullptr;
     }
     if (AppSettings) {
         AppSettings->SaveSettings();

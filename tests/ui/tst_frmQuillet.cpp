@@ -611,9 +611,9 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
-    for (QAction *a : {FWindow->acSpiderSettings, FWindow->acReportSettings, FWindow->acShowLinkItemData,
-                       FWindow->acShowDomainData, FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport,
-                       FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport, FWindow->acLaunchUpdateManager})
+    for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
+                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport,
+                       FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
     EXPECT_FALSE(FWindow->acShowDomainData->isEnabled());
