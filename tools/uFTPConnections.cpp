@@ -39,8 +39,13 @@ QString DecodeValue(const char *raw)
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder singleByte("windows-1252");
-    return singleByte.isValid() ? singleByte.decode(bytes) : QString::fromLatin1(bytes);
+    // Opening the code page's converter is costly; one serves every value
+    // (the store is used from the user-interface thread only).
+    static QStringDecoder singleByte("windows-1252", QStringConverter::Flag::Stateless);
+    if (!singleByte.isValid())
+        return QString::fromLatin1(bytes);
+    singleByte.resetState();
+    return singleByte.decode(bytes);
 }
 
 // A whole decimal number within minimum..maximum; nothing for anything else.
