@@ -178,6 +178,7 @@ void TfrmQuillet::CreateActions()
     acGenerateAnalysisReport = make("acGenerateAnalysisReport", ThemeIcon("x-office-document", QStyle::SP_FileIcon));
     acGenerateURLReport = make("acGenerateURLReport", ThemeIcon("text-html", QStyle::SP_FileLinkIcon));
     acGenerateDomainReport = make("acGenerateDomainReport", ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon));
+    acExportList = make("acExportList", ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
     acURLColumn = make("acURLColumn");
     acHTTPStatusColumn = make("acHTTPStatusColumn");
     acMIMETypeColumn = make("acMIMETypeColumn");
@@ -202,6 +203,7 @@ void TfrmQuillet::CreateActions()
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -321,7 +323,7 @@ void TfrmQuillet::CreateControls()
     pReports->setObjectName(QStringLiteral("pReports"));
     auto *reports = new QHBoxLayout(pReports);
     reports->setContentsMargins(6, 6, 6, 6);
-    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acReportSettings})
+    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acReportSettings})
         reports->addWidget(ActionButton(a, Qt::ToolButtonTextUnderIcon, 32, pReports));
     reports->addStretch();
     tbpMainPager->addTab(pReports, QString());
@@ -520,6 +522,7 @@ void TfrmQuillet::ApplyTexts()
     set(acGenerateAnalysisReport, tr("Analysis report"));
     set(acGenerateURLReport, tr("URL report"));
     set(acGenerateDomainReport, tr("Domain report"));
+    set(acExportList, tr("Export list ..."), tr("Saves the list of URLs or of links as a CSV or JSON Lines file."));
     set(acLaunchUpdateManager, tr("Update manager"));
     set(acLaunchHelp, tr("Help"));
     set(acShowHelpWebsite, tr("Online help"));
