@@ -5,6 +5,7 @@
 //
 // Each file is written under a temporary name and takes its place only when it
 // is complete, so an interrupted build never leaves a half-written database.
+// The finished files are read-only databases.
 
 #include "uConnectionDefinitions.h"
 #include "uFirebirdEmbedded.h"
@@ -69,6 +70,9 @@ void WriteDatabase(const TRefDataTable &table, const QString &outFolder)
         if (!db.commit())
             throw std::runtime_error(db.lastError().text().toStdString());
     }
+    // Read only from now on: nothing the program does writes to it, and an
+    // installed copy that users may not write can still be opened.
+    ProgramDatabases::SetDatabaseReadOnly(part, password);
     QFile::remove(target);
     if (!QFile::rename(part, target))
         throw std::runtime_error(QStringLiteral("cannot rename %1 to %2").arg(part, target).toStdString());

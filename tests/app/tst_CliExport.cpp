@@ -204,10 +204,8 @@ TEST_F(CliExport, StartUpCopiesTheReferenceDatabasesAndReportsADamagedOne)
     const QString delivered = QFileInfo(QStringLiteral(QUILLET_CLI)).absolutePath();
     for (const QString &name : ReferenceDatabases::FileNames()) {
         SCOPED_TRACE(name.toStdString());
-        const QFileInfo copy(SettingsFolder() + name);
-        ASSERT_TRUE(copy.isFile());
-        EXPECT_EQ(copy.size(), QFileInfo(delivered + "/" + name).size());
-        EXPECT_EQ(ReferenceDatabases::Version(copy.filePath()), "1.0");
+        // Read-only databases: reading them at start-up changes no byte.
+        EXPECT_EQ(ReadBytes(SettingsFolder() + name), ReadBytes(delivered + "/" + name));
     }
 
     // A damaged file stays (it may be the user's); the program says what is wrong and goes on.

@@ -166,12 +166,20 @@ TEST(GeneratedReferenceDatabases, EveryReportTextInBothLanguages)
     EXPECT_EQ(table.Text("reportinfo", lIdEnglish), QString()) << "keys are compared exactly";
 }
 
-TEST(GeneratedReferenceDatabases, VersionOfEveryFile)
+TEST(GeneratedReferenceDatabases, VersionOfEveryFileWhichOpensWithoutWriteAccess)
 {
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
     for (const QString &record : SourceRecords("versions.tsv")) {
         const QStringList f = record.split('\t');
         SCOPED_TRACE(f[0].toStdString());
         EXPECT_EQ(RD::Version(RD::FilePath(Delivered, f[0])), f[1] + "." + f[2]);
+        // As installed: a file nobody may write still opens, because the database is read-only.
+        const QString readOnly = QDir(installed.path()).filePath(f[0]);
+        ASSERT_TRUE(QFile::copy(RD::FilePath(Delivered, f[0]), readOnly));
+        ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        EXPECT_EQ(RD::Version(readOnly), f[1] + "." + f[2]);
+        EXPECT_EQ(ReadBytes(readOnly), ReadBytes(RD::FilePath(Delivered, f[0]))) << "reading writes nothing";
     }
     EXPECT_EQ(RD::FileNames().size(), 7);
 }
