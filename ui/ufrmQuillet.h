@@ -47,6 +47,8 @@ public:
     void acGetSiteStructureExecute();
     void acStopProcessingExecute();
     void acLoadAnalyseDBExecute();
+    void acShowLinkItemDataExecute();
+    void acShowDomainDataExecute();
     // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
     // (ufrmQuilletExport.cpp).
     void acExportListExecute();
@@ -150,6 +152,9 @@ private:
     void OpenMakerPage(const QString (&page)[2]);
     void EMailContact();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
+    // The link data window of a result row, shown modally; the message of a
+    // row without data (or of a file that cannot be read) otherwise.
+    void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
     void ToggleColumn(QAction *action, int column);
     void CopyCrawlSettings();
