@@ -580,7 +580,9 @@ TApplicationSettingsObject::TApplicationSettingsObject(TApplicationSettingsMode 
     for (const QString &column : DefaultColumnKeys())
         AddToSortedList(FSelectedTableItems, column);
 
-    // The reference databases lie in the settings folder, so they are read once it is known.
+    // The reference databases lie in the settings folder, so they are read once
+    // it is known; the delivered ones are put there first when missing.
+    InstallReferenceDatabases();
     LoadHTMLTagListFromDB();
     LoadCSSTagListFromDB();
 }
@@ -666,16 +668,6 @@ bool TApplicationSettingsObject::SaveSettings()
         return false;
     // The file holds passwords in clear.
     return WriteOwnerOnlyFile(SettingsFileName, QByteArray::fromStdString(data));
-}
-
-void TApplicationSettingsObject::LoadHTMLTagListFromDB()
-{
-    // "HTMLTagDB.db" is not delivered yet; the list keeps its entries.
-}
-
-void TApplicationSettingsObject::LoadCSSTagListFromDB()
-{
-    // "CSSTagDB.db" is not delivered yet; the list keeps its entries.
 }
 
 bool TApplicationSettingsObject::SetProgramKey(const QString &key, const QString &value)

@@ -184,6 +184,7 @@ void TfrmQuillet::CreateActions()
     acGenerateAnalysisReport = make("acGenerateAnalysisReport", ThemeIcon("x-office-document", QStyle::SP_FileIcon));
     acGenerateURLReport = make("acGenerateURLReport", ThemeIcon("text-html", QStyle::SP_FileLinkIcon));
     acGenerateDomainReport = make("acGenerateDomainReport", ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon));
+    acExportList = make("acExportList", ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
     acURLColumn = make("acURLColumn");
     acHTTPStatusColumn = make("acHTTPStatusColumn");
     acMIMETypeColumn = make("acMIMETypeColumn");
@@ -212,6 +213,7 @@ void TfrmQuillet::CreateActions()
     connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
     connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
     connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
+    connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -331,7 +333,7 @@ void TfrmQuillet::CreateControls()
     pReports->setObjectName(QStringLiteral("pReports"));
     auto *reports = new QHBoxLayout(pReports);
     reports->setContentsMargins(6, 6, 6, 6);
-    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acReportSettings})
+    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acReportSettings})
         reports->addWidget(ActionButton(a, Qt::ToolButtonTextUnderIcon, 32, pReports));
     reports->addStretch();
     tbpMainPager->addTab(pReports, QString());
@@ -548,6 +550,7 @@ void TfrmQuillet::ApplyTexts()
     set(acGenerateAnalysisReport, tr("Analysis report"));
     set(acGenerateURLReport, tr("URL report"));
     set(acGenerateDomainReport, tr("Domain report"));
+    set(acExportList, tr("Export list ..."), tr("Saves the list of URLs or of links as a CSV or JSON Lines file."));
     set(acLaunchUpdateManager, tr("Update manager"));
     set(acLaunchHelp, tr("Help"));
     set(acShowHelpWebsite, tr("Online help"));

@@ -6,6 +6,7 @@
 
 #include "uAppSettingsObject.h"
 #include "uMakerAddresses.h"
+#include "uResultListExport.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -49,6 +50,9 @@ public:
     void acLoadAnalyseDBExecute();
     void acShowLinkItemDataExecute();
     void acShowDomainDataExecute();
+    // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
+    // (ufrmQuilletExport.cpp).
+    void acExportListExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
     void LoadAnalyseDB(const QString &fileName);
     void btnGermanClick();
@@ -94,6 +98,7 @@ public:
     QAction *acGenerateAnalysisReport = nullptr;
     QAction *acGenerateURLReport = nullptr;
     QAction *acGenerateDomainReport = nullptr;
+    QAction *acExportList = nullptr;
     QAction *acURLColumn = nullptr;
     QAction *acHTTPStatusColumn = nullptr;
     QAction *acMIMETypeColumn = nullptr;
@@ -117,6 +122,14 @@ public:
     std::function<QString()> FDefaultMailClient;
     // Answers the result database to open; empty when the user cancels.
     std::function<QString()> FChooseResultDatabase;
+    // Answers the file to export the list to and what it holds; an empty file
+    // when the user cancels. Asks with a save dialog unless a test sets it.
+    struct TExportChoice
+    {
+        QString File;
+        TExportContent Content = ecURLRows;
+    };
+    std::function<TExportChoice(const QString &proposedFile)> FChooseExportFile;
 
     // Rows that arrived and wait for the next batch, and the batch interval.
     static constexpr int RowBatchIntervalMs = 40;
