@@ -68,6 +68,9 @@ public:
     // without a row is absent from the result.
     std::unordered_map<QString, TRow> URLRowsByURL(const QStringList &urls, const QStringList &columns = {});
     qint64 URLRowCount();
+    // The URLs of the rows whose MIME type is mimeType, letter case ignored, in
+    // the order they were written (the image download asks for its types).
+    QStringList URLsByMIMEType(const QString &mimeType);
 
     // The stored page source of the URL whose row has `urlRowID`, or of `url`;
     // empty when none was stored.

@@ -618,9 +618,11 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidde
                        FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    for (QAction *a : {FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport,
-                       FWindow->acGenerateDomainReport})
+    for (QAction *a : {FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // The image download works on the crawl's rows; the update manager waits for an update on offer.
+    EXPECT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
+    EXPECT_FALSE(FWindow->acLaunchUpdateManager->isEnabled());
     EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
     EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
     // The detail windows exist: the domain data with rows, the link data with a selected row.
