@@ -139,7 +139,6 @@ private:
     void OpenSelectedURLInBrowser(const QModelIndex &index);
     void ShowResultViewPopUp(const QPoint &pos);
     void ToggleColumn(QAction *action, int column);
-    void CopyCrawlSettings();
     void ClearResultView();
     void FlushPendingRows();
     // Panels 0 to 3; panel 4 running clock (true) or duration (false); panel 5.

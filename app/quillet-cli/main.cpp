@@ -20,9 +20,13 @@ const char *UsageText =
     "        --set overrides one key of its \"Quillet\" section for this run, e.g.\n"
     "        --set NumberOfThreads=4 --set MaxURLsToAnalyse=100 --set LOGMode=1\n"
     "        Ctrl-C cancels the crawl; what was found so far stays stored.\n"
+    "        At the end a summary goes to standard error: URLs per status\n"
+    "        class, the first ten broken links with a page linking to each,\n"
+    "        the time taken and the database file.\n"
     "\n"
-    "Exit status: 0 when the crawl ran, 2 for an empty or unreachable URL or an\n"
-    "unknown setting, 1 for any other failure.\n";
+    "Exit status: 0 when the crawl ran to its end, 130 when it was cancelled\n"
+    "(Ctrl-C or SIGTERM), 2 for an empty or unreachable URL or a wrong --set,\n"
+    "1 for any other failure.\n";
 
 } // namespace
 
