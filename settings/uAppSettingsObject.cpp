@@ -324,6 +324,10 @@ const TProgramKey ProgramKeys[] = {
     Text("WhoisServerDE", &S::FWhoisServerDE, "whois.denic.de"),
     Text("GeoIpInfoServiceURL", &S::FGeoIpInfoServiceURL, "http://api.ipinfodb.com/v3/"),
     Text("DatabasePassword", &S::FDatabasePassword, DefaultDatabasePassword),
+    Text("MapTileServerURL", &S::FMapTileServerURL, "https://tile.openstreetmap.org/{z}/{x}/{y}.png"),
+    Text("GeocodingServiceURL", &S::FGeocodingServiceURL, "https://nominatim.openstreetmap.org/search"),
+    Text("UpdateServerURL", &S::FUpdateServerURL, "https://www.example.com/quillet/updates/"),
+    Bool("AllowPlainHTTPUpdates", &S::FAllowPlainHTTPUpdates, false),
 };
 
 bool IsScalar(const TProgramKey &k)

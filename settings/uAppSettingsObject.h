@@ -155,6 +155,15 @@ public:
     QString FWhoisServerDE = QStringLiteral("whois.denic.de");
     QString FGeoIpInfoServiceURL = QStringLiteral("http://api.ipinfodb.com/v3/");
     QString FDatabasePassword = QString::fromLatin1(DefaultDatabasePassword);
+    // The domain data window's map: tiles by OpenStreetMap's "{z}/{x}/{y}.png"
+    // convention, and an address lookup by the Nominatim JSON search convention.
+    QString FMapTileServerURL = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+    QString FGeocodingServiceURL = QStringLiteral("https://nominatim.openstreetmap.org/search");
+    // Where the update check and the update manager find the version file and
+    // the downloads; updates come over HTTPS unless plain HTTP is allowed (a
+    // local server).
+    QString FUpdateServerURL = QStringLiteral("https://www.example.com/quillet/updates/");
+    bool FAllowPlainHTTPUpdates = false;
 
     // --- Result view -----------------------------------------------------
     bool FAutoScrollToAddedItems = false;

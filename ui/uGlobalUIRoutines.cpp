@@ -50,3 +50,8 @@ void OpenURL(const QString &url, bool ask)
     // a local path becomes a file URL.
     QDesktopServices::openUrl(QUrl::fromUserInput(url));
 }
+
+QColor ColorFromTColor(TColor color)
+{
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}

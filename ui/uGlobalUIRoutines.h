@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by every window. User-interface thread only.
 
+#include <QColor>
 #include <QString>
+
+#include "uGlobalRoutines.h" // TColor
 
 class QComboBox;
 
@@ -15,3 +18,6 @@ void AddComboHistoryItem(QComboBox *combo, int maxItems);
 // first asked to make sure the internet connection is up, and the URL is
 // opened only when the answer is OK.
 void OpenURL(const QString &url, bool ask);
+
+// A settings or palette colour (0x00BBGGRR) as a QColor.
+QColor ColorFromTColor(TColor color);

@@ -1,5 +1,7 @@
 #include "uResultViewModel.h"
 
+#include "uGlobalUIRoutines.h"
+
 #include "uAppSettingsObject.h"
 
 #include <QMutexLocker>
@@ -66,11 +68,6 @@ QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
     default:
         return QString();
     }
-}
-
-QColor TResultViewModel::ColorFromTColor(TColor color)
-{
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
 QColor TResultViewModel::PaintTextColor(const TURLNodeTreeData &record, const TApplicationSettingsObject &settings)

@@ -37,8 +37,6 @@ public:
     // puts a before b in ascending order. The status column never answers 0
     // (+1 when a's code is lower, -1 otherwise), so higher codes come first.
     static int CompareNodes(const TURLNodeTreeData &a, const TURLNodeTreeData &b, int column);
-    // A settings colour (0x00BBGGRR) as a QColor.
-    static QColor ColorFromTColor(TColor color);
 
     // Forgets every row (before the controller frees the records).
     void Clear();

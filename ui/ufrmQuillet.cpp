@@ -3,6 +3,7 @@
 #include "uAlertWindow.h"
 #include "uCrawlMessages.h"
 #include "uCrawlStart.h"
+#include "uExceptionText.h"
 #include "uDomainCrawler32.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
@@ -969,7 +970,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     try {
         crawler.ReloadDatabase(fileName, hooks);
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = ExceptionText(e);
     }
     QApplication::restoreOverrideCursor();
 

@@ -336,6 +336,10 @@ const std::vector<std::string> FirstStartProgramSection = {
     "WhoisServerDE=whois.denic.de",
     "GeoIpInfoServiceURL=http://api.ipinfodb.com/v3/",
     std::string("DatabasePassword=") + DefaultDatabasePassword,
+    "MapTileServerURL=https://tile.openstreetmap.org/{z}/{x}/{y}.png",
+    "GeocodingServiceURL=https://nominatim.openstreetmap.org/search",
+    "UpdateServerURL=https://www.example.com/quillet/updates/",
+    "AllowPlainHTTPUpdates=0",
 };
 
 TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
@@ -404,6 +408,10 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
     first->FWhoisServerDE = "127.0.0.3";
     first->FGeoIpInfoServiceURL = "http://127.0.0.1:8082/v3/";
     first->FDatabasePassword = "OtherPassword1";
+    first->FMapTileServerURL = "http://127.0.0.1:8083/{z}/{x}/{y}.png";
+    first->FGeocodingServiceURL = "http://127.0.0.1:8084/search";
+    first->FUpdateServerURL = "http://127.0.0.1:8085/updates/";
+    first->FAllowPlainHTTPUpdates = true;
     ASSERT_TRUE(first->SaveSettings());
 
     auto next = NewSettings();
@@ -426,6 +434,10 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
         {"whois DE", FIELD(FWhoisServerDE)},
         {"geo service", FIELD(FGeoIpInfoServiceURL)},
         {"database password", FIELD(FDatabasePassword)},
+        {"map tiles", FIELD(FMapTileServerURL)},
+        {"geocoding", FIELD(FGeocodingServiceURL)},
+        {"update server", FIELD(FUpdateServerURL)},
+        {"plain HTTP updates", FIELD(FAllowPlainHTTPUpdates)},
     };
     for (const auto &[name, field] : fields)
         EXPECT_EQ(field(*next), field(*first)) << name;
@@ -565,6 +577,13 @@ const std::vector<KeyCase> &KeyCases()
          "http://api.ipinfodb.com/v3/", FIELD(FGeoIpInfoServiceURL)},
         {"Quillet", "DatabasePassword", "abc123", "abc123", QString::fromLatin1(DefaultDatabasePassword),
          FIELD(FDatabasePassword)},
+        {"Quillet", "MapTileServerURL", "http://127.0.0.1:3/{z}/{x}/{y}.png", "http://127.0.0.1:3/{z}/{x}/{y}.png",
+         "https://tile.openstreetmap.org/{z}/{x}/{y}.png", FIELD(FMapTileServerURL)},
+        {"Quillet", "GeocodingServiceURL", "http://127.0.0.1:4/search", "http://127.0.0.1:4/search",
+         "https://nominatim.openstreetmap.org/search", FIELD(FGeocodingServiceURL)},
+        {"Quillet", "UpdateServerURL", "http://127.0.0.1:5/", "http://127.0.0.1:5/",
+         "https://www.example.com/quillet/updates/", FIELD(FUpdateServerURL)},
+        {"Quillet", "AllowPlainHTTPUpdates", "1", "true", "false", FIELD(FAllowPlainHTTPUpdates)},
     };
     return cases;
 }

@@ -1,0 +1,78 @@
+// The pie charts every window and report shares: palette order, captions with
+// percentages, language switch of captions, and drawing onto a page.
+
+#include "uGlobalRoutines.h"
+#include "uGlobalUIRoutines.h"
+#include "uPieChart.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPieSlice>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QColor Palette(int index)
+{
+    return ColorFromTColor(GetChartColor(index, 0));
+}
+
+TEST(PieChart, SlicesTakeThePaletteInOrderAndEmptyOnesAreLeftOut)
+{
+    // H1 and H3 headings only: two slices in the palette's first two colours.
+    std::unique_ptr<QChart> chart(CreatePieChart(
+        "H tag distribution", {{"H1 Tags", 3}, {"H2 Tags", 0}, {"H3 Tags", 1}, {"H4 Tags", -2}}));
+    QPieSeries *pie = PieSeriesOf(chart.get());
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 2);
+    EXPECT_EQ(pie->slices()[0]->color(), Palette(1));
+    EXPECT_EQ(pie->slices()[1]->color(), Palette(2));
+    EXPECT_EQ(pie->slices()[0]->label(), "H1 Tags (75.0 %)");
+    EXPECT_EQ(pie->slices()[1]->label(), "H3 Tags (25.0 %)");
+    EXPECT_EQ(chart->title(), "H tag distribution");
+    EXPECT_EQ(chart->legend()->alignment(), Qt::AlignRight);
+
+    std::unique_ptr<QChart> empty(CreatePieChart("Link distribution", {{"Internal links", 0}, {"External links", 0}}));
+    EXPECT_EQ(PieSeriesOf(empty.get())->count(), 0);
+}
+
+TEST(PieChart, ANineteenthSliceTakesTheDefaultColour)
+{
+    std::vector<TPieSlice> slices;
+    for (int i = 1; i <= 19; ++i)
+        slices.push_back({QString::number(i), 1});
+    std::unique_ptr<QChart> chart(CreatePieChart("many", slices, QColor(Qt::black)));
+    const auto pieSlices = PieSeriesOf(chart.get())->slices();
+    EXPECT_EQ(pieSlices[17]->color(), Palette(18));
+    EXPECT_EQ(pieSlices[18]->color(), QColor(Qt::black));
+}
+
+TEST(PieChart, NewCaptionsKeepTheirPercentages)
+{
+    std::unique_ptr<QChart> chart(CreatePieChart("Link distribution", {{"Internal links", 1}, {"External links", 3}}));
+    SetPieSliceCaptions(chart.get(), {"Interne Links", "Externe Links", "ignored"});
+    EXPECT_EQ(PieSeriesOf(chart.get())->slices()[0]->label(), "Interne Links (25.0 %)");
+    EXPECT_EQ(PieSliceCaption(chart.get(), 1), "Externe Links");
+    EXPECT_EQ(PieSliceCaption(chart.get(), 2), QString());
+}
+
+TEST(PieChart, DrawsOntoAPageWithItsColours)
+{
+    std::unique_ptr<QChart> chart(CreatePieChart("one slice", {{"all", 1}}));
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        RenderPieChart(chart.get(), &painter, QRectF(0, 0, 400, 300));
+    }
+    int inPaletteColour = 0;
+    for (int y = 0; y < page.height(); y += 4)
+        for (int x = 0; x < page.width(); x += 4)
+            inPaletteColour += QColor(page.pixel(x, y)) == Palette(1);
+    EXPECT_GT(inPaletteColour, 200) << "the pie is drawn";
+    EXPECT_EQ(chart->scene(), nullptr) << "the chart is left as it was";
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "uPieChart.h"
+
+#include "uGlobalRoutines.h"
+#include "uGlobalUIRoutines.h"
+
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QPainter>
+#include <QPieSlice>
+
+namespace {
+
+// The caption is kept apart from the label, which also shows the percentage.
+const char *const CaptionProperty = "quilletCaption";
+
+void Label(QPieSlice *slice)
+{
+    const QString caption = slice->property(CaptionProperty).toString();
+    slice->setLabel(QStringLiteral("%1 (%2 %)").arg(caption, QString::number(slice->percentage() * 100, 'f', 1)));
+}
+
+} // namespace
+
+QChart *CreatePieChart(const QString &title, const std::vector<TPieSlice> &slices, const QColor &defaultColor)
+{
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setShowToolTips(true);
+    chart->setBackgroundRoundness(0);
+    auto *series = new QPieSeries;
+    int colour = 0;
+    for (const TPieSlice &s : slices) {
+        if (s.Value <= 0)
+            continue;
+        QPieSlice *slice = series->append(s.Caption, s.Value);
+        slice->setProperty(CaptionProperty, s.Caption);
+        const TColor tcolor = GetChartColor(++colour, 0);
+        slice->setColor(colour <= 18 ? ColorFromTColor(tcolor) : defaultColor);
+        slice->setBorderColor(Qt::white);
+        slice->setLabelVisible(true);
+        slice->setLabelPosition(QPieSlice::LabelOutside);
+    }
+    // Percentages are known once every slice is in.
+    for (QPieSlice *slice : series->slices())
+        Label(slice);
+    series->setPieSize(0.6);
+    chart->addSeries(series);
+    // The legend sits at the top right: aligned right, its items from the top.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setContentsMargins(0, 0, 0, 0);
+    return chart;
+}
+
+QPieSeries *PieSeriesOf(QChart *chart)
+{
+    if (!chart)
+        return nullptr;
+    for (QAbstractSeries *series : chart->series())
+        if (auto *pie = qobject_cast<QPieSeries *>(series))
+            return pie;
+    return nullptr;
+}
+
+void SetPieSliceCaptions(QChart *chart, const QStringList &captions)
+{
+    QPieSeries *pie = PieSeriesOf(chart);
+    if (!pie)
+        return;
+    const QList<QPieSlice *> slices = pie->slices();
+    for (int i = 0; i < slices.size() && i < captions.size(); ++i) {
+        slices[i]->setProperty(CaptionProperty, captions[i]);
+        Label(slices[i]);
+    }
+}
+
+QString PieSliceCaption(QChart *chart, int index)
+{
+    QPieSeries *pie = PieSeriesOf(chart);
+    if (!pie || index < 0 || index >= pie->count())
+        return {};
+    return pie->slices().at(index)->property(CaptionProperty).toString();
+}
+
+void RenderPieChart(QChart *chart, QPainter *painter, const QRectF &target)
+{
+    if (!chart || !painter)
+        return;
+    // A chart that is not in a view is drawn through a scene of its own, at the
+    // target's size so that fonts keep their size on the page.
+    QGraphicsScene *ownScene = nullptr;
+    QGraphicsScene *scene = chart->scene();
+    const QRectF previous = chart->geometry();
+    if (!scene) {
+        ownScene = new QGraphicsScene;
+        ownScene->addItem(chart);
+        scene = ownScene;
+    }
+    chart->resize(target.size());
+    scene->render(painter, target, chart->sceneBoundingRect());
+    if (ownScene) {
+        ownScene->removeItem(chart);
+        delete ownScene;
+    } else {
+        chart->setGeometry(previous);
+    }
+}
