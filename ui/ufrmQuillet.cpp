@@ -14,6 +14,8 @@
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
 #include "uStatusPanelTexts.h"
+#include "ufrmExtendedDomainData.h"
+#include "ufrmExtendedLinkData.h"
 #include "ufrmLoadDatabaseProgress.h"
 
 #include <QApplication>
@@ -143,9 +145,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSpiderSettings,        acReportSettings,     acShowLinkItemData,
-                           acShowDomainData,        acSaveImagesToFolder, acGenerateAnalysisReport,
-                           acGenerateURLReport,     acGenerateDomainReport, acLaunchUpdateManager};
+    FUnavailableActions = {acSpiderSettings,         acReportSettings,    acSaveImagesToFolder,
+                           acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport,
+                           acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -204,6 +206,8 @@ void TfrmQuillet::CreateActions()
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acShowLinkItemData, &QAction::triggered, this, &TfrmQuillet::acShowLinkItemDataExecute);
+    connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -617,8 +621,10 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     const TURLNodeTreeData *record = FResultModel->Record(index.row());
     if (!record || !DomainCrawler)
         return;
-    if (DomainCrawler->FStatus == 0)
-        return; // the link data window opens here once it exists
+    if (DomainCrawler->FStatus == 0 && !Busy()) {
+        ShowLinkDataOf(record);
+        return;
+    }
     QString url;
     {
         std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
@@ -630,6 +636,88 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     }
     // Path, document and query are percent-encoded; scheme, host and port stay.
     OpenURL(QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()), false);
+}
+
+// --- Detail windows -------------------------------------------------------------------
+
+void TfrmQuillet::acShowLinkItemDataExecute()
+{
+    if (!DomainCrawler || Busy() || !vstQuilletResults->selectionModel())
+        return;
+    const QModelIndexList selected = vstQuilletResults->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        return;
+    if (const TURLNodeTreeData *record = FResultModel->Record(selected.first().row()))
+        ShowLinkDataOf(record);
+}
+
+void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
+{
+    if (!DomainCrawler || !record)
+        return;
+    qint64 id = -1;
+    QString url, mimeType;
+    {
+        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        if (lock)
+            lock->lock();
+        id = record->DataSetID;
+        url = record->URL;
+        mimeType = record->URLMimeType;
+        if (lock)
+            lock->unlock();
+    }
+    TBusyScope busy(*this);
+    bool found = false;
+    QString failure;
+    TfrmExtendedLinkData window(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        found = window.ShowLinkData(id, url, DomainCrawler->FAnalyseURL, mimeType,
+                                    DomainCrawler->FResultDataBaseFileName);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isNull())
+        ShowMessageDialog(this, mkError, failure);
+    else if (!found)
+        // The row's own URL names what could not be found.
+        ShowMessageDialog(this, mkError,
+                          Res("Could not retrieve the URL data from the database for this URL.") +
+                              QStringLiteral("\n\r\n\r") + url);
+    else
+        window.exec();
+    // The window may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::acShowDomainDataExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->rowCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    TBusyScope busy(*this);
+    TfrmExtendedDomainData window(this);
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window.ShowDomainData(DomainCrawler->FResultDataBaseFileName, DomainCrawler->FAnalyseURL);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (failure.isNull())
+        window.exec();
+    else
+        ShowMessageDialog(this, mkError, failure);
+    SetLanguage(AppSettings->FCurrentLanguageID);
 }
 
 void TfrmQuillet::ClearResultView()

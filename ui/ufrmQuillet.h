@@ -46,6 +46,8 @@ public:
     void acGetSiteStructureExecute();
     void acStopProcessingExecute();
     void acLoadAnalyseDBExecute();
+    void acShowLinkItemDataExecute();
+    void acShowDomainDataExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
     void LoadAnalyseDB(const QString &fileName);
     void btnGermanClick();
@@ -137,6 +139,9 @@ private:
     void OpenMakerPage(const QString (&page)[2]);
     void EMailContact();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
+    // The link data window of a result row, shown modally; the message of a
+    // row without data (or of a file that cannot be read) otherwise.
+    void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
     void ToggleColumn(QAction *action, int column);
     void ClearResultView();

@@ -616,7 +616,12 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidde
                        FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport, FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    EXPECT_FALSE(FWindow->acShowDomainData->isEnabled());
+    for (QAction *a : {FWindow->acSpiderSettings, FWindow->acReportSettings, FWindow->acSaveImagesToFolder,
+                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // The detail windows exist: the domain data with rows, the link data with a selected row.
+    EXPECT_TRUE(FWindow->acShowDomainData->isEnabled());
+    EXPECT_FALSE(FWindow->acShowLinkItemData->isEnabled());
 
     struct Case {
         QAction *action;
