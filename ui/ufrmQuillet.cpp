@@ -13,10 +13,12 @@
 #include "uResultTreeView.h"
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
+#include "uFTPConnections.h"
 #include "uStatusPanelTexts.h"
 #include "ufrmExtendedDomainData.h"
 #include "ufrmExtendedLinkData.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmSettingsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,6 +118,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
 
     DomainCrawler = new TDomainCrawler;
     AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
+    FTPConnections->Initialize();
+    FTPConnections->LoadConnections();
 
     FDefaultMailClient = QueryDefaultMailClient;
     FChooseResultDatabase = [this] {
@@ -145,9 +150,8 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSpiderSettings,         acReportSettings,    acSaveImagesToFolder,
-                           acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport,
-                           acLaunchUpdateManager};
+    FUnavailableActions = {acSaveImagesToFolder, acGenerateAnalysisReport, acGenerateURLReport,
+                           acGenerateDomainReport, acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -208,6 +212,8 @@ void TfrmQuillet::CreateActions()
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
     connect(acShowLinkItemData, &QAction::triggered, this, &TfrmQuillet::acShowLinkItemDataExecute);
     connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
+    connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
+    connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -471,6 +477,24 @@ void TfrmQuillet::btnEnglishClick()
     if (AppSettings)
         AppSettings->FCurrentLanguageID = lIdEnglish;
     SetLanguage(lIdEnglish);
+}
+
+void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
+{
+    if (!AppSettings || FClosing)
+        return;
+    {
+        TfrmSettings frmSettings(this);
+        frmSettings.BuildSettingsTree();
+        frmSettings.LoadSettings();
+        if (reportOptions)
+            frmSettings.SetSettingsMode(smReport);
+        frmSettings.exec();
+    }
+    // The dialog may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
 }
 
 void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
@@ -1119,6 +1143,9 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             --FBusyDepth;
         }
     }
+    // An open settings dialog ends as with Cancel before the settings it edits go.
+    if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
+        settings->reject();
     FClosing = true;
     FreeProcessObjects();
     e->accept();
@@ -1140,6 +1167,11 @@ void TfrmQuillet::FreeProcessObjects()
         DomainCrawler->FFormHandle = nullptr;
         DomainCrawler->FCancelled = true;
         DomainCrawler->Stop();
+    }
+    if (FTPConnections) {
+        FTPConnections->SaveConnections();
+        delete FTPConnections;
+        FTPConnections = nullptr;
     }
     if (AppSettings) {
         AppSettings->SaveSettings();

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of the process-wide objects (the crawl controller
-// DomainCrawler and the settings AppSettings), the start-URL field, the crawl
+// DomainCrawler, the settings AppSettings and the FTP connections
+// FTPConnections), the start-URL field, the crawl
 // actions, the status bar with the crawl's progress and the result view.
 
 #include "uAppSettingsObject.h"
@@ -52,6 +53,9 @@ public:
     void LoadAnalyseDB(const QString &fileName);
     void btnGermanClick();
     void btnEnglishClick();
+    // The settings dialog, on its first topic or, for the report options, on
+    // the report topic (which this program does not have: no topic then).
+    void ShowSettingsDialog(bool reportOptions);
 
     // --- Controls -----------------------------------------------------------
     QTabWidget *tbpMainPager = nullptr;
