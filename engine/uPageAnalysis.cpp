@@ -448,7 +448,7 @@ void AnalysePage(TURLWorkerState &state, const TPageAnalysisSettings &settings, 
 {
     if (!PassesParseGate(state, settings)) {
         if (state.FCurrentHTTPStatus < 400)
-            state.FCurrentSiteSize = state.FURLSource.size();
+            state.FCurrentSiteSize = state.FResponseContentLength;
         return;
     }
 

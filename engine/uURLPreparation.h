@@ -29,6 +29,11 @@ struct TURLPreparationContext
     QString FTempTagBase;
 };
 
+// The folder links relative to the start URL are joined to: the start URL up
+// to and including its last "/" after the host (its query and fragment left
+// out); the URL itself when no "/" follows the host.
+QString StartURLFolder(const QString &startURL);
+
 // The absolute form of one candidate (the rules in their order; first match decides).
 QString PrepareURL(TURLPreparationContext &context, const QString &origurl);
 

@@ -2,6 +2,8 @@
 
 #include "uAlertWindow.h"
 #include "uCrawlMessages.h"
+#include "uCrawlStart.h"
+#include "uExceptionText.h"
 #include "uDomainCrawler32.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
@@ -958,119 +960,59 @@ bool TfrmQuillet::Notify(const QString &text)
 
 // --- Start, stop, reload ----------------------------------------------------------------
 
-void TfrmQuillet::CopyCrawlSettings()
-{
-    TDomainCrawler &c = *DomainCrawler;
-    const TApplicationSettingsObject &s = *AppSettings;
-    c.FMaxAnalysisItems = qint64(s.FMaxURLsToAnalyse);
-    c.FMaxThreadPoolCount = s.FNumberOfThreads;
-    c.FCreationDelay = s.FThreadCreationDelay;
-    c.FReadTimeOut = s.FHTTPConnectionReadTimeOut;
-    c.FConnectionTimeOut = s.FHTTPConnectionTimeOut;
-    c.FMaxHTTPRedirect = s.FHTTPConnectionRedirections;
-    if (s.FThreadPriority >= 0 && s.FThreadPriority <= 6)
-        c.FThreadPrio = s.FThreadPriority;
-    c.FAnalyseOnlySingleURL = s.FAnalyseOnlyFirstURL;
-    c.FDetectGooglePR = s.FDetectPageRank;
-    c.FStripOffParams = s.FStripOffURLParams;
-    c.FDetectImages = s.FDetectImagesAndFiles;
-    c.FDetectCSSFiles = s.FDetectImagesAndFilesInCSS;
-    c.FDetectXMLFiles = s.FDetectImagesAndFilesInXML;
-    c.FDetectHTags = s.FDetectH1toH6Tags;
-    c.FHTMLTagAnalysis = s.FHTMLTagAnalysis;
-    c.FCSSTagAnalysis = s.FCSSTagAnalysis;
-    c.FMaxRetryCount = s.FHTTPConnectionRetries;
-    c.FMaxSleepTime = s.FHTTPConnectionRetryMaxSleepTime;
-    c.FSleepTimeIncrementor = s.FHTTPConnectionRetryMaxSleepTimeIncrementor;
-    c.FMaxAuthRetries = s.FHTTPAuthentificationRetries;
-    c.FUserAgent = s.FCurrentUserAgent;
-    c.FExtractURLContentForAnalysis = s.FExtractURLContentForAnalysis;
-    c.FAnalyseExternalURLs = s.FAnalyseExternalURLs;
-    c.FScreenShotWidth = s.FScreenShotWidth;
-    c.FScreenShotHeight = s.FScreenShotHeight;
-    c.FGeoIpInfoApiKey = s.FGeoIpInfoApiKey;
-    c.FGeoIpInfoAnalysationDepth = s.FGeoIpInfoAnalysationDepth;
-    c.FMaxURLLevel = s.FMaxURLLevel;
-    c.FLOGMode = s.FLOGMode;
-    c.FMinTitleLength = s.TitleTagMinLength;
-    c.FMaxTitleLength = s.TitleTagMaxLength;
-    c.FMinDescriptionLength = s.DescriptionTagMinLength;
-    c.FMaxDescriptionLength = s.DescriptionTagMaxLength;
-    c.FMinKeywordsLength = s.KeywordTagMinLength;
-    c.FMaxKeywordsLength = s.KeywordTagMaxLength;
-}
-
 void TfrmQuillet::acGetSiteStructureExecute()
 {
     UpdateButtons();
     if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
         return;
-    QString url = cbURL->currentText().trimmed();
-    if (url.isEmpty())
+    if (cbURL->currentText().trimmed().isEmpty())
         return;
     TBusyScope busy(*this);
-    const QString upper = url.toUpper();
-    if (!upper.contains(QLatin1String("HTTP://")) && !upper.contains(QLatin1String("HTTPS://"))) {
-        url.prepend(QStringLiteral("http://"));
-        cbURL->setEditText(url);
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString finalURL;
-    const bool reachable = IsURLReachable(url, &finalURL);
-    QApplication::restoreOverrideCursor();
-    if (!reachable) {
-        ShowMessageDialog(this, mkInformation,
-                          Res("The entered website is not correct or the connection to the internet is not available.") +
-                              QStringLiteral("\n\r\n\r") + url);
+    // The start sequence is the engine's; the window does its own parts here.
+    TCrawlStartHooks hooks;
+    hooks.URLChanged = [this](const QString &url) { cbURL->setEditText(url); };
+    hooks.Checking = [](bool checking) {
+        if (checking)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hooks.BeforeReset = [this](const QString &) {
+        AddComboHistoryItem(cbURL, URLHistoryLength);
+        QStringList history;
+        for (int i = 0; i < cbURL->count(); ++i)
+            history << cbURL->itemText(i);
+        AppSettings->QuilletURLHistory = history;
+
+        btnStart->hide();
+        btnStop->show();
+        QCoreApplication::processEvents();
+        for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
+            a->setEnabled(false);
+        // The view refers to the records that the controller's reset frees.
+        ClearResultView();
+        tbpSpiderPager->setCurrentIndex(1);
+        EnableAction(acStopProcessing, true);
+        QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
+    };
+    hooks.BeforeStart = [this] {
+        FResultModel->SetAutoSort(AppSettings->FAutoSort);
+        RefreshStatusPanels(true);
+    };
+    const TCrawlStart start = StartCrawl(*DomainCrawler, this, cbURL->currentText(), hooks);
+    switch (start.Result) {
+    case TCrawlStart::csEmptyURL:
         return;
-    }
-    // Where the site sends the typed address to another scheme or to its www
-    // form, the crawl starts there, so that its links count as internal.
-    const QString startURL = FollowSiteRedirect(url, finalURL);
-    if (startURL != url) {
-        url = startURL;
-        cbURL->setEditText(url);
-    }
-    AppSettings->FAppMode = amAnalysing;
-
-    AddComboHistoryItem(cbURL, URLHistoryLength);
-    QStringList history;
-    for (int i = 0; i < cbURL->count(); ++i)
-        history << cbURL->itemText(i);
-    AppSettings->QuilletURLHistory = history;
-
-    btnStart->hide();
-    btnStop->show();
-    QCoreApplication::processEvents();
-    for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
-        a->setEnabled(false);
-
-    ClearResultView();
-    tbpSpiderPager->setCurrentIndex(1);
-    EnableAction(acStopProcessing, true);
-    QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
-
-    TDomainCrawler &crawler = *DomainCrawler;
-    crawler.Reset();
-    crawler.FFormHandle = this;
-    crawler.FAnalyseURL = url;
-    crawler.FAnalyserMode = amQuillet;
-    CopyCrawlSettings();
-    crawler.FOnlyDomainAnalysis = false;
-    FResultModel->SetAutoSort(AppSettings->FAutoSort);
-    RefreshStatusPanels(true);
-
-    try {
-        crawler.Start();
-    } catch (const std::exception &e) {
-        // The crawl could not begin; it ends as a cancelled one, and the user
-        // learns why.
-        crawler.FCancelled = true;
-        crawler.Stop();
+    case TCrawlStart::csNotReachable:
+        ShowMessageDialog(this, mkInformation, start.Message);
+        return;
+    case TCrawlStart::csNotStarted:
         if (!FClosing)
             ShowMessageDialog(this, mkError,
-                              tr("The analysis database could not be created.") + QStringLiteral("\n\n") +
-                                  QString::fromLocal8Bit(e.what()));
+                              tr("The analysis database could not be created.") + QStringLiteral("\n\n") + start.Message);
+        break;
+    case TCrawlStart::csStarted:
+        break;
     }
     QCoreApplication::processEvents();
 }
@@ -1143,7 +1085,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     try {
         crawler.ReloadDatabase(fileName, hooks);
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = ExceptionText(e);
     }
     QApplication::restoreOverrideCursor();
 

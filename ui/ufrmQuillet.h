@@ -161,7 +161,6 @@ private:
     void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
     void ToggleColumn(QAction *action, int column);
-    void CopyCrawlSettings();
     void ClearResultView();
     void FlushPendingRows();
     // Panels 0 to 3; panel 4 running clock (true) or duration (false); panel 5.

@@ -44,6 +44,7 @@ TURLWorkerState FetchedPage(const QByteArray &body, const QString &mimeType = "t
     s.FCurrentMimeType = mimeType;
     s.FCurrentCharset = charset;
     s.FURLSource = body;
+    s.FResponseContentLength = body.size();
     return s;
 }
 
@@ -89,7 +90,25 @@ TEST(PageAnalysis, ParseGate)
         {"status unknown", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = -1; }, true, 31, ufsNoFailure},
         {"status 400", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = 400; }, false, -1},
         {"status 404", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = 404; }, false, -1},
-        {"empty body", [](TURLWorkerState &s) { s.FURLSource.clear(); }, false, 0},
+        {"empty body",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = 0;
+         },
+         false, 0},
+        // A URL that only got a HEAD: the size its response announced.
+        {"head only",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = 4096;
+         },
+         false, 4096},
+        {"head only, length unknown",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = -1;
+         },
+         false, -1},
         {"external", [](TURLWorkerState &s) { s.FCurrentURLLocation = 1; }, false, 32},
         {"data uri",
          [](TURLWorkerState &s) {

@@ -1,4 +1,6 @@
+#include "uExceptionText.h"
 #include "uGlobalRoutines.h"
+#include "uMimeTypeTable.h"
 #include "uRepairTextTable.h"
 
 #include "TestHome.h"
@@ -554,6 +556,42 @@ TEST(GlobalRoutinesTest, RunWithMessagesKeepsEventsRunningAndPassesFailuresOn)
     int polls = 0;
     WaitWithMessagesUntil([&polls] { return ++polls == 3; });
     EXPECT_EQ(polls, 3);
+}
+
+TEST(MimeTypeOfURLFileName, TheCrawlsNamesWhereTheTableDiffers)
+{
+    const struct { const char *url, *type; } cases[] = {
+        {"http://h/index.php", "application/x-httpd-php"},
+        {"http://h/a/Page.PHP", "application/x-httpd-php"},
+        {"http://h/index.html", "text/html"},
+        {"http://h/site.css", "text/css"},
+        {"http://h/sitemap.xml", "application/xml"},
+        {"http://h/logo.png", "image/png"},
+        {"http://h/index.php?page=1", "application/octet-stream"}, // the query is part of the name
+        {"http://h/dir/", "application/octet-stream"},
+        {"http://h/file.unknownextension", "application/octet-stream"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MimeTypeOfURLFileName(c.url), QString(c.type)) << c.url;
+}
+
+TEST(ExceptionText, MessageOfAnyCaughtException)
+{
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[] { throw std::runtime_error(QStringLiteral("Datei \u00e4 fehlt").toStdString()); },
+         QStringLiteral("Datei \u00e4 fehlt")},
+        {[] { throw std::out_of_range("index"); }, QStringLiteral("index")},
+        {[] { throw 42; }, QStringLiteral("Unknown error")},
+    };
+    for (const auto &[raise, text] : cases) {
+        try {
+            raise();
+        } catch (...) {
+            EXPECT_EQ(CurrentExceptionText(), text);
+        }
+    }
+    EXPECT_EQ(CurrentExceptionText(), QStringLiteral("Unknown error")) << "outside a catch block";
+    EXPECT_EQ(ExceptionText(std::logic_error("x")), QStringLiteral("x"));
 }
 
 } // namespace
