@@ -19,6 +19,9 @@
 namespace {
 
 const QString SiteFolder = QStringLiteral(QUILLET_FIXTURES_DIR "/site");
+// The title of site/utf8-meta.html: a no-break space and characters that the
+// repair of single-byte text would turn into others.
+const QString Utf8MetaTitle = QString::fromUtf8("1.\u00A0 What Is Quillet \u2013 \u20AC \u00C5 \u0161 Stra\u00DFe");
 
 QByteArray ReadSiteFile(const std::string &path)
 {
@@ -29,6 +32,7 @@ QByteArray ReadSiteFile(const std::string &path)
 std::string ContentTypeOf(const std::string &path)
 {
     if (path.ends_with("latin1.html")) return "text/html; charset=windows-1252";
+    if (path.ends_with("utf8-meta.html")) return "text/html"; // the page names its charset itself
     if (path.ends_with(".html") || path == "/") return "text/html; charset=UTF-8";
     if (path.ends_with(".css")) return "text/css";
     if (path.ends_with(".png")) return "image/png";
@@ -158,6 +162,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
         {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
         {base + "/latin1.html", 200, 1, "text/html", 0, QString::fromUtf8("Café Latin")},
+        {base + "/utf8-meta.html", 200, 1, "text/html", 0, Utf8MetaTitle},
         {base + "/sitemap.xml", 200, 1, "application/xml", 0, ""},
         {base + "/from-sitemap.html", 200, 1, "text/html", 0, "Only in the sitemap"},
         {base + "/styles/site.css", 200, 1, "text/css", 0, ""},
@@ -214,6 +219,14 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(rows.at(base + "/about.html")["DESCRIPTION"].toString(),
               "About the fixture site, second description");
 
+    // A page served without a charset that declares UTF-8 itself: its title,
+    // length and stored source as written, the header's (empty) charset kept.
+    const QVariantMap &utf8 = rows.at(base + "/utf8-meta.html");
+    EXPECT_EQ(utf8["TITLELENGTH"].toInt(), Utf8MetaTitle.size());
+    EXPECT_EQ(utf8["CHARSET"].toString(), "");
+    const QString utf8Source = QString::fromUtf8(ReadSiteFile("/utf8-meta.html"));
+    EXPECT_EQ(utf8["SITESIZE"].toInt(), utf8Source.size());
+
     // Counters and the statistics row agree with the rows.
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
     const auto stats = db.Rows("SELECT * FROM AnalyseStatisticsTable");
@@ -226,6 +239,8 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(runner.AddedMessages, int(rows.size()));
     // Every row has its page source when it was parsed as HTML.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
+    EXPECT_EQ(db.PageSourceByURL(base + "/utf8-meta.html"), utf8Source);
+    EXPECT_EQ(db.PageSourceByURL(base + "/latin1.html"), QString::fromLatin1(ReadSiteFile("/latin1.html")));
     // Each link occurrence has its link row.
     EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), int(rows.size()) - 1);
 
