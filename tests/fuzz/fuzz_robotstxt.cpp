@@ -1,0 +1,18 @@
+// The "Sitemap: " lines of a robots.txt, read from any bytes.
+
+#include "FuzzSupport.h"
+
+#include "uCharsetDecoder.h"
+#include "uDomainWorker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = DecodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), QString()).Text;
+    qsizetype total = 0;
+    for (const QString &url : SitemapURLsOfRobotsTxt(text)) {
+        FUZZ_CHECK(!url.isEmpty() && !url.contains(QLatin1Char('\n')));
+        total += url.size();
+    }
+    FUZZ_CHECK(total <= text.size());
+    return 0;
+}
