@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <exception>
+#include <memory>
+
 #include <array>
 #include <bitset>
 
@@ -433,4 +436,36 @@ void WaitWithMessages(int milliseconds)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void WaitWithMessagesUntil(const std::function<bool()> &done)
+{
+    if (!QAbstractEventDispatcher::instance()) {
+        while (!done())
+            QThread::msleep(2);
+        return;
+    }
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(2);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void RunWithMessages(const std::function<void()> &work)
+{
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    thread->start();
+    WaitWithMessagesUntil([&thread] { return thread->isFinished(); });
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // A 24-bit colour ordered blue-green-red from the high byte down (0x00BBGGRR),
 // the form in which colours are stored in the settings file and the databases.
 using TColor = quint32;
@@ -62,6 +64,15 @@ void DeleteFilesInFolder(const QString &folder, const QString &mask, bool recurs
 bool DeleteFolder(const QString &path);
 // Waits while pending events keep running. User-interface thread only.
 void WaitWithMessages(int milliseconds);
+// Waits until done() answers true (asked every few milliseconds) while pending
+// events keep running, so that a window stays responsive during the wait.
+// Without an event dispatcher (a thread of its own) it only waits.
+void WaitWithMessagesUntil(const std::function<bool()> &done);
+// Runs work on a thread of its own and waits for it with WaitWithMessagesUntil:
+// for blocking work (database files, connections) that the user-interface
+// thread must wait for without freezing. An exception of work is thrown again
+// here. work must not touch widgets.
+void RunWithMessages(const std::function<void()> &work);
 
 // --- Network -------------------------------------------------------------------
 bool IsInternetConnected();

@@ -1,7 +1,7 @@
 // A DNS server's answer in wire format, read into the records the domain
 // analysis stores.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uDNSResolver.h"
 

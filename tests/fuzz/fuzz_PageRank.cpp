@@ -1,6 +1,6 @@
 // The PageRank service's answer, and the query built for a URL from a page.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uCharsetDecoder.h"
 #include "uGooglePR.h"

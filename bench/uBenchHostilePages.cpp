@@ -6,7 +6,7 @@
 // process of its own; the program prints per pattern the wall time and the
 // peak memory above what the process held before the analysis.
 //
-//   bench_hostilepages [SIZE_BYTES] [PATTERN...]
+//   quillet-bench-hostilepages [SIZE_BYTES] [PATTERN...]
 //
 // Target: every pattern at 1 MiB under 1 s and under 100 MB of extra memory.
 

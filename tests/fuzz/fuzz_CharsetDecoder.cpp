@@ -1,7 +1,7 @@
 // The one decoder of outside text: any header charset, any body; then the
 // text repair in both of its scopes.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uCharsetDecoder.h"
 #include "uGlobalRoutines.h"

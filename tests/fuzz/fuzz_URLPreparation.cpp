@@ -1,7 +1,7 @@
 // URL preparation and encoding: a start URL, a current page, a base tag, a
 // candidate kind and a candidate text, all from the input.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uGlobalRoutines.h"
 #include "uURLEncoding.h"

@@ -1,6 +1,6 @@
 // The "Sitemap: " lines of a robots.txt, read from any bytes.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uCharsetDecoder.h"
 #include "uDomainWorker.h"

@@ -1,6 +1,6 @@
 // A whois server's answer as text.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uCharsetDecoder.h"
 #include "uWhoisClient.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers shared by the fuzz harnesses.
+// Taking a fuzz input apart, and the check that reports a broken promise, for the harnesses.
 
 #include <QByteArray>
 #include <QString>

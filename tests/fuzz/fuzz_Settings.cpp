@@ -2,7 +2,7 @@
 // must load and save again to the same file. Then one key set by name from
 // text, as the command line's --set does.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uAppSettingsObject.h"
 

@@ -2,7 +2,7 @@
 // of charset header, every candidate text then taken through admission's
 // extraction, preparation and encoding.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uGlobalRoutines.h"
 #include "uPageAnalysis.h"

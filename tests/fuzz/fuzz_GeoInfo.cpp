@@ -1,6 +1,6 @@
 // The geo lookup service's answer, in whatever character set the response names.
 
-#include "FuzzSupport.h"
+#include "uFuzzInput.h"
 
 #include "uCharsetDecoder.h"
 #include "uIPGeoInfo.h"
