@@ -4,7 +4,8 @@
 // admitted into an in-memory dictionary with its link source), and the
 // robots.txt sitemap lines the domain worker reads. Each pattern runs in a
 // process of its own; the program prints per pattern the wall time and the
-// peak memory above what the process held before the analysis.
+// peak memory above what the process held before the analysis, and the CPU
+// time, which other work on a shared machine cannot inflate.
 //
 //   quillet-bench-hostilepages [SIZE_BYTES] [PATTERN...]
 //
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -103,6 +105,14 @@ long StatusKB(const char *field)
     return -1;
 }
 
+double CPUSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Sets the peak to what the process holds now (Linux 4.0 and later).
 void ResetPeak()
 {
@@ -112,6 +122,7 @@ void ResetPeak()
 struct TResult
 {
     double Seconds = 0;
+    double CPUSeconds = 0; // on a machine shared with other work, the figure that work cannot inflate
     double ExtraMB = 0;
     long long Candidates = 0;
     long long Admitted = 0;
@@ -161,6 +172,7 @@ TResult Run(const TPattern &pattern, qsizetype size)
     const QByteArray body = pattern.Body(size);
     ResetPeak();
     const long before = StatusKB("VmHWM");
+    const double cpuBefore = CPUSeconds();
     QElapsedTimer timer;
     timer.start();
     if (!*pattern.MimeType) {
@@ -180,6 +192,7 @@ TResult Run(const TPattern &pattern, qsizetype size)
                     [&admission](const QString &text, quint16 kind) { admission(text, kind); });
     }
     result.Seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.CPUSeconds = CPUSeconds() - cpuBefore;
     result.ExtraMB = double(StatusKB("VmHWM") - before) / 1024.0;
     return result;
 }
@@ -199,8 +212,8 @@ int main(int argc, char **argv)
             wanted.emplace_back(argv[i]);
     }
 
-    std::printf("%-22s %10s %9s %10s %11s %10s %10s %12s\n", "pattern", "bytes", "seconds", "extra MB",
-                "candidates", "admitted", "link rows", "source chars");
+    std::printf("%-22s %10s %9s %9s %10s %11s %10s %10s %12s\n", "pattern", "bytes", "seconds", "cpu s",
+                "extra MB", "candidates", "admitted", "link rows", "source chars");
     bool allMet = true;
     for (const TPattern &pattern : Patterns()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), pattern.Name) == wanted.end())
@@ -228,9 +241,9 @@ int main(int argc, char **argv)
         }
         const bool met = r.Seconds < 1.0 && r.ExtraMB < 100.0;
         allMet = allMet && met;
-        std::printf("%-22s %10lld %9.3f %10.1f %11lld %10lld %10lld %12lld%s\n", pattern.Name,
-                    static_cast<long long>(size), r.Seconds, r.ExtraMB, r.Candidates, r.Admitted, r.LinkRows,
-                    r.SourceChars, met ? "" : "  over target");
+        std::printf("%-22s %10lld %9.3f %9.3f %10.1f %11lld %10lld %10lld %12lld%s\n", pattern.Name,
+                    static_cast<long long>(size), r.Seconds, r.CPUSeconds, r.ExtraMB, r.Candidates, r.Admitted,
+                    r.LinkRows, r.SourceChars, met ? "" : "  over target");
         std::fflush(stdout);
     }
     return allMet ? 0 : 3;
