@@ -5,9 +5,13 @@
 # looking up 1 000 of the crawled URLs by their text in the result database.
 # With --window it also crawls the site once more in the real main window
 # (offscreen) and measures how long the window's thread is ever kept waiting.
+# With --detail-windows it opens the detail windows offscreen on the crawl's
+# database: the link data of the start page, of an image that 200 pages link
+# to, of a page and of the style sheet that every page links to, and the
+# domain data (target: under 1 s each but the style sheet's).
 # Every outside service of the crawl points at a closed port on 127.0.0.1.
 #
-#   bench/run-benchmark.sh [--pages N] [--port P] [--window]
+#   bench/run-benchmark.sh [--pages N] [--port P] [--window] [--detail-windows]
 #
 # Targets on the 2-core machine: every page and image analysed and stored,
 # wall time at most 2 x wget's, peak memory at most 200 MB; 1 000 lookups in
@@ -17,11 +21,13 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 pages=20000
 port=8080
 window=0
+detail=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --pages) pages="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
     --window) window=1; shift ;;
+    --detail-windows) detail=1; shift ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -127,4 +133,11 @@ if [ "$window" = 1 ]; then
   mkdir -p "$work/home-window/Documents"
   HOME="$work/home-window" XDG_CONFIG_HOME="$work/home-window/.config" QT_QPA_PLATFORM=offscreen \
     "$top/build/bench/quillet-bench-window" "$base/" 10 || true
+fi
+
+if [ "$detail" = 1 ] && [ -f "$database" ]; then
+  echo
+  echo "Opening the detail windows (offscreen) ..."
+  QT_QPA_PLATFORM=offscreen "$top/build/bench/quillet-bench-detailwindows" "$database" "$base/" \
+    "$base/img/i1.png" "$base/s1/p1.html" "$base/style.css" 2>/dev/null || true
 fi

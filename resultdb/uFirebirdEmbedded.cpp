@@ -23,31 +23,43 @@ QString StatusText(const ISC_STATUS *status)
     return text;
 }
 
-// A result database is rebuilt by crawling again, so it is written without
-// waiting for the disk on every commit (asynchronous writes): a crawl commits
-// once per page and once per new URL, and synchronous writes would make the
-// disk, not the network, the limit of the crawl.
-void SwitchOffForcedWrites(const QString &path, const QString &userName, const QString &password)
+// Attaches with the user, the password and one more DPB item of one byte
+// (a database property the attachment sets), then detaches. The status of the
+// attachment is left in `status`; true when it succeeded.
+bool AttachSettingProperty(const QString &path, const QString &userName, const QString &password, char item,
+                           char value, ISC_STATUS *status)
 {
     const QByteArray file = QFile::encodeName(path);
     const QByteArray user = userName.toUtf8();
     const QByteArray pass = password.toUtf8();
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char item, const QByteArray &value) {
-        dpb.append(item);
-        dpb.append(char(value.size()));
-        dpb.append(value);
+    const auto add = [&dpb](char key, const QByteArray &v) {
+        dpb.append(key);
+        dpb.append(char(v.size()));
+        dpb.append(v);
     };
     add(char(isc_dpb_user_name), user);
     add(char(isc_dpb_password), pass);
-    dpb.append(char(isc_dpb_force_write));
+    dpb.append(item);
     dpb.append(char(1));
-    dpb.append(char(0));
-    ISC_STATUS_ARRAY status = {};
+    dpb.append(value);
     isc_db_handle db = 0;
-    if (!isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
-        isc_detach_database(status, &db);
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
+        return false;
+    ISC_STATUS_ARRAY ignored = {};
+    isc_detach_database(ignored, &db);
+    return true;
+}
+
+// A result database is rebuilt by crawling again, so it is written without
+// waiting for the disk on every commit (asynchronous writes): a crawl commits
+// once per page and once per new URL, and synchronous writes would make the
+// disk, not the network, the limit of the crawl.
+void SwitchOffForcedWrites(const QString &path, const QString &userName, const QString &password)
+{
+    ISC_STATUS_ARRAY status = {};
+    AttachSettingProperty(path, userName, password, char(isc_dpb_force_write), 0, status);
 }
 
 } // namespace
@@ -106,4 +118,13 @@ void CreateFirebirdDatabase(const QString &path, const QString &userName, const 
     ISC_STATUS_ARRAY ignored = {};
     isc_detach_database(ignored, &db);
     SwitchOffForcedWrites(path, userName, password);
+}
+
+void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, const QString &password)
+{
+    PrepareFirebirdEnvironment();
+    ISC_STATUS_ARRAY status = {};
+    if (!AttachSettingProperty(path, userName, password, char(isc_dpb_set_db_readonly), 1, status))
+        throw EDatabaseError(
+            QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, StatusText(status)).toStdString());
 }

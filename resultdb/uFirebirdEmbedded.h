@@ -25,6 +25,11 @@ void PrepareFirebirdEnvironment();
 void CreateFirebirdDatabase(const QString &path, const QString &userName, const QString &password,
                             int pageSize);
 
+// Marks a database read-only: the engine then never writes to it, and it can be
+// opened from a file the user may not write (an installed one). Nobody else may
+// have it open. Throws EDatabaseError when that fails.
+void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, const QString &password);
+
 // Text form of a SQL string literal: quotes doubled, so no path or password can
 // change what the statement does.
 QString QuoteSQLLiteral(const QString &text);

@@ -25,3 +25,8 @@ void ProgramDatabases::CreateDatabaseFile(const QString &file, const QString &pa
 {
     CreateFirebirdDatabase(file, QString::fromLatin1(UserName), password, PageSize);
 }
+
+void ProgramDatabases::SetDatabaseReadOnly(const QString &file, const QString &password)
+{
+    SetFirebirdDatabaseReadOnly(file, QString::fromLatin1(UserName), password);
+}

@@ -35,4 +35,9 @@ TConnectionDefinition Definition(const QString &name, const QString &file, const
 // EDatabaseError, naming the path, when it exists already or cannot be written.
 void CreateDatabaseFile(const QString &file, const QString &password);
 
+// Marks a finished program database read-only (the delivered reference
+// databases): the engine never writes to it again, and users who may not
+// write the file can still read it. Throws EDatabaseError.
+void SetDatabaseReadOnly(const QString &file, const QString &password);
+
 } // namespace ProgramDatabases

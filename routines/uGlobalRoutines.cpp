@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -363,6 +364,18 @@ TColor GetChartColor(int index, TColor defaultColor)
 QString GetSpecialFolderPath(QStandardPaths::StandardLocation folderId)
 {
     return QStandardPaths::writableLocation(folderId);
+}
+
+bool WriteOwnerOnlyFile(const QString &fileName, const QByteArray &data)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (file.write(data) != data.size())
+        return false;
+    return file.commit();
 }
 
 qint64 GetFileSize64(const QString &fileName)

@@ -60,6 +60,11 @@ TColor GetChartColor(int index, TColor defaultColor);
 // --- Files, folders and system ----------------------------------------------
 QString GetSpecialFolderPath(QStandardPaths::StandardLocation folderId);
 qint64 GetFileSize64(const QString &fileName);
+// Replaces fileName with data as a whole: the new content takes the old file's
+// place only once it is complete, so a failed write leaves the previous file
+// intact. The file is readable and writable by its owner only (it may hold
+// passwords) before any byte goes in. False when it could not be written.
+bool WriteOwnerOnlyFile(const QString &fileName, const QByteArray &data);
 void DeleteFilesInFolder(const QString &folder, const QString &mask, bool recursive);
 bool DeleteFolder(const QString &path);
 // Waits while pending events keep running. User-interface thread only.

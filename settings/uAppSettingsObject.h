@@ -5,11 +5,19 @@
 // that keeps them between runs. Used from the user-interface thread only; the
 // crawl controller copies what it needs before its threads start.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "uGlobalRoutines.h"
 #include "uProgramDatabases.h" // DefaultDatabasePassword
+#include "uReferenceDatabases.h"
+
+class QLocale;
 
 enum TLanguageID { lIdGerman, lIdEnglish };
 
@@ -44,6 +52,33 @@ enum TUpdateIntervall { uiNone, uiStartUp, uiDaily, uiWeekly, uiMonthly };
 bool AddToSortedList(QStringList &list, const QString &item);
 bool SortedListContains(const QStringList &list, const QString &item);
 
+// The five user agents a first start offers, in their order.
+const QStringList &DefaultUserAgents();
+
+// The language a first start (no settings file yet) shows for a desktop
+// locale: German for German locales, English for all others.
+TLanguageID LanguageOfLocale(const QLocale &locale);
+
+// Compares without regard to case: the order and identity of the ping-server lists.
+struct TNoCaseLess
+{
+    bool operator()(const QString &a, const QString &b) const { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+};
+
+// An entry of the ping-server lists; the settings dialog edits Selected.
+struct THTTPPingServerListItem
+{
+    QString URL;
+    QString FormattedURL; // the URL to request, "%s" standing for the pinged address
+    bool Selected = false;
+};
+
+struct TRPCPingServerListItem
+{
+    QString URL;
+    bool Selected = false;
+};
+
 class TApplicationSettingsObject
 {
 public:
@@ -65,11 +100,50 @@ public:
     // then left as it was.
     bool SaveSettings();
 
-    // Fill the tag lists from the reference databases "HTMLTagDB.db" and
-    // "CSSTagDB.db". Those databases are not delivered yet: both leave the
-    // lists as they are.
+    // --- Reference databases (in the settings folder) ----------------------
+    //
+    // The loaders read their file when it exists; a missing or unreadable
+    // file leaves the list as it was and is noted in ReferenceDataProblems().
+    //
+    // Tag lists: every non-empty tag followed by one blank ("div "); the list
+    // is emptied first, but only when the table has rows.
     void LoadHTMLTagListFromDB();
     void LoadCSSTagListFromDB();
+    // Ping servers: adds the servers the list does not hold yet, selected;
+    // servers already listed keep their selection.
+    void LoadHTTPPingServerFromDB();
+    void LoadRPCPingServerFromDB();
+    // These three do nothing: their files are read where they are used
+    // (uReferenceLookups.h).
+    void LoadMIMETypesFromDB();
+    void LoadHTTPStatusCodesFromDB();
+    void LoadTextTranslationListFromDB();
+    // All seven loaders above, in the order HTML tags, CSS tags, RPC ping
+    // servers, HTTP ping servers, MIME types, status codes, translations.
+    void LoadDataFromDatabases();
+
+    // The version text ("1.12") of a reference database: DBFileName is a file
+    // name in the settings folder or a full path; letter case of the name
+    // does not matter. Empty when the file does not exist, cannot be read or
+    // has no version row.
+    QString GetDatabaseVersion(const QString &DBFileName) const;
+    // The path of a reference database in the settings folder (the existing
+    // file whatever the letter case of its name).
+    QString ReferenceDatabaseFile(const QString &DBFileName) const;
+    // Copies the reference databases that the settings folder lacks from the
+    // folder the program delivers them in (ReferenceDatabases::
+    // DeliveredFolder(), or `deliveredFolder` when given) and notes every one
+    // of the seven that is still missing afterwards. Called by the constructor.
+    void InstallReferenceDatabases(const QString &deliveredFolder = QString());
+    // The reference databases that were found missing or unreadable (by
+    // InstallReferenceDatabases or the last load of their list), one error
+    // per file with its message; empty when all is well.
+    std::vector<EReferenceDataError> ReferenceDataProblems() const;
+
+    // The caption of a result-column key in the loaded language, and back
+    // (see uGlobalResStrings.h); empty when there is none.
+    QString GetResStringFromTableRow(const QString &Key) const;
+    QString GetTableRowFromResString(const QString &Caption) const;
 
     // Sets one key of the program's section from text, parsed as LoadSettings
     // parses it (an unusable value yields the key's default). key is matched
@@ -78,6 +152,9 @@ public:
     bool SetProgramKey(const QString &key, const QString &value);
     // The keys SetProgramKey accepts, in the order of the settings file.
     QStringList ProgramKeyNames() const;
+    // The text a key of the program's section takes when the file lacks it
+    // ("1"/"0" for switches); empty for an unknown key.
+    static QString ProgramKeyDefault(const QString &key);
 
     // --- Folders ---------------------------------------------------------
     QString ApplicationFolder;
@@ -100,6 +177,10 @@ public:
     TLanguageID FCurrentLanguageID = lIdGerman;
     TUpdateIntervall FUpdateIntervall = uiStartUp;
     TExtendedURLFormType FExtendedURLFormType = efdtNone;
+    // The last completed update and the version it brought; invalid and empty
+    // until an update has run. Shown by the settings dialog.
+    QDateTime FLastUpdate;
+    QString FLastVersion;
 
     // --- History ---------------------------------------------------------
     QStringList QuilletURLHistory;
@@ -258,11 +339,21 @@ public:
     // Each entry is a tag followed by one blank ("div ").
     QStringList FHTMLTagList;
     QStringList FCSSTagList;
+    // Sorted by URL without regard to case; one entry per URL.
+    std::map<QString, THTTPPingServerListItem, TNoCaseLess> FHTTPPingServerList;
+    std::map<QString, TRPCPingServerListItem, TNoCaseLess> FRPCPingServerList;
 
 private:
+    // Runs `read` on a reference database of the settings folder when it exists;
+    // notes it in FReferenceDataProblems when it is missing or cannot be read.
+    void ReadReferenceDatabase(const char *fileName, const std::function<void(TReferenceDatabase &)> &read);
+    void LoadTagList(const char *fileName, const char *table, QStringList &list);
+
     // Computes every folder of the tree from the documents folder and creates
     // the ones that belong to the mode.
     void BuildFolderTree();
+
+    std::map<QString, EReferenceDataError, TNoCaseLess> FReferenceDataProblems;
 };
 
 // The process's settings object; nullptr until the program creates it.

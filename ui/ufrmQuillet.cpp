@@ -11,8 +11,12 @@
 #include "uResultTreeView.h"
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
+#include "uFTPConnections.h"
 #include "uStatusPanelTexts.h"
+#include "ufrmExtendedDomainData.h"
+#include "ufrmExtendedLinkData.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmSettingsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -112,6 +116,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
 
     DomainCrawler = new TDomainCrawler;
     AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
+    FTPConnections->Initialize();
+    FTPConnections->LoadConnections();
 
     FDefaultMailClient = QueryDefaultMailClient;
     FChooseResultDatabase = [this] {
@@ -141,9 +148,8 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSpiderSettings,        acReportSettings,     acShowLinkItemData,
-                           acShowDomainData,        acSaveImagesToFolder, acGenerateAnalysisReport,
-                           acGenerateURLReport,     acGenerateDomainReport, acLaunchUpdateManager};
+    FUnavailableActions = {acSaveImagesToFolder, acGenerateAnalysisReport, acGenerateURLReport,
+                           acGenerateDomainReport, acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -178,6 +184,7 @@ void TfrmQuillet::CreateActions()
     acGenerateAnalysisReport = make("acGenerateAnalysisReport", ThemeIcon("x-office-document", QStyle::SP_FileIcon));
     acGenerateURLReport = make("acGenerateURLReport", ThemeIcon("text-html", QStyle::SP_FileLinkIcon));
     acGenerateDomainReport = make("acGenerateDomainReport", ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon));
+    acExportList = make("acExportList", ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
     acURLColumn = make("acURLColumn");
     acHTTPStatusColumn = make("acHTTPStatusColumn");
     acMIMETypeColumn = make("acMIMETypeColumn");
@@ -202,6 +209,11 @@ void TfrmQuillet::CreateActions()
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acShowLinkItemData, &QAction::triggered, this, &TfrmQuillet::acShowLinkItemDataExecute);
+    connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
+    connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
+    connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
+    connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -321,7 +333,7 @@ void TfrmQuillet::CreateControls()
     pReports->setObjectName(QStringLiteral("pReports"));
     auto *reports = new QHBoxLayout(pReports);
     reports->setContentsMargins(6, 6, 6, 6);
-    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acReportSettings})
+    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acReportSettings})
         reports->addWidget(ActionButton(a, Qt::ToolButtonTextUnderIcon, 32, pReports));
     reports->addStretch();
     tbpMainPager->addTab(pReports, QString());
@@ -467,6 +479,24 @@ void TfrmQuillet::btnEnglishClick()
     SetLanguage(lIdEnglish);
 }
 
+void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
+{
+    if (!AppSettings || FClosing)
+        return;
+    {
+        TfrmSettings frmSettings(this);
+        frmSettings.BuildSettingsTree();
+        frmSettings.LoadSettings();
+        if (reportOptions)
+            frmSettings.SetSettingsMode(smReport);
+        frmSettings.exec();
+    }
+    // The dialog may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
+}
+
 void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
 {
     if (AppSettings)
@@ -520,6 +550,7 @@ void TfrmQuillet::ApplyTexts()
     set(acGenerateAnalysisReport, tr("Analysis report"));
     set(acGenerateURLReport, tr("URL report"));
     set(acGenerateDomainReport, tr("Domain report"));
+    set(acExportList, tr("Export list ..."), tr("Saves the list of URLs or of links as a CSV or JSON Lines file."));
     set(acLaunchUpdateManager, tr("Update manager"));
     set(acLaunchHelp, tr("Help"));
     set(acShowHelpWebsite, tr("Online help"));
@@ -615,8 +646,10 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     const TURLNodeTreeData *record = FResultModel->Record(index.row());
     if (!record || !DomainCrawler)
         return;
-    if (DomainCrawler->FStatus == 0)
-        return; // the link data window opens here once it exists
+    if (DomainCrawler->FStatus == 0 && !Busy()) {
+        ShowLinkDataOf(record);
+        return;
+    }
     QString url;
     {
         std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
@@ -628,6 +661,88 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     }
     // Path, document and query are percent-encoded; scheme, host and port stay.
     OpenURL(QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()), false);
+}
+
+// --- Detail windows -------------------------------------------------------------------
+
+void TfrmQuillet::acShowLinkItemDataExecute()
+{
+    if (!DomainCrawler || Busy() || !vstQuilletResults->selectionModel())
+        return;
+    const QModelIndexList selected = vstQuilletResults->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        return;
+    if (const TURLNodeTreeData *record = FResultModel->Record(selected.first().row()))
+        ShowLinkDataOf(record);
+}
+
+void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
+{
+    if (!DomainCrawler || !record)
+        return;
+    qint64 id = -1;
+    QString url, mimeType;
+    {
+        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        if (lock)
+            lock->lock();
+        id = record->DataSetID;
+        url = record->URL;
+        mimeType = record->URLMimeType;
+        if (lock)
+            lock->unlock();
+    }
+    TBusyScope busy(*this);
+    bool found = false;
+    QString failure;
+    TfrmExtendedLinkData window(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        found = window.ShowLinkData(id, url, DomainCrawler->FAnalyseURL, mimeType,
+                                    DomainCrawler->FResultDataBaseFileName);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isNull())
+        ShowMessageDialog(this, mkError, failure);
+    else if (!found)
+        // The row's own URL names what could not be found.
+        ShowMessageDialog(this, mkError,
+                          Res("Could not retrieve the URL data from the database for this URL.") +
+                              QStringLiteral("\n\r\n\r") + url);
+    else
+        window.exec();
+    // The window may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::acShowDomainDataExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->rowCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    TBusyScope busy(*this);
+    TfrmExtendedDomainData window(this);
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window.ShowDomainData(DomainCrawler->FResultDataBaseFileName, DomainCrawler->FAnalyseURL);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (failure.isNull())
+        window.exec();
+    else
+        ShowMessageDialog(this, mkError, failure);
+    SetLanguage(AppSettings->FCurrentLanguageID);
 }
 
 void TfrmQuillet::ClearResultView()
@@ -1089,6 +1204,9 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             --FBusyDepth;
         }
     }
+    // An open settings dialog ends as with Cancel before the settings it edits go.
+    if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
+        settings->reject();
     FClosing = true;
     FreeProcessObjects();
     e->accept();
@@ -1110,6 +1228,11 @@ void TfrmQuillet::FreeProcessObjects()
         DomainCrawler->FFormHandle = nullptr;
         DomainCrawler->FCancelled = true;
         DomainCrawler->Stop();
+    }
+    if (FTPConnections) {
+        FTPConnections->SaveConnections();
+        delete FTPConnections;
+        FTPConnections = nullptr;
     }
     if (AppSettings) {
         AppSettings->SaveSettings();

@@ -1,10 +1,12 @@
 #pragma once
 // The main window: owner of the process-wide objects (the crawl controller
-// DomainCrawler and the settings AppSettings), the start-URL field, the crawl
+// DomainCrawler, the settings AppSettings and the FTP connections
+// FTPConnections), the start-URL field, the crawl
 // actions, the status bar with the crawl's progress and the result view.
 
 #include "uAppSettingsObject.h"
 #include "uMakerAddresses.h"
+#include "uResultListExport.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -46,10 +48,18 @@ public:
     void acGetSiteStructureExecute();
     void acStopProcessingExecute();
     void acLoadAnalyseDBExecute();
+    void acShowLinkItemDataExecute();
+    void acShowDomainDataExecute();
+    // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
+    // (ufrmQuilletExport.cpp).
+    void acExportListExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
     void LoadAnalyseDB(const QString &fileName);
     void btnGermanClick();
     void btnEnglishClick();
+    // The settings dialog, on its first topic or, for the report options, on
+    // the report topic (which this program does not have: no topic then).
+    void ShowSettingsDialog(bool reportOptions);
 
     // --- Controls -----------------------------------------------------------
     QTabWidget *tbpMainPager = nullptr;
@@ -88,6 +98,7 @@ public:
     QAction *acGenerateAnalysisReport = nullptr;
     QAction *acGenerateURLReport = nullptr;
     QAction *acGenerateDomainReport = nullptr;
+    QAction *acExportList = nullptr;
     QAction *acURLColumn = nullptr;
     QAction *acHTTPStatusColumn = nullptr;
     QAction *acMIMETypeColumn = nullptr;
@@ -111,6 +122,14 @@ public:
     std::function<QString()> FDefaultMailClient;
     // Answers the result database to open; empty when the user cancels.
     std::function<QString()> FChooseResultDatabase;
+    // Answers the file to export the list to and what it holds; an empty file
+    // when the user cancels. Asks with a save dialog unless a test sets it.
+    struct TExportChoice
+    {
+        QString File;
+        TExportContent Content = ecURLRows;
+    };
+    std::function<TExportChoice(const QString &proposedFile)> FChooseExportFile;
 
     // Rows that arrived and wait for the next batch, and the batch interval.
     static constexpr int RowBatchIntervalMs = 40;
@@ -137,6 +156,9 @@ private:
     void OpenMakerPage(const QString (&page)[2]);
     void EMailContact();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
+    // The link data window of a result row, shown modally; the message of a
+    // row without data (or of a file that cannot be read) otherwise.
+    void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
     void ToggleColumn(QAction *action, int column);
     void CopyCrawlSettings();

@@ -1,8 +1,10 @@
-// quillet-cli: the crawl engine without a window.
+// quillet-cli: the crawl engine without a window, and the export of a
+// crawl's result list.
 
 #include "uDateTimeTexts.h"
 #include "uAppSettingsObject.h"
 #include "uCliCrawl.h"
+#include "uCliExport.h"
 #include "uDomainCrawler32.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@ namespace {
 
 const char *UsageText =
     "Usage: quillet-cli crawl URL [--set KEY=VALUE]...\n"
+    "       quillet-cli export DATABASE --out FILE [--links]\n"
     "       quillet-cli --version\n"
     "       quillet-cli --help\n"
     "\n"
@@ -20,9 +23,14 @@ const char *UsageText =
     "        --set overrides one key of its \"Quillet\" section for this run, e.g.\n"
     "        --set NumberOfThreads=4 --set MaxURLsToAnalyse=100 --set LOGMode=1\n"
     "        Ctrl-C cancels the crawl; what was found so far stays stored.\n"
+    "export  writes every URL row of the result database DATABASE (or, with\n"
+    "        --links, every link row) to FILE and prints FILE's path as the last\n"
+    "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
+    "        JSON Lines. The database is only read.\n"
     "\n"
-    "Exit status: 0 when the crawl ran, 2 for an empty or unreachable URL or an\n"
-    "unknown setting, 1 for any other failure.\n";
+    "Exit status: 0 when the command ran, 2 for an empty or unreachable URL, an\n"
+    "unknown setting, a missing database or a wrong argument, 1 for any other\n"
+    "failure.\n";
 
 } // namespace
 
@@ -44,10 +52,23 @@ int main(int argc, char **argv)
         out << UsageText;
         return 0;
     }
-    if (args.value(0) != QLatin1String("crawl") || args.size() < 2) {
+    const QString command = args.value(0);
+    if ((command != QLatin1String("crawl") && command != QLatin1String("export")) || args.size() < 2) {
         err << UsageText;
         return TCliCrawl::ExitBadInput;
     }
+
+    TApplicationSettingsObject settings(asmQuillet);
+    AppSettings = &settings;
+    settings.LoadSettings();
+    for (const EReferenceDataError &problem : settings.ReferenceDataProblems())
+        err << "Warning: " << problem.Text() << Qt::endl;
+    if (command == QLatin1String("export")) {
+        const int result = RunExport(args.mid(1));
+        AppSettings = nullptr;
+        return result;
+    }
+
     QStringList overrides;
     for (int i = 2; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
@@ -56,13 +77,11 @@ int main(int argc, char **argv)
             overrides << args[i].mid(6);
         } else {
             err << "Unknown argument: " << args[i] << Qt::endl << UsageText;
+            AppSettings = nullptr;
             return TCliCrawl::ExitBadInput;
         }
     }
 
-    TApplicationSettingsObject settings(asmQuillet);
-    AppSettings = &settings;
-    settings.LoadSettings();
     TDomainCrawler crawler;
     DomainCrawler = &crawler;
     int result;

@@ -3,11 +3,13 @@
 #include "uDateTimeTexts.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
+#include "uMessageDialogs.h"
 #include "uQuilletArtwork.h"
 #include "uSplashScreen.h"
 #include "ufrmQuillet.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -32,5 +34,15 @@ int main(int argc, char **argv)
     frmQuillet.StartUp(&splash);
     frmQuillet.show();
     frmQuillet.repaint();
+
+    // Reference databases that are missing or unreadable are named once, over
+    // the window; the program goes on without their lists.
+    QStringList problems;
+    for (const EReferenceDataError &problem : AppSettings->ReferenceDataProblems())
+        problems << problem.Text();
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, &frmQuillet, [&frmQuillet, problems] {
+            ShowMessageDialog(&frmQuillet, mkError, problems.join(QStringLiteral("\n\n")));
+        });
     return app.exec();
 }

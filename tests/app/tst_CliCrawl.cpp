@@ -1,6 +1,7 @@
 // The command-line program as a user runs it: a real process against a site
 // served on 127.0.0.1, with its own private home folder.
 
+#include "uCliRun.h"
 #include "uResultDBReader.h"
 #include "uTestHTTPServer.h"
 #include "TestHome.h"
@@ -13,45 +14,6 @@
 #include <csignal>
 
 namespace {
-
-struct TRun
-{
-    int exitCode = -1;
-    QString out, err;
-};
-
-QProcessEnvironment Environment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", TestHome::Path());
-    env.insert("XDG_CONFIG_HOME", TestHome::Path() + "/.config");
-    return env;
-}
-
-// Settings that keep every outside service on a closed loopback port.
-QStringList LocalServices()
-{
-    const QString closed = QString("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort());
-    return {"--set", "DNSServer=" + closed, "--set", "WhoisServer=" + closed, "--set", "WhoisServerDE=" + closed,
-            "--set", "GeoIpInfoServiceURL=http://" + closed + "/", "--set", "ThreadCreationDelay=0"};
-}
-
-TRun RunCli(const QStringList &args, int boundMs = 120000)
-{
-    QProcess p;
-    p.setProcessEnvironment(Environment());
-    p.start(QUILLET_CLI, args);
-    TRun r;
-    if (!p.waitForFinished(boundMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 class CliCrawl : public ::testing::Test
 {

@@ -4,6 +4,7 @@
 #include "uAppSettingsObject.h"
 #include "uCrawlRunner.h"
 #include "uDomainCrawler32.h"
+#include "uFixtureSite.h"
 #include "uLoopbackServices.h"
 #include "uResultDBReader.h"
 #include "uTestHTTPServer.h"
@@ -18,27 +19,9 @@
 
 namespace {
 
-const QString SiteFolder = QStringLiteral(QUILLET_FIXTURES_DIR "/site");
 // The title of site/utf8-meta.html: a no-break space and characters that the
 // repair of single-byte text would turn into others.
 const QString Utf8MetaTitle = QString::fromUtf8("1.\u00A0 What Is Quillet \u2013 \u20AC \u00C5 \u0161 Stra\u00DFe");
-
-QByteArray ReadSiteFile(const std::string &path)
-{
-    QFile f(SiteFolder + QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::string ContentTypeOf(const std::string &path)
-{
-    if (path.ends_with("latin1.html")) return "text/html; charset=windows-1252";
-    if (path.ends_with("utf8-meta.html")) return "text/html"; // the page names its charset itself
-    if (path.ends_with(".html") || path == "/") return "text/html; charset=UTF-8";
-    if (path.ends_with(".css")) return "text/css";
-    if (path.ends_with(".png")) return "image/png";
-    if (path.ends_with(".xml")) return "application/xml";
-    return "application/octet-stream";
-}
 
 // The fixture site: files of the site folder plus scripted answers.
 class TFixtureSite
@@ -75,15 +58,7 @@ public:
             Server.Stalls().Wait(std::chrono::milliseconds(300));
             res.set_content("<html><head><title>Slow</title></head></html>", "text/html; charset=UTF-8");
         });
-        s.Get(R"(/(.*))", [](const httplib::Request &req, httplib::Response &res) {
-            const std::string path = req.path == "/" ? "/index.html" : req.path;
-            const QByteArray body = ReadSiteFile(path);
-            if (body.isEmpty()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(body.toStdString(), ContentTypeOf(path));
-        });
+        ServeFixtureSiteFiles(s);
         return Server.Start();
     }
 };
@@ -224,7 +199,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     const QVariantMap &utf8 = rows.at(base + "/utf8-meta.html");
     EXPECT_EQ(utf8["TITLELENGTH"].toInt(), Utf8MetaTitle.size());
     EXPECT_EQ(utf8["CHARSET"].toString(), "");
-    const QString utf8Source = QString::fromUtf8(ReadSiteFile("/utf8-meta.html"));
+    const QString utf8Source = QString::fromUtf8(ReadFixtureSiteFile("/utf8-meta.html"));
     EXPECT_EQ(utf8["SITESIZE"].toInt(), utf8Source.size());
 
     // Counters and the statistics row agree with the rows.
@@ -240,7 +215,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     // Every row has its page source when it was parsed as HTML.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
     EXPECT_EQ(db.PageSourceByURL(base + "/utf8-meta.html"), utf8Source);
-    EXPECT_EQ(db.PageSourceByURL(base + "/latin1.html"), QString::fromLatin1(ReadSiteFile("/latin1.html")));
+    EXPECT_EQ(db.PageSourceByURL(base + "/latin1.html"), QString::fromLatin1(ReadFixtureSiteFile("/latin1.html")));
     // Each link occurrence has its link row.
     EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), int(rows.size()) - 1);
 

@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -611,12 +613,19 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
-    for (QAction *a : {FWindow->acSpiderSettings, FWindow->acReportSettings, FWindow->acShowLinkItemData,
-                       FWindow->acShowDomainData, FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport,
-                       FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport, FWindow->acLaunchUpdateManager})
+    for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
+                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport,
+                       FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    EXPECT_FALSE(FWindow->acShowDomainData->isEnabled());
+    for (QAction *a : {FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport,
+                       FWindow->acGenerateDomainReport})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
+    EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
+    // The detail windows exist: the domain data with rows, the link data with a selected row.
+    EXPECT_TRUE(FWindow->acShowDomainData->isEnabled());
+    EXPECT_FALSE(FWindow->acShowLinkItemData->isEnabled());
 
     struct Case {
         QAction *action;
@@ -659,6 +668,73 @@ TEST_F(MainWindowTest, RecordsArrivingByTheThousandAreInsertedInBatches)
     EXPECT_EQ(Model().rowCount(), 20000);
     AppSettings->FAppMode = amIdle;
     Model().Clear(); // before the test's records go
+}
+
+
+TEST_F(MainWindowTest, ExportListWritesTheCrawlsRowsAndSaysWhyItCannot)
+{
+    QString proposed;
+    TfrmQuillet::TExportChoice answer;
+    FWindow->FChooseExportFile = [&](const QString &offered) {
+        proposed = offered;
+        return answer;
+    };
+    // Nothing to export before a crawl: the reports' message, and no question.
+    FWindow->acExportList->trigger();
+    ASSERT_EQ(FMessages.size(), size_t(1));
+    EXPECT_EQ(FMessages[0].Kind, mkError);
+    EXPECT_TRUE(FMessages[0].Text.startsWith("There is no domain data available.")) << FMessages[0].Text.toStdString();
+    EXPECT_TRUE(proposed.isEmpty());
+
+    const QString database = CrawlToTheEnd();
+    FMessages.clear();
+    qint64 linkRows = 0;
+    {
+        TResultDBReader db(database);
+        linkRows = db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toLongLong();
+    }
+    ASSERT_GT(linkRows, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *what;
+        QString file;
+        TExportContent content;
+        qint64 lines; // 0: the export fails
+    };
+    const Case cases[] = {
+        {"URL rows as CSV", dir.filePath("urls.csv"), ecURLRows, Model().rowCount() + 1},
+        {"link rows as JSON Lines", dir.filePath("links.jsonl"), ecLinkRows, linkRows},
+        {"a folder that does not exist", dir.filePath("missing/urls.csv"), ecURLRows, 0},
+        {"cancelled dialog", QString(), ecURLRows, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FMessages.clear();
+        answer = {c.file, c.content};
+        FWindow->acExportList->trigger();
+        EXPECT_TRUE(proposed.startsWith(AppSettings->ReportsFolder + "/"));
+        EXPECT_EQ(QFileInfo(proposed).completeBaseName(), QFileInfo(database).completeBaseName());
+        if (c.lines > 0) {
+            EXPECT_TRUE(FMessages.empty());
+            QFile f(c.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().count('\n'), c.lines);
+        } else if (!c.file.isEmpty()) {
+            ASSERT_EQ(FMessages.size(), size_t(1));
+            EXPECT_EQ(FMessages[0].Kind, mkError);
+            EXPECT_TRUE(FMessages[0].Text.contains(c.file + "\" cannot be written")) << FMessages[0].Text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.file));
+        } else {
+            EXPECT_TRUE(FMessages.empty());
+        }
+    }
+    FWindow->tbpMainPager->setCurrentIndex(1);
+    FWindow->SetLanguage(lIdGerman);
+    EXPECT_EQ(FWindow->acExportList->text(), QString::fromUtf8("Liste exportieren ..."));
+    Screenshot("export-list-de");
+    FWindow->SetLanguage(lIdEnglish);
+    Screenshot("export-list-en");
 }
 
 } // namespace
