@@ -1,5 +1,6 @@
 #include "uDomainWorker.h"
 
+#include "uCharsetDecoder.h"
 #include "uConnectionDefinitions.h"
 #include "uCrawlMessages.h"
 #include "uDNSResolver.h"
@@ -16,7 +17,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <exception>
@@ -60,24 +60,11 @@ public:
     int StatusCode;
 };
 
-// A response body as text: in its declared character set; without one, XML as
-// UTF-8 (its default) and anything else in the single-byte code page.
+// A response body as text, in the character set that the response or the
+// document itself names.
 QString BodyText(const THTTPResponse &response)
 {
-    const QString charset = response.Charset.toUpper();
-    if (charset.contains(QLatin1String("UTF-8")))
-        return QString::fromUtf8(response.Body);
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.toLatin1().constData());
-        if (decoder.isValid())
-            return decoder.decode(response.Body);
-    }
-    if (response.MediaType.contains(QLatin1String("xml"), Qt::CaseInsensitive))
-        return QString::fromUtf8(response.Body);
-    QStringDecoder singleByte("Windows-1252");
-    if (singleByte.isValid())
-        return singleByte.decode(response.Body);
-    return QString::fromLatin1(response.Body);
+    return DecodeText(response.Body, response.Charset).Text;
 }
 
 // The DNS columns, in the order of the domain row.
@@ -98,11 +85,11 @@ QStringList SitemapURLsOfRobotsTxt(const QString &robotsText)
             break;
         const qsizetype start = at + marker.size();
         // The line feed is looked for from the URL's tenth character on.
+        // Without one there, no later marker has one either: the rest of the
+        // text is not searched again for every marker it holds.
         const qsizetype lineFeed = robotsText.indexOf(QLatin1Char('\n'), start + 9);
-        if (lineFeed < 0) {
-            from = start + 10;
-            continue;
-        }
+        if (lineFeed < 0)
+            break;
         const QString url = robotsText.mid(start, lineFeed - start);
         if (!url.isEmpty())
             urls << url;

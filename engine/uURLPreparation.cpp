@@ -1,6 +1,7 @@
 #include "uURLPreparation.h"
 
 #include "uGlobalRoutines.h"
+#include "uHTMLAttributes.h"
 
 #include <QByteArray>
 
@@ -201,25 +202,18 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
     if (ContainsUpper(source, QStringLiteral("HTTP:///")))
         source.replace(QLatin1String("///"), QLatin1String("//"));
 
-    const auto attribute = [&source](const QString &name) {
-        const QString marker = name + QLatin1String("=\"");
-        if (!ContainsUpper(source, UpperCaseSameLength(marker)))
-            return QString();
-        return ExtractTextBetween(source, marker, QStringLiteral("\""));
-    };
+    const auto attribute = [&source](const char *name) { return HTMLAttributeValue(source, QLatin1StringView(name)); };
 
     QStringList raw;
     switch (kind) {
     case ckLinkTag:
-        raw << attribute(QStringLiteral("href"));
+        raw << attribute("href");
         break;
     case ckImageTag:
-        raw << attribute(QStringLiteral("src")) << attribute(QStringLiteral("data-src"))
-            << attribute(QStringLiteral("data-href"));
+        raw << attribute("src") << attribute("data-src") << attribute("data-href");
         break;
     case ckAnchor:
-        raw << attribute(QStringLiteral("href")) << attribute(QStringLiteral("data-src"))
-            << attribute(QStringLiteral("data-href"));
+        raw << attribute("href") << attribute("data-src") << attribute("data-href");
         break;
     case ckStyleSheetURL:
     case ckSitemapLocation:
@@ -247,8 +241,18 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
             else if (onEncodeError)
                 onEncodeError(QStringLiteral("The URL has no scheme or no host"), prepared);
         }
-        if (!prepared.isEmpty())
+        if (!prepared.isEmpty() && prepared.size() <= MaxCandidateURLLength(prepared))
             candidates << prepared;
     }
     return candidates;
+}
+
+qsizetype MaxCandidateURLLength(const QString &url)
+{
+    return url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) ? MaxDataURILength : MaxURLLength;
+}
+
+QString LinkSourceOf(const QString &text)
+{
+    return text.size() <= MaxLinkSourceLength ? text : text.left(MaxLinkSourceLength);
 }

@@ -1,5 +1,6 @@
 #include "uURLWorker.h"
 
+#include "uCharsetDecoder.h"
 #include "uCrawlMessages.h"
 #include "uDateTimeTexts.h"
 #include "uDomainCrawler32.h"
@@ -14,7 +15,6 @@
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
-#include <QStringDecoder>
 
 #include <exception>
 #include <unistd.h>
@@ -407,8 +407,11 @@ void TURLWorker::AddURLItem(const QString &text, quint16 kind)
             Log(QStringLiteral("CoreEngine Error 100040 - [%1] - %2 | %3").arg(Tid(), msg, candidate));
         });
     FCurrentRootURL = context.FCurrentRootURL;
+    if (candidates.isEmpty())
+        return;
+    const QString linkSource = LinkSourceOf(text);
     for (const QString &candidate : candidates)
-        AddItemToDataBase(candidate, text);
+        AddItemToDataBase(candidate, linkSource);
 }
 
 void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource)
@@ -513,8 +516,8 @@ void TURLWorker::WriteResults()
     if (FWriter) {
         TPageWrite page;
         if (!FCurrentURLSourceString.isEmpty()) {
-            QStringDecoder windows1252("Windows-1252");
-            page.Source = windows1252.isValid() ? QString(windows1252.decode(FURLSource)) : QString::fromLatin1(FURLSource);
+            // The body as the page is written, in its own character set.
+            page.Source = DecodeText(FURLSource, FCurrentCharset).Text;
             page.SourceParentID = FCurrentID;
             page.SourceURL = FCurrentURL;
         }

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The title of site/utf8-meta.html: a no-break space and characters that the
+// repair of single-byte text would turn into others.
+const QString Utf8MetaTitle = QString::fromUtf8("1.\u00A0 What Is Quillet \u2013 \u20AC \u00C5 \u0161 Stra\u00DFe");
+
 // The fixture site: files of the site folder plus scripted answers.
 class TFixtureSite
 {
@@ -134,6 +138,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
         {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
         {base + "/latin1.html", 200, 1, "text/html", 0, QString::fromUtf8("Café Latin")},
+        {base + "/utf8-meta.html", 200, 1, "text/html", 0, Utf8MetaTitle},
         {base + "/sitemap.xml", 200, 1, "application/xml", 0, ""},
         {base + "/from-sitemap.html", 200, 1, "text/html", 0, "Only in the sitemap"},
         {base + "/styles/site.css", 200, 1, "text/css", 0, ""},
@@ -190,6 +195,14 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(rows.at(base + "/about.html")["DESCRIPTION"].toString(),
               "About the fixture site, second description");
 
+    // A page served without a charset that declares UTF-8 itself: its title,
+    // length and stored source as written, the header's (empty) charset kept.
+    const QVariantMap &utf8 = rows.at(base + "/utf8-meta.html");
+    EXPECT_EQ(utf8["TITLELENGTH"].toInt(), Utf8MetaTitle.size());
+    EXPECT_EQ(utf8["CHARSET"].toString(), "");
+    const QString utf8Source = QString::fromUtf8(ReadFixtureSiteFile("/utf8-meta.html"));
+    EXPECT_EQ(utf8["SITESIZE"].toInt(), utf8Source.size());
+
     // Counters and the statistics row agree with the rows.
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
     const auto stats = db.Rows("SELECT * FROM AnalyseStatisticsTable");
@@ -202,6 +215,8 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(runner.AddedMessages, int(rows.size()));
     // Every row has its page source when it was parsed as HTML.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
+    EXPECT_EQ(db.PageSourceByURL(base + "/utf8-meta.html"), utf8Source);
+    EXPECT_EQ(db.PageSourceByURL(base + "/latin1.html"), QString::fromLatin1(ReadFixtureSiteFile("/latin1.html")));
     // Each link occurrence has its link row.
     EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), int(rows.size()) - 1);
 

@@ -599,6 +599,8 @@ TEST(SitemapURLsOfRobotsTxt, MarkerLinesAndTheirQuirks)
         // shorter URL runs on into the next line.
         {"a URL shorter than nine characters runs on", "Sitemap: /s.xml\nUser-agent: *\n", {"/s.xml\nUser-agent: *"}},
         {"no marker", "User-agent: *\nDisallow: /\n", {}},
+        {"a line of markers is one URL", "Sitemap: Sitemap: Sitemap: /s.xml\n", {"Sitemap: Sitemap: /s.xml"}},
+        {"markers without a line feed after them", QString("Sitemap: ").repeated(10000), {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SitemapURLsOfRobotsTxt(c.Robots), c.Expected) << c.Name;

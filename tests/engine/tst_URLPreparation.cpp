@@ -247,8 +247,22 @@ TEST(ExtractURLCandidates, PerKind)
     const std::vector<ExtractCase> cases = {
         {"link tag", "<link rel=\"stylesheet\" href=\"css/a.css\">", ckLinkTag, {"http://host/dir/css/a.css"}},
         {"link tag takes no src", "<link src=\"a.css\">", ckLinkTag, {}},
-        {"single quotes", "<link href='x.css'>", ckLinkTag, {}},
-        {"no quotes", "<a href=x.html>x</a>", ckAnchor, {}},
+        {"single quotes", "<link href='x.css'>", ckLinkTag, {"http://host/dir/x.css"}},
+        {"no quotes", "<a href=x.html>x</a>", ckAnchor, {"http://host/dir/x.html"}},
+        {"no quotes, ending at >", "<a href=/p/q.html>x</a>", ckAnchor, {"http://host/p/q.html"}},
+        {"no quotes, ending at a blank", "<img src=a.png alt=x>", ckImageTag, {"http://host/dir/a.png"}},
+        {"blanks around the equals sign", "<a href = \"x.html\">x</a>", ckAnchor, {"http://host/dir/x.html"}},
+        {"a double quote inside single quotes", "<a href='q\"uote.html'>x</a>", ckAnchor,
+         {"http://host/dir/q%22uote.html"}},
+        {"attribute names in any case and form", "<A HREF='p.html' DATA-SRC=s.png Data-Href=\"d.html\">x</A>",
+         ckAnchor, {"http://host/dir/p.html", "http://host/dir/s.png", "http://host/dir/d.html"}},
+        {"image: data-src before src in single quotes gives its value twice",
+         "<img data-src='lazy.png' src=ph.gif>", ckImageTag, {"http://host/dir/lazy.png", "http://host/dir/lazy.png"}},
+        {"a marker inside another attribute's value is no attribute", "<a title=\"href=x.html\" href='p.html'>x</a>",
+         ckAnchor, {"http://host/dir/p.html"}},
+        {"a quote never closed", "<a href=\"x.html>x</a>", ckAnchor, {}},
+        {"an attribute without a value", "<a href data-href=d.html>x</a>", ckAnchor, {"http://host/dir/d.html"}},
+        {"an empty unquoted value", "<a href=>x</a>", ckAnchor, {}},
         {"image: src before data-href whatever their order", "<img data-href=\"c.html\" src=\"a.png\">",
          ckImageTag, {"http://host/dir/a.png", "http://host/dir/c.html"}},
         {"image: src before data-src", "<img src=\"a.png\" data-src=\"b.png\">", ckImageTag,
@@ -288,6 +302,39 @@ TEST(ExtractURLCandidates, PerKind)
         EXPECT_EQ(got, c.expected) << c.what;
         EXPECT_EQ(failures, 0) << c.what;
     }
+}
+
+// Bounds of what one link can make the crawl hold: the URL as prepared and
+// encoded, and the link source stored with a new URL.
+TEST(ExtractURLCandidates, LengthLimits)
+{
+    const QString folder = "http://host/dir/"; // the page folder a relative link joins
+    const struct
+    {
+        const char *what;
+        QString value;
+        qsizetype admittedLength; // 0: not admitted
+    } cases[] = {
+        {"a URL at the limit", QString(MaxURLLength - folder.size(), 'a'), MaxURLLength},
+        {"a URL one character over it", QString(MaxURLLength - folder.size() + 1, 'a'), 0},
+        {"the limit holds for the encoded URL", "a" + QString(MaxURLLength / 6, QChar(0xFC)), 0},
+        {"a data URI at its own limit", "data:," + QString(MaxDataURILength - 6, 'a'), MaxDataURILength},
+        {"a data URI over it", "data:," + QString(MaxDataURILength - 5, 'a'), 0},
+    };
+    for (const auto &c : cases) {
+        TURLPreparationContext context = kPage;
+        const QStringList got = ExtractURLCandidates(context, "<a href=\"" + c.value + "\">x</a>", ckAnchor, nullptr);
+        if (c.admittedLength == 0) {
+            EXPECT_TRUE(got.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(got.size(), 1) << c.what;
+            EXPECT_EQ(got.first().size(), c.admittedLength) << c.what;
+        }
+    }
+
+    const QString longAnchor = "<a href=\"/x\">" + QString(10000, 'y') + "</a>";
+    EXPECT_EQ(LinkSourceOf(longAnchor), longAnchor.left(MaxLinkSourceLength));
+    EXPECT_EQ(LinkSourceOf("<a href=\"/x\">x</a>"), "<a href=\"/x\">x</a>");
 }
 
 TEST(ExtractURLCandidates, KeepsTheCandidateTheEncoderRefuses)

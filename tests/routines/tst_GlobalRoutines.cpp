@@ -262,6 +262,27 @@ TEST(GlobalRoutinesTest, RepairText)
         EXPECT_EQ(RepairText(c.input), c.expected) << c.why << ": got " << S(RepairText(c.input));
 }
 
+// Text decoded as Unicode gets only the escapes and references replaced: the
+// rows that mend UTF-8 read as Windows-1252 would damage correct characters.
+TEST(GlobalRoutinesTest, RepairTextOfUnicodeTextReplacesOnlyReferences)
+{
+    struct Case {
+        const char *why;
+        QString input, expected;
+    };
+    const std::vector<Case> cases = {
+        {"escapes and references", "M%C3%BCller &amp; S&ouml;hne &#10004;", U({'M', 0xFC, 'l', 'l', 'e', 'r', ' ', '&',
+                                                                               ' ', 'S', 0xF6, 'h', 'n', 'e', ' ',
+                                                                               0x2714, ';'})},
+        {"the euro sign stays (row 112)", U({'1', '0', ' ', 0x20AC}), U({'1', '0', ' ', 0x20AC})},
+        {"letters stay (rows 116, 119, 131, 148)", U({0x0161, 0x0153, 0x00A2, 0x00C5}), U({0x0161, 0x0153, 0x00A2, 0x00C5})},
+        {"a letter pair that looks misdecoded stays (row 134)", U({0x00C3, 0x00A4}), U({0x00C3, 0x00A4})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RepairText(c.input, TRepairTextScope::ReferencesOnly), c.expected)
+            << c.why << ": got " << S(RepairText(c.input, TRepairTextScope::ReferencesOnly));
+}
+
 // RepairText skips rows whose characters do not occur in the text. Texts made
 // of pieces of the table's own sequences (cut, mixed, in both letter cases)
 // must come out exactly as when every row is applied.
