@@ -198,6 +198,43 @@ qint64 TResultDBReader::URLRowCount()
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")).toLongLong();
 }
 
+void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each)
+{
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(ColumnList(columns)), {}, each);
+}
+
+std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()
+{
+    // Link rows counted by the hash of the URL they name, then handed to the
+    // URL rows with that hash.
+    std::unordered_map<qint64, qint64> byHash;
+    const bool indexed = HasURLIndex();
+    if (indexed) {
+        ForEachRow(QStringLiteral("SELECT URLHASH, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY URLHASH"), {},
+                   [&byHash](const QSqlQuery &query) {
+                       byHash[query.value(0).toLongLong()] += query.value(1).toLongLong();
+                       return true;
+                   });
+    } else {
+        ForEachRow(QStringLiteral("SELECT URL FROM AnalyseResultParentURLTable"), {}, [&byHash](const QSqlQuery &query) {
+            ++byHash[URLHash(query.value(0).toString())];
+            return true;
+        });
+    }
+    std::unordered_map<qint64, qint64> byID;
+    if (byHash.empty())
+        return byID;
+    ForEachURLRow({QStringLiteral("ID"), indexed ? QStringLiteral("URLHASH") : QStringLiteral("URL")},
+                  [&](const QSqlQuery &query) {
+                      const qint64 hash = indexed ? query.value(1).toLongLong() : URLHash(query.value(1).toString());
+                      const auto found = byHash.find(hash);
+                      if (found != byHash.end())
+                          byID[query.value(0).toLongLong()] = found->second;
+                      return true;
+                  });
+    return byID;
+}
+
 QString TResultDBReader::PageSource(qint64 urlRowID)
 {
     const auto row = FirstRow(QStringLiteral("SELECT URLSOURCE FROM AnalyseResultURLSourceTable WHERE PARENTID = :ID"),

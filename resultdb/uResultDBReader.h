@@ -68,6 +68,16 @@ public:
     // without a row is absent from the result.
     std::unordered_map<QString, TRow> URLRowsByURL(const QStringList &urls, const QStringList &columns = {});
     qint64 URLRowCount();
+    // Every row of AnalyseResultURLTable with the named columns, read one at a
+    // time; the query's values come in the order of `columns`. `each` returns
+    // false to stop early.
+    void ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each);
+    // For each URL row (by ID), how many link rows name its URL: the pages
+    // that refer to it, repeats on one page counted. Rows nothing refers to
+    // are absent. Files with URLHASH are counted by the hash alone (a 64-bit
+    // key, so two URLs sharing one is not a practical concern); older files by
+    // the link texts, read once.
+    std::unordered_map<qint64, qint64> ReferringLinkCounts();
 
     // The stored page source of the URL whose row has `urlRowID`, or of `url`;
     // empty when none was stored.
