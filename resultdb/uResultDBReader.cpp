@@ -5,6 +5,8 @@
 #include "uURLHash.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -198,9 +200,34 @@ qint64 TResultDBReader::URLRowCount()
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")).toLongLong();
 }
 
-void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each)
+void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each,
+                                    int textLength)
 {
-    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(ColumnList(columns)), {}, each);
+    QString list = ColumnList(columns);
+    // The engine's longest text column holds 8191 four-byte characters.
+    textLength = std::min(textLength, MaxTextLength);
+    if (textLength > 0 && !columns.isEmpty()) {
+        if (!FURLTextColumns) {
+            FURLTextColumns.emplace();
+            ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                                      "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+                                      "'ANALYSERESULTURLTABLE' AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
+                       {}, [this](const QSqlQuery &query) {
+                           FURLTextColumns->insert(query.value(0).toString());
+                           return true;
+                       });
+        }
+        // The names passed ColumnList's check; the length is a number.
+        QStringList selected;
+        for (const QString &column : columns)
+            selected << (FURLTextColumns->contains(column)
+                             ? QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) AS %1")
+                                   .arg(column)
+                                   .arg(textLength)
+                             : column);
+        list = selected.join(QStringLiteral(", "));
+    }
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(list), {}, each);
 }
 
 std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()

@@ -100,6 +100,7 @@ void TResultExtraLoader::run()
                 read << column;
             }
         if (!read.isEmpty()) {
+            // A cell shows the beginning of a long text: the texts come with their rows.
             reader.ForEachURLRow(names, [this, &read](const QSqlQuery &query) {
                 const qint32 id = qint32(query.value(0).toLongLong());
                 for (qsizetype i = 0; i < read.size(); ++i) {
@@ -115,7 +116,7 @@ void TResultExtraLoader::run()
                     }
                 }
                 return !isInterruptionRequested();
-            });
+            }, CellTextLength);
         }
         if (isInterruptionRequested())
             return;

@@ -50,6 +50,9 @@ public:
                        QObject *parent = nullptr);
     ~TResultExtraLoader() override;
 
+    // Texts are read up to this many characters: what a cell and its tooltip show.
+    static constexpr int CellTextLength = 1000;
+
     const QList<int> &Columns() const { return FColumns; }
     TResultExtraValues &Values() { return FValues; }
     // Empty when the values were read; the database's message otherwise.

@@ -25,15 +25,7 @@ bool IsOfStatusClass(const TURLNodeTreeData &record, TStatusClass statusClass)
     }
 }
 
-bool TResultFilter::Accepts(const TURLNodeTreeData &record, const QList<int> &searchedColumns,
-                            const std::function<QString(const TURLNodeTreeData &, int)> &cellText) const
+TResultFilter::TResultFilter(TStatusClass statusClass, const QString &text)
+    : FStatusClass(statusClass), FText(text), FMatcher(text, Qt::CaseInsensitive)
 {
-    if (!IsOfStatusClass(record, StatusClass))
-        return false;
-    if (Text.isEmpty() || record.URL.contains(Text, Qt::CaseInsensitive))
-        return true;
-    for (int column : searchedColumns)
-        if (cellText(record, column).contains(Text, Qt::CaseInsensitive))
-            return true;
-    return false;
 }

@@ -7,8 +7,7 @@
 
 #include <QList>
 #include <QString>
-
-#include <functional>
+#include <QStringMatcher>
 
 enum TStatusClass { scAll, sc2xx, sc3xx, sc4xx, sc5xx, scNoAnswer };
 
@@ -17,14 +16,38 @@ enum TStatusClass { scAll, sc2xx, sc3xx, sc4xx, sc5xx, scNoAnswer };
 bool IsNoAnswer(const TURLNodeTreeData &record);
 bool IsOfStatusClass(const TURLNodeTreeData &record, TStatusClass statusClass);
 
-struct TResultFilter
+class TResultFilter
 {
-    TStatusClass StatusClass = scAll;
-    QString Text;
+public:
+    TResultFilter(TStatusClass statusClass = scAll, const QString &text = QString());
 
-    bool IsActive() const { return StatusClass != scAll || !Text.isEmpty(); }
-    // cellText answers the text of a searched column for the record.
-    bool Accepts(const TURLNodeTreeData &record, const QList<int> &searchedColumns,
-                 const std::function<QString(const TURLNodeTreeData &, int)> &cellText) const;
-    bool operator==(const TResultFilter &other) const = default;
+    TStatusClass StatusClass() const { return FStatusClass; }
+    const QString &Text() const { return FText; }
+    bool IsActive() const { return FStatusClass != scAll || !FText.isEmpty(); }
+    // The text is found in text, letter case ignored.
+    bool MatchesText(const QString &text) const { return FMatcher.indexIn(text) >= 0; }
+
+    // cellText(record, column) answers the text of a searched column.
+    template <typename TCellText>
+    bool Accepts(const TURLNodeTreeData &record, const QList<int> &searchedColumns, TCellText &&cellText) const
+    {
+        if (!IsOfStatusClass(record, FStatusClass))
+            return false;
+        if (FText.isEmpty() || MatchesText(record.URL))
+            return true;
+        for (int column : searchedColumns)
+            if (MatchesText(cellText(record, column)))
+                return true;
+        return false;
+    }
+
+    bool operator==(const TResultFilter &other) const
+    {
+        return FStatusClass == other.FStatusClass && FText == other.FText;
+    }
+
+private:
+    TStatusClass FStatusClass;
+    QString FText;
+    QStringMatcher FMatcher; // prepared once for the many rows
 };

@@ -43,10 +43,7 @@ TResultFilterBar::TResultFilterBar(QWidget *parent) : QWidget(parent)
 
 TResultFilter TResultFilterBar::Filter() const
 {
-    TResultFilter filter;
-    filter.StatusClass = TStatusClass(cbStatusClass->currentData().toInt());
-    filter.Text = edFilterText->text().trimmed();
-    return filter;
+    return TResultFilter(TStatusClass(cbStatusClass->currentData().toInt()), edFilterText->text().trimmed());
 }
 
 void TResultFilterBar::ApplyTexts()

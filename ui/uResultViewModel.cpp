@@ -13,6 +13,17 @@
 
 namespace {
 
+// A text with its ASCII letters in upper case: compared ordinally, such texts
+// sort as the URLs and MIME types want it.
+QString FoldedText(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return folded;
+}
+
 // Ordinal comparison with ASCII letters folded, as the sort of URLs and MIME types wants it.
 int CompareTextFolded(const QString &a, const QString &b)
 {
@@ -55,8 +66,10 @@ TResultViewModel::TResultViewModel(std::function<std::recursive_mutex *()> recor
                                    std::function<const TApplicationSettingsObject *()> settings, QObject *parent)
     : QAbstractTableModel(parent), FRecordLock(std::move(recordLock)), FSettings(std::move(settings))
 {
+    QList<int> all;
     for (int column = 0; column < ColumnCount; ++column)
-        FSearchedColumns << column;
+        all << column;
+    FSearchedColumns = TextColumns(all);
 }
 
 QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
@@ -145,6 +158,16 @@ bool TResultViewModel::Accepts(const TURLNodeTreeData &record) const
 {
     return FFilter.Accepts(record, FSearchedColumns,
                            [this](const TURLNodeTreeData &r, int column) { return CellText(r, column); });
+}
+
+QList<int> TResultViewModel::TextColumns(const QList<int> &columns)
+{
+    // Numbers are found by the status class, not by text.
+    QList<int> texts;
+    for (int column : columns)
+        if (column > colURL && column < ColumnCount && !ResultColumnInfo(column).Numeric)
+            texts << column;
+    return texts;
 }
 
 void TResultViewModel::AddRecords(const std::vector<TURLNodeTreeData *> &records)
@@ -256,11 +279,12 @@ void TResultViewModel::MergeExtraValues(TResultExtraValues &&values)
 
 void TResultViewModel::SetFilter(const TResultFilter &filter, const QList<int> &searchedColumns)
 {
-    if (filter == FFilter && searchedColumns == FSearchedColumns)
+    const QList<int> searched = TextColumns(searchedColumns);
+    if (filter == FFilter && searched == FSearchedColumns)
         return;
     RebuildShown([&] {
         FFilter = filter;
-        FSearchedColumns = searchedColumns;
+        FSearchedColumns = searched;
     });
 }
 
@@ -329,44 +353,46 @@ void TResultViewModel::sort(int column, Qt::SortOrder order)
     const TPersistentRows persistent = TakePersistentRows();
     std::vector<int> order_(FRecords.size());
     std::iota(order_.begin(), order_.end(), 0);
-    // The database columns' values are looked up once, not at every comparison.
-    const bool fromDatabase =
-        IsDatabaseColumn(column) && !(column == colServerRetries && !FExtra.IsLoaded(column));
-    const bool numeric = ResultColumnInfo(column).Numeric;
-    std::vector<qint64> numbers;
+    // Each row's key is taken once; the sort then compares keys. Texts compare
+    // with ASCII letters folded (kept folded here), numbers by value. The
+    // status rule puts higher codes first in ascending order; rows that compare
+    // equal keep their order (the rule itself never answers "equal").
+    const size_t n = FRecords.size();
     std::vector<QString> texts;
-    if (fromDatabase) {
-        if (numeric)
-            numbers.resize(FRecords.size());
-        else
-            texts.resize(FRecords.size());
-        for (size_t i = 0; i < FRecords.size(); ++i) {
-            const qint32 id = FRecords[i]->DataSetID;
-            if (numeric) // rows without a value come first in ascending order
-                numbers[i] = FExtra.Number(id, column).value_or(std::numeric_limits<qint64>::min());
-            else
-                texts[i] = FExtra.Text(id, column);
-        }
-    }
-    const auto compare = [&](int x, int y) {
-        if (!fromDatabase)
-            return CompareNodes(*FRecords[size_t(x)], *FRecords[size_t(y)], column);
-        if (numeric)
-            return numbers[size_t(x)] == numbers[size_t(y)] ? 0 : (numbers[size_t(x)] < numbers[size_t(y)] ? -1 : 1);
-        return CompareTextFolded(texts[size_t(x)], texts[size_t(y)]);
-    };
+    std::vector<qint64> numbers;
+    bool higherFirst = false;
     {
         TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
-        // Only the strict part of the comparison decides: two records come in a
-        // fixed order only when each comparison agrees. The status rule never
-        // answers "equal", so two equal codes would each come "before" the other,
-        // which no sort algorithm may be given; here they keep their order.
-        const auto before = [&compare](int x, int y) { return compare(x, y) < 0 && compare(y, x) >= 0; };
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(order_.begin(), order_.end(), before);
+        const bool fromDatabase = IsDatabaseColumn(column) && !(column == colServerRetries && !FExtra.IsLoaded(column));
+        const bool numeric = ResultColumnInfo(column).Numeric;
+        if (numeric)
+            numbers.resize(n);
         else
-            std::stable_sort(order_.begin(), order_.end(), [&before](int x, int y) { return before(y, x); });
+            texts.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const TURLNodeTreeData &r = *FRecords[i];
+            if (fromDatabase && numeric) // a row without a value comes first in ascending order
+                numbers[i] = FExtra.Number(r.DataSetID, column).value_or(std::numeric_limits<qint64>::min());
+            else if (fromDatabase)
+                texts[i] = FoldedText(FExtra.Text(r.DataSetID, column));
+            else if (column == colHTTPStatus)
+                numbers[i] = r.URLHttpStatus;
+            else if (column == colServerRetries)
+                numbers[i] = r.URLRetryCount;
+            else
+                texts[i] = FoldedText(GetText(r, column));
+        }
+        higherFirst = column == colHTTPStatus;
     }
+    const auto before = [&](int x, int y) {
+        if (!numbers.empty())
+            return higherFirst ? numbers[size_t(x)] > numbers[size_t(y)] : numbers[size_t(x)] < numbers[size_t(y)];
+        return texts[size_t(x)] < texts[size_t(y)];
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), before);
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&before](int x, int y) { return before(y, x); });
     std::vector<TURLNodeTreeData *> sorted(FRecords.size());
     for (size_t i = 0; i < order_.size(); ++i)
         sorted[i] = FRecords[size_t(order_[i])];

@@ -67,7 +67,8 @@ public:
     const TResultExtraValues &ExtraValues() const { return FExtra; }
 
     // Shows only the rows the filter accepts; searched are the columns whose
-    // text the filter's text is looked for in, besides the URL.
+    // text the filter's text is looked for in, besides the URL (columns of
+    // numbers are not searched).
     void SetFilter(const TResultFilter &filter, const QList<int> &searchedColumns);
     const TResultFilter &Filter() const { return FFilter; }
     // Applies the filter again to every row (their status changes while a crawl runs).
@@ -85,6 +86,8 @@ public:
 
 private:
     bool Accepts(const TURLNodeTreeData &record) const;
+    // The text columns among columns, the URL left out (the filter always looks there).
+    static QList<int> TextColumns(const QList<int> &columns);
     // Makes the change, then rebuilds the rows shown from FRecords, keeping
     // persistent indexes on their records.
     void RebuildShown(const std::function<void()> &change = {});

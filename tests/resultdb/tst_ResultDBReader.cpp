@@ -169,6 +169,23 @@ TEST_P(ResultDBReader, WalksTheURLRowsAndCountsTheirReferringLinks)
     db.ForEachURLRow({"ID"}, [&seen](const QSqlQuery &) { return ++seen < 2; });
     EXPECT_EQ(seen, 2) << "the walk stops when asked";
 
+    // Texts read as their beginnings: cut to the length, whole when shorter,
+    // non-ASCII characters counted as characters; numbers as they are.
+    for (int length : {12, 30, 10000}) { // the last beyond the longest that is read
+        QStringList cut;
+        db.ForEachURLRow({"ID", "TITLE", "HTTPSTATUS"}, [&cut](const QSqlQuery &query) {
+            cut << query.value(1).toString();
+            EXPECT_EQ(query.value(2).toInt(), 200);
+            return true;
+        }, length);
+        cut.sort();
+        QStringList expectedCut;
+        for (const QString &title : expected)
+            expectedCut << title.left(std::min(length, TResultDBReader::MaxTextLength));
+        expectedCut.sort();
+        EXPECT_EQ(cut, expectedCut) << length;
+    }
+
     // Every URL is linked from the start page once, the second one from a.html as well.
     const auto counts = db.ReferringLinkCounts();
     ASSERT_EQ(counts.size(), size_t(StoredURLs.size()));
