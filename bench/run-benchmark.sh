@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
 # Crawl benchmark: a synthetic site (20 000 pages by default) served by nginx on
 # 127.0.0.1, crawled once by quillet-cli (10 threads) and once by wget --spider.
-# Prints both wall times, their ratio and the peak memory of each. Every outside
-# service of the crawl points at a closed port on 127.0.0.1.
+# Prints both wall times, their ratio and the peak memory of each, then times
+# looking up 1 000 of the crawled URLs by their text in the result database.
+# With --window it also crawls the site once more in the real main window
+# (offscreen) and measures how long the window's thread is ever kept waiting.
+# With --detail-windows it opens the detail windows offscreen on the crawl's
+# database: the link data of the start page, of an image that 200 pages link
+# to, of a page and of the style sheet that every page links to, and the
+# domain data (target: under 1 s each but the style sheet's).
+# Every outside service of the crawl points at a closed port on 127.0.0.1.
 #
-#   bench/run-benchmark.sh [--pages N] [--port P]
+#   bench/run-benchmark.sh [--pages N] [--port P] [--window] [--detail-windows]
 #
 # Targets on the 2-core machine: every page and image analysed and stored,
-# wall time at most 2 x wget's, peak memory at most 200 MB.
+# wall time at most 2 x wget's, peak memory at most 200 MB; 1 000 lookups in
+# under 0.5 s; no stall of the window over 100 ms.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 pages=20000
 port=8080
+window=0
+detail=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --pages) pages="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
+    --window) window=1; shift ;;
+    --detail-windows) detail=1; shift ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -107,4 +119,25 @@ SQL
   echo "stored:      $(FIREBIRD_LOCK="$work/fblock" isql-fb -q -user SYSDBA -i "$work/count.sql" "$database" 2>&1 |
                        awk 'NF == 2 { printf "%s %s  ", $1, $2 }')"
   echo "             (the site: $pages pages, with / and /index.html two URLs of one page, and 100 images)"
+fi
+
+# Finding rows by their URL text, through the reader's index.
+if [ -f "$database" ]; then
+  echo
+  "$top/build/bench/quillet-bench-lookup" "$database" 1000 || true
+fi
+
+if [ "$window" = 1 ]; then
+  echo
+  echo "Crawling in the main window (offscreen) ..."
+  mkdir -p "$work/home-window/Documents"
+  HOME="$work/home-window" XDG_CONFIG_HOME="$work/home-window/.config" QT_QPA_PLATFORM=offscreen \
+    "$top/build/bench/quillet-bench-window" "$base/" 10 || true
+fi
+
+if [ "$detail" = 1 ] && [ -f "$database" ]; then
+  echo
+  echo "Opening the detail windows (offscreen) ..."
+  QT_QPA_PLATFORM=offscreen "$top/build/bench/quillet-bench-detailwindows" "$database" "$base/" \
+    "$base/img/i1.png" "$base/s1/p1.html" "$base/style.css" 2>/dev/null || true
 fi

@@ -174,8 +174,12 @@ void TDomainCrawler::Start()
     QDir().mkpath(QFileInfo(FResultDataBaseFileName).absolutePath());
     PrepareFirebirdEmbeddedDB();
 
-    AddRootURLItem();
-    UpdateSettings();
+    // Rows written while the window's messages keep running (opening a
+    // connection alone can take the engine a noticeable time).
+    RunWithMessages([this] {
+        AddRootURLItem();
+        UpdateSettings();
+    });
     // The domain worker starts at once, before the URL workers.
     FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
@@ -200,8 +204,11 @@ void TDomainCrawler::Start()
 
 void TDomainCrawler::PrepareFirebirdEmbeddedDB()
 {
-    ProgramDatabases::CreateDatabaseFile(FResultDataBaseFileName, FDatabasePassword);
-    {
+    // Creating the file and its tables takes the engine a few hundred
+    // milliseconds: done on a thread of its own while the window's messages
+    // keep running. A failure to create or open the file reaches the caller.
+    RunWithMessages([this] {
+        ProgramDatabases::CreateDatabaseFile(FResultDataBaseFileName, FDatabasePassword);
         const TConnectionDefinition creation = ProgramDatabases::Definition(
             CreationConnectionName, FResultDataBaseFileName, FDatabasePassword, ProgramDatabases::omCreate);
         TDBConnection connection(creation);
@@ -211,7 +218,7 @@ void TDomainCrawler::PrepareFirebirdEmbeddedDB()
                 LogControllerError(statement.ErrorCode, SQLErrorText(query),
                                    statement.IdentifierTable ? QStringLiteral(" | CreateTable Identifer") : QString());
         }
-    }
+    });
     WaitWithMessages(500);
 
     TConnectionDefinition definition = ProgramDatabases::Definition(
@@ -356,13 +363,16 @@ void TDomainCrawler::UpdateStatistics()
 
 void TDomainCrawler::StopCrawlThreads()
 {
+    // Every wait below lets pending window messages run: the window stays
+    // responsive while the threads finish what they are doing.
+    const auto finished = [](QThread *thread) { return [thread] { return thread->isFinished(); }; };
     // The domain worker finishes its analysis first (every step of it is
     // bounded); only then is it ended, before the distributor.
     if (FDomainWorkerThread) {
-        while (!FDomainWorkerThread->WaitForAnalysisDone(25)) {
-        }
+        WaitWithMessagesUntil([this] { return FDomainWorkerThread->WaitForAnalysisDone(1); });
         FDomainWorkerThread->requestInterruption();
         FDomainWorkerThread->AbortRequest();
+        WaitWithMessagesUntil(finished(FDomainWorkerThread));
         FDomainWorkerThread->wait();
         delete FDomainWorkerThread;
         FDomainWorkerThread = nullptr;
@@ -370,6 +380,7 @@ void TDomainCrawler::StopCrawlThreads()
     if (FURLDistributorThread) {
         FURLDistributorThread->requestInterruption();
         NotifyChange();
+        WaitWithMessagesUntil(finished(FURLDistributorThread));
         FURLDistributorThread->wait();
         delete FURLDistributorThread;
         FURLDistributorThread = nullptr;
@@ -380,13 +391,21 @@ void TDomainCrawler::StopCrawlThreads()
         (*it)->requestInterruption();
         (*it)->AbortRequest();
     }
-    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it) {
+        WaitWithMessagesUntil(finished(*it));
         (*it)->wait();
+    }
     for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
         delete *it;
     URLWorkerThreadPool.clear();
     // Everything the workers handed over is written and committed before the
     // statistics row.
+    for (TResultWriter *writer : {FResultWriter.get(), FLinkRowWriter.get()}) {
+        if (!writer)
+            continue;
+        writer->RequestFinish();
+        WaitWithMessagesUntil(finished(writer));
+    }
     FResultWriter.reset();
     FLinkRowWriter.reset();
 }
@@ -429,7 +448,7 @@ void TDomainCrawler::Stop()
     FProgressData->FActiveThreads = 0;
     FStopTime = QDateTime::currentDateTime();
     FNeededTime = FStartTime.msecsTo(FStopTime);
-    UpdateStatistics();
+    RunWithMessages([this] { UpdateStatistics(); });
     // Every thread has closed its own connection by now; nothing stays open.
     FStatus = 0;
     PostCrawlMessage(FFormHandle, WM_PROGRESS);

@@ -94,12 +94,17 @@ void TResultWriter::Submit(TPageWrite page)
 
 void TResultWriter::Finish()
 {
+    RequestFinish();
+    wait();
+}
+
+void TResultWriter::RequestFinish()
+{
     {
         std::lock_guard<std::mutex> lock(FLock);
         FFinishing = true;
     }
     FWork.notify_all();
-    wait();
 }
 
 void TResultWriter::run()

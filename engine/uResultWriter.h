@@ -56,6 +56,8 @@ public:
     void Submit(TPageWrite page);
     // Writes everything queued, commits and ends the thread.
     void Finish();
+    // The same without waiting: the thread ends by itself (isFinished()).
+    void RequestFinish();
 
     static constexpr std::chrono::milliseconds CommitInterval{250};
     static constexpr size_t MaxQueuedPages = 64;

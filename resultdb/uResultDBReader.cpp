@@ -168,28 +168,45 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
     std::unordered_map<QString, TRow> found;
     if (urls.isEmpty())
         return found;
-    if (HasURLIndex()) {
-        for (const QString &url : urls)
-            if (!found.count(url))
-                if (auto row = URLRowByURL(url, columns))
-                    found.emplace(url, std::move(*row));
-        return found;
-    }
-    // Without the index every lookup reads the whole table: read it once.
     const QSet<QString> wanted(urls.begin(), urls.end());
     QStringList selected = columns;
     if (!selected.isEmpty() && !selected.contains(QStringLiteral("URL")))
         selected << QStringLiteral("URL");
-    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(ColumnList(selected)), {},
+    const auto keep = [&](const QSqlQuery &query) {
+        const QSqlRecord record = query.record();
+        const QString url = query.value(record.indexOf(QStringLiteral("URL"))).toString();
+        if (wanted.contains(url) && !found.count(url)) {
+            TRow row;
+            for (int i = 0; i < record.count(); ++i)
+                row.insert(record.fieldName(i).trimmed(), query.value(i));
+            found.emplace(url, std::move(row));
+        }
+        return true;
+    };
+    if (HasURLIndex()) {
+        // Many keys per statement: a list of a few thousand rows costs a few
+        // dozen statements instead of one each. The text decides, as ever.
+        constexpr int KeysPerStatement = 128;
+        const QStringList distinct(wanted.begin(), wanted.end());
+        for (qsizetype first = 0; first < distinct.size(); first += KeysPerStatement) {
+            const qsizetype count = std::min<qsizetype>(KeysPerStatement, distinct.size() - first);
+            QStringList names;
+            QVariantMap params;
+            for (qsizetype i = 0; i < count; ++i) {
+                const QString name = QStringLiteral(":H%1").arg(i);
+                names << name;
+                params.insert(name, URLHash(distinct[first + i]));
+            }
+            ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE URLHASH IN (%2) ORDER BY ID + 0")
+                           .arg(ColumnList(selected), names.join(QStringLiteral(", "))),
+                       params, keep);
+        }
+        return found;
+    }
+    // Without the index every lookup reads the whole table: read it once.
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable ORDER BY ID").arg(ColumnList(selected)), {},
                [&](const QSqlQuery &query) {
-                   const QSqlRecord record = query.record();
-                   const QString url = query.value(record.indexOf(QStringLiteral("URL"))).toString();
-                   if (wanted.contains(url) && !found.count(url)) {
-                       TRow row;
-                       for (int i = 0; i < record.count(); ++i)
-                           row.insert(record.fieldName(i).trimmed(), query.value(i));
-                       found.emplace(url, std::move(row));
-                   }
+                   keep(query);
                    return found.size() < size_t(wanted.size());
                });
     return found;
@@ -283,9 +300,11 @@ QString TResultDBReader::PageSourceByURL(const QString &url)
 
 std::vector<TResultDBReader::TRow> TResultDBReader::LinkRowsTo(const QString &url, const QStringList &columns)
 {
+    // "ID + 0": ordered after the lookup; ordered by the key itself, the
+    // engine would walk the whole key index instead of using URLHASH.
     const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ").arg(ColumnList(columns));
     if (HasURLIndex())
-        return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID"),
+        return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID + 0"),
                     {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}});
     return Rows(select + QStringLiteral("WHERE URL = :URL ORDER BY ID"), {{QStringLiteral(":URL"), url}});
 }

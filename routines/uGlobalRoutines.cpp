@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+
+#include <exception>
+#include <memory>
 
 #include <array>
 #include <bitset>
@@ -360,6 +364,18 @@ QString GetSpecialFolderPath(QStandardPaths::StandardLocation folderId)
     return QStandardPaths::writableLocation(folderId);
 }
 
+bool WriteOwnerOnlyFile(const QString &fileName, const QByteArray &data)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (file.write(data) != data.size())
+        return false;
+    return file.commit();
+}
+
 qint64 GetFileSize64(const QString &fileName)
 {
     if (fileName.isEmpty())
@@ -431,4 +447,36 @@ void WaitWithMessages(int milliseconds)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     while (!deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void WaitWithMessagesUntil(const std::function<bool()> &done)
+{
+    if (!QAbstractEventDispatcher::instance()) {
+        while (!done())
+            QThread::msleep(2);
+        return;
+    }
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(2);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void RunWithMessages(const std::function<void()> &work)
+{
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    thread->start();
+    WaitWithMessagesUntil([&thread] { return thread->isFinished(); });
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // A 24-bit colour ordered blue-green-red from the high byte down (0x00BBGGRR),
 // the form in which colours are stored in the settings file and the databases.
 using TColor = quint32;
@@ -53,10 +55,24 @@ TColor GetChartColor(int index, TColor defaultColor);
 // --- Files, folders and system ----------------------------------------------
 QString GetSpecialFolderPath(QStandardPaths::StandardLocation folderId);
 qint64 GetFileSize64(const QString &fileName);
+// Replaces fileName with data as a whole: the new content takes the old file's
+// place only once it is complete, so a failed write leaves the previous file
+// intact. The file is readable and writable by its owner only (it may hold
+// passwords) before any byte goes in. False when it could not be written.
+bool WriteOwnerOnlyFile(const QString &fileName, const QByteArray &data);
 void DeleteFilesInFolder(const QString &folder, const QString &mask, bool recursive);
 bool DeleteFolder(const QString &path);
 // Waits while pending events keep running. User-interface thread only.
 void WaitWithMessages(int milliseconds);
+// Waits until done() answers true (asked every few milliseconds) while pending
+// events keep running, so that a window stays responsive during the wait.
+// Without an event dispatcher (a thread of its own) it only waits.
+void WaitWithMessagesUntil(const std::function<bool()> &done);
+// Runs work on a thread of its own and waits for it with WaitWithMessagesUntil:
+// for blocking work (database files, connections) that the user-interface
+// thread must wait for without freezing. An exception of work is thrown again
+// here. work must not touch widgets.
+void RunWithMessages(const std::function<void()> &work);
 
 // --- Network -------------------------------------------------------------------
 bool IsInternetConnected();

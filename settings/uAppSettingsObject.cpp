@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -58,6 +58,8 @@ const char MakerFolderName[] = "Varnholt";
 const char IdentifierSection[] = "Identifier";
 const char ApplicationSection[] = "Application";
 
+} // namespace
+
 const QStringList &DefaultUserAgents()
 {
     static const QStringList agents = {
@@ -69,6 +71,13 @@ const QStringList &DefaultUserAgents()
     };
     return agents;
 }
+
+TLanguageID LanguageOfLocale(const QLocale &locale)
+{
+    return locale.language() == QLocale::German ? lIdGerman : lIdEnglish;
+}
+
+namespace {
 
 // Keys of the result-view columns shown when the user has chosen none.
 const QStringList &DefaultColumnKeys()
@@ -565,22 +574,6 @@ void SaveProgramSection(const S &s, CSimpleIniA &ini, const char *section)
     }
 }
 
-// Replaces the file as a whole: the new content takes the old file's place only
-// once it is complete, so a failed write leaves the previous settings intact.
-// The file holds passwords in clear, so it is made readable and writable by its
-// owner only before any byte goes in.
-bool WriteOwnerOnlyFile(const QString &fileName, const std::string &data)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    if (file.write(data.data(), qint64(data.size())) != qint64(data.size()))
-        return false;
-    return file.commit();
-}
-
 } // namespace
 
 // --- TApplicationSettingsObject -----------------------------------------------------
@@ -634,8 +627,11 @@ void TApplicationSettingsObject::BuildFolderTree()
 bool TApplicationSettingsObject::LoadSettings()
 {
     IsAppOnline = IsInternetConnected();
-    if (!QFileInfo::exists(SettingsFileName))
+    if (!QFileInfo::exists(SettingsFileName)) {
+        // A first start speaks the desktop's language; the stored choice wins from then on.
+        FCurrentLanguageID = LanguageOfLocale(QLocale());
         return SaveSettings();
+    }
 
     // A file that cannot be read or parsed counts as empty: every key takes its
     // default, and the file is left alone so that nothing of it is lost.
@@ -681,7 +677,8 @@ bool TApplicationSettingsObject::SaveSettings()
     std::string data;
     if (ini.Save(data) < 0)
         return false;
-    return WriteOwnerOnlyFile(SettingsFileName, data);
+    // The file holds passwords in clear.
+    return WriteOwnerOnlyFile(SettingsFileName, QByteArray::fromStdString(data));
 }
 
 void TApplicationSettingsObject::LoadHTMLTagListFromDB()
@@ -707,6 +704,18 @@ bool TApplicationSettingsObject::SetProgramKey(const QString &key, const QString
         }
     }
     return false;
+}
+
+QString TApplicationSettingsObject::ProgramKeyDefault(const QString &key)
+{
+    const QByteArray name = key.toUtf8();
+    for (const TProgramKey &k : ProgramKeys) {
+        if (!IsScalar(k)
+            || (qstricmp(name.constData(), k.Name) != 0 && qstricmp(name.constData(), FileKeyName(k)) != 0))
+            continue;
+        return k.Type == TKeyType::Text ? QString::fromUtf8(k.TextDefault) : QString::number(k.Default);
+    }
+    return QString();
 }
 
 QStringList TApplicationSettingsObject::ProgramKeyNames() const

@@ -5,11 +5,14 @@
 // that keeps them between runs. Used from the user-interface thread only; the
 // crawl controller copies what it needs before its threads start.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include "uGlobalRoutines.h"
 #include "uProgramDatabases.h" // DefaultDatabasePassword
+
+class QLocale;
 
 enum TLanguageID { lIdGerman, lIdEnglish };
 
@@ -43,6 +46,13 @@ enum TUpdateIntervall { uiNone, uiStartUp, uiDaily, uiWeekly, uiMonthly };
 // Inserts item at its sorted place; false (and no change) when already held.
 bool AddToSortedList(QStringList &list, const QString &item);
 bool SortedListContains(const QStringList &list, const QString &item);
+
+// The five user agents a first start offers, in their order.
+const QStringList &DefaultUserAgents();
+
+// The language a first start (no settings file yet) shows for a desktop
+// locale: German for German locales, English for all others.
+TLanguageID LanguageOfLocale(const QLocale &locale);
 
 class TApplicationSettingsObject
 {
@@ -78,6 +88,9 @@ public:
     bool SetProgramKey(const QString &key, const QString &value);
     // The keys SetProgramKey accepts, in the order of the settings file.
     QStringList ProgramKeyNames() const;
+    // The text a key of the program's section takes when the file lacks it
+    // ("1"/"0" for switches); empty for an unknown key.
+    static QString ProgramKeyDefault(const QString &key);
 
     // --- Folders ---------------------------------------------------------
     QString ApplicationFolder;
@@ -100,6 +113,10 @@ public:
     TLanguageID FCurrentLanguageID = lIdGerman;
     TUpdateIntervall FUpdateIntervall = uiStartUp;
     TExtendedURLFormType FExtendedURLFormType = efdtNone;
+    // The last completed update and the version it brought; invalid and empty
+    // until an update has run. Shown by the settings dialog.
+    QDateTime FLastUpdate;
+    QString FLastVersion;
 
     // --- History ---------------------------------------------------------
     QStringList QuilletURLHistory;

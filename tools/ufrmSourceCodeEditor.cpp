@@ -395,6 +395,21 @@ void TfrmSourceCodeEditor::LoadSource(const QString &Source, bool IsWebSource)
     FFetch->start();
 }
 
+void TfrmSourceCodeEditor::ShowStoredSource(QWidget *parent, const QString &source, const QString &url,
+                                            const QString &mimeType)
+{
+    TfrmSourceCodeEditor window(parent);
+    window.ShowSource(source, url, mimeType);
+    window.exec();
+}
+
+void TfrmSourceCodeEditor::ShowLiveSource(QWidget *parent, const QString &url)
+{
+    TfrmSourceCodeEditor window(parent);
+    window.LoadSource(url, true);
+    window.exec();
+}
+
 bool TfrmSourceCodeEditor::IsFetching() const
 {
     return FFetch != nullptr;

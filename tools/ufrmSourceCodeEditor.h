@@ -52,6 +52,13 @@ public:
     void btnGermanClick();
     void btnEnglishClick();
 
+    // What a window's two source actions do: the window with a stored source,
+    // or with the page fetched now, shown modally and freed. The caller
+    // re-applies its language afterwards.
+    static void ShowStoredSource(QWidget *parent, const QString &source, const QString &url,
+                                 const QString &mimeType = QString());
+    static void ShowLiveSource(QWidget *parent, const QString &url);
+
     // Cancels a live fetch in progress.
     void CancelFetch();
     bool IsFetching() const;

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QPainter>
+#include <QPieLegendMarker>
 #include <QPieSlice>
 
 namespace {
@@ -13,10 +14,32 @@ namespace {
 // The caption is kept apart from the label, which also shows the percentage.
 const char *const CaptionProperty = "quilletCaption";
 
-void Label(QPieSlice *slice)
+QString PercentText(const QPieSlice *slice)
+{
+    return QString::number(slice->percentage() * 100, 'f', 1) + QStringLiteral(" %");
+}
+
+// The slice shows its percentage beside it (short, so it is never cut off);
+// its legend entry shows the caption with the percentage.
+void Label(QChart *chart, QPieSlice *slice)
 {
     const QString caption = slice->property(CaptionProperty).toString();
-    slice->setLabel(QStringLiteral("%1 (%2 %)").arg(caption, QString::number(slice->percentage() * 100, 'f', 1)));
+    slice->setLabel(PercentText(slice));
+    for (QLegendMarker *marker : chart->legend()->markers(slice->series()))
+        if (auto *pieMarker = qobject_cast<QPieLegendMarker *>(marker); pieMarker && pieMarker->slice() == slice)
+            pieMarker->setLabel(QStringLiteral("%1 (%2)").arg(caption, PercentText(slice)));
+}
+
+// The legend sits at the top right corner, over the chart's free space.
+void PlaceLegend(QChart *chart)
+{
+    QLegend *legend = chart->legend();
+    const QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
+    const QRectF area = chart->rect();
+    const qreal width = qMin(size.width(), area.width() / 2);
+    legend->setGeometry(QRectF(area.right() - width - 8, area.top() + 8 + (chart->title().isEmpty() ? 0 : 24),
+                               width, qMin(size.height(), area.height() - 16)));
+    legend->update();
 }
 
 } // namespace
@@ -26,7 +49,6 @@ QChart *CreatePieChart(const QString &title, const std::vector<TPieSlice> &slice
     auto *chart = new QChart;
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setShowToolTips(true);
     chart->setBackgroundRoundness(0);
     auto *series = new QPieSeries;
@@ -42,14 +64,17 @@ QChart *CreatePieChart(const QString &title, const std::vector<TPieSlice> &slice
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelOutside);
     }
+    series->setPieSize(0.6);
+    series->setHorizontalPosition(0.38);
+    chart->addSeries(series);
     // Percentages are known once every slice is in.
     for (QPieSlice *slice : series->slices())
-        Label(slice);
-    series->setPieSize(0.6);
-    chart->addSeries(series);
-    // The legend sits at the top right: aligned right, its items from the top.
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setContentsMargins(0, 0, 0, 0);
+        Label(chart, slice);
+    QLegend *legend = chart->legend();
+    legend->detachFromChart();
+    legend->setBackgroundVisible(false);
+    QObject::connect(chart, &QGraphicsWidget::geometryChanged, chart, [chart] { PlaceLegend(chart); });
+    PlaceLegend(chart);
     return chart;
 }
 
@@ -71,7 +96,7 @@ void SetPieSliceCaptions(QChart *chart, const QStringList &captions)
     const QList<QPieSlice *> slices = pie->slices();
     for (int i = 0; i < slices.size() && i < captions.size(); ++i) {
         slices[i]->setProperty(CaptionProperty, captions[i]);
-        Label(slices[i]);
+        Label(chart, slices[i]);
     }
 }
 

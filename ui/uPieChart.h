@@ -1,8 +1,9 @@
 #pragma once
 // The program's pie charts, one look for every window and report: a flat pie
 // whose slices take the colours of the chart palette in the order they are
-// added (a 19th slice and later take the caller's default colour), a legend
-// at the top right, and each slice captioned with its text and percentage.
+// added (a 19th slice and later take the caller's default colour), each slice
+// marked with its percentage, and a legend at the top right that gives each
+// slice's caption with its percentage.
 // User-interface thread only (Qt Charts needs a QApplication; offscreen is enough).
 
 #include <QChart>

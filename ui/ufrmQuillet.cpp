@@ -14,8 +14,12 @@
 #include "uResultTreeView.h"
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
+#include "uFTPConnections.h"
 #include "uStatusPanelTexts.h"
+#include "ufrmExtendedDomainData.h"
+#include "ufrmExtendedLinkData.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmSettingsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,6 +121,9 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
 
     DomainCrawler = new TDomainCrawler;
     AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
+    FTPConnections->Initialize();
+    FTPConnections->LoadConnections();
 
     FDefaultMailClient = QueryDefaultMailClient;
     FChooseResultDatabase = [this] {
@@ -151,9 +158,8 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSpiderSettings,        acReportSettings,     acShowLinkItemData,
-                           acShowDomainData,        acSaveImagesToFolder, acGenerateAnalysisReport,
-                           acGenerateURLReport,     acGenerateDomainReport, acLaunchUpdateManager};
+    FUnavailableActions = {acSaveImagesToFolder, acGenerateAnalysisReport, acGenerateURLReport,
+                           acGenerateDomainReport, acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -208,6 +214,10 @@ void TfrmQuillet::CreateActions()
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
     connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acShowLinkItemData, &QAction::triggered, this, &TfrmQuillet::acShowLinkItemDataExecute);
+    connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
+    connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
+    connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -473,6 +483,24 @@ void TfrmQuillet::btnEnglishClick()
     SetLanguage(lIdEnglish);
 }
 
+void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
+{
+    if (!AppSettings || FClosing)
+        return;
+    {
+        TfrmSettings frmSettings(this);
+        frmSettings.BuildSettingsTree();
+        frmSettings.LoadSettings();
+        if (reportOptions)
+            frmSettings.SetSettingsMode(smReport);
+        frmSettings.exec();
+    }
+    // The dialog may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
+}
+
 void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
 {
     if (AppSettings)
@@ -576,13 +604,14 @@ void TfrmQuillet::UpdateButtons()
 {
     if (!FResultModel)
         return;
-    const int rows = FResultModel->rowCount();
+    // Every row held counts for the domain; the filter only hides rows.
+    const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
     if (AppSettings && ActionAvailable(acLaunchUpdateManager))
         acLaunchUpdateManager->setEnabled(true);
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);
-    EnableAction(acSaveImagesToFolder, rows > 0);
+    EnableAction(acSaveImagesToFolder, shown > 0);
     // A crawl or a reload owns the controller: nothing may reset it meanwhile.
     const bool idle = DomainCrawler && DomainCrawler->FStatus == 0 && AppSettings && AppSettings->FAppMode == amIdle &&
                       !Busy();
@@ -626,8 +655,10 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     const TURLNodeTreeData *record = FResultModel->Record(index.row());
     if (!record || !DomainCrawler)
         return;
-    if (DomainCrawler->FStatus == 0)
-        return; // the link data window opens here once it exists
+    if (DomainCrawler->FStatus == 0 && !Busy()) {
+        ShowLinkDataOf(record);
+        return;
+    }
     QString url;
     {
         std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
@@ -639,6 +670,88 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     }
     // Path, document and query are percent-encoded; scheme, host and port stay.
     OpenURLOrShowAddress(this, QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()));
+}
+
+// --- Detail windows -------------------------------------------------------------------
+
+void TfrmQuillet::acShowLinkItemDataExecute()
+{
+    if (!DomainCrawler || Busy() || !vstQuilletResults->selectionModel())
+        return;
+    const QModelIndexList selected = vstQuilletResults->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        return;
+    if (const TURLNodeTreeData *record = FResultModel->Record(selected.first().row()))
+        ShowLinkDataOf(record);
+}
+
+void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
+{
+    if (!DomainCrawler || !record)
+        return;
+    qint64 id = -1;
+    QString url, mimeType;
+    {
+        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        if (lock)
+            lock->lock();
+        id = record->DataSetID;
+        url = record->URL;
+        mimeType = record->URLMimeType;
+        if (lock)
+            lock->unlock();
+    }
+    TBusyScope busy(*this);
+    bool found = false;
+    QString failure;
+    TfrmExtendedLinkData window(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        found = window.ShowLinkData(id, url, DomainCrawler->FAnalyseURL, mimeType,
+                                    DomainCrawler->FResultDataBaseFileName);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isNull())
+        ShowMessageDialog(this, mkError, failure);
+    else if (!found)
+        // The row's own URL names what could not be found.
+        ShowMessageDialog(this, mkError,
+                          Res("Could not retrieve the URL data from the database for this URL.") +
+                              QStringLiteral("\n\r\n\r") + url);
+    else
+        window.exec();
+    // The window may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::acShowDomainDataExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->RecordCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    TBusyScope busy(*this);
+    TfrmExtendedDomainData window(this);
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window.ShowDomainData(DomainCrawler->FResultDataBaseFileName, DomainCrawler->FAnalyseURL);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (failure.isNull())
+        window.exec();
+    else
+        ShowMessageDialog(this, mkError, failure);
+    SetLanguage(AppSettings->FCurrentLanguageID);
 }
 
 void TfrmQuillet::ClearResultView()
@@ -1144,6 +1257,9 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             --FBusyDepth;
         }
     }
+    // An open settings dialog ends as with Cancel before the settings it edits go.
+    if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
+        settings->reject();
     FClosing = true;
     FreeProcessObjects();
     e->accept();
@@ -1167,6 +1283,11 @@ void TfrmQuillet::FreeProcessObjects()
         DomainCrawler->FFormHandle = nullptr;
         DomainCrawler->FCancelled = true;
         DomainCrawler->Stop();
+    }
+    if (FTPConnections) {
+        FTPConnections->SaveConnections();
+        delete FTPConnections;
+        FTPConnections = nullptr;
     }
     if (AppSettings) {
         AppSettings->SaveSettings();

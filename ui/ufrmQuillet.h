@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of the process-wide objects (the crawl controller
-// DomainCrawler and the settings AppSettings), the start-URL field, the crawl
+// DomainCrawler, the settings AppSettings and the FTP connections
+// FTPConnections), the start-URL field, the crawl
 // actions, the status bar with the crawl's progress and the result view.
 
 #include "uAppSettingsObject.h"
@@ -50,6 +51,8 @@ public:
     void acGetSiteStructureExecute();
     void acStopProcessingExecute();
     void acLoadAnalyseDBExecute();
+    void acShowLinkItemDataExecute();
+    void acShowDomainDataExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file. A file that is
     // no result database is refused with a message before anything changes.
     void LoadAnalyseDB(const QString &fileName);
@@ -58,6 +61,9 @@ public:
     void OpenResultFileArgument(const QString &argument);
     void btnGermanClick();
     void btnEnglishClick();
+    // The settings dialog, on its first topic or, for the report options, on
+    // the report topic (which this program does not have: no topic then).
+    void ShowSettingsDialog(bool reportOptions);
 
     // --- Controls -----------------------------------------------------------
     QTabWidget *tbpMainPager = nullptr;
@@ -147,6 +153,9 @@ private:
     void OpenMakerPage(const QString (&page)[2]);
     void EMailContact();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
+    // The link data window of a result row, shown modally; the message of a
+    // row without data (or of a file that cannot be read) otherwise.
+    void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
     void CreateResultViewExtras(QVBoxLayout *structure);
     void ResultFilterChanged();

@@ -4,6 +4,7 @@
 #include "uAppSettingsObject.h"
 #include "uCrawlRunner.h"
 #include "uDomainCrawler32.h"
+#include "uFixtureSite.h"
 #include "uLoopbackServices.h"
 #include "uResultDBReader.h"
 #include "uTestHTTPServer.h"
@@ -17,24 +18,6 @@
 #include <map>
 
 namespace {
-
-const QString SiteFolder = QStringLiteral(QUILLET_FIXTURES_DIR "/site");
-
-QByteArray ReadSiteFile(const std::string &path)
-{
-    QFile f(SiteFolder + QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::string ContentTypeOf(const std::string &path)
-{
-    if (path.ends_with("latin1.html")) return "text/html; charset=windows-1252";
-    if (path.ends_with(".html") || path == "/") return "text/html; charset=UTF-8";
-    if (path.ends_with(".css")) return "text/css";
-    if (path.ends_with(".png")) return "image/png";
-    if (path.ends_with(".xml")) return "application/xml";
-    return "application/octet-stream";
-}
 
 // The fixture site: files of the site folder plus scripted answers.
 class TFixtureSite
@@ -71,15 +54,7 @@ public:
             Server.Stalls().Wait(std::chrono::milliseconds(300));
             res.set_content("<html><head><title>Slow</title></head></html>", "text/html; charset=UTF-8");
         });
-        s.Get(R"(/(.*))", [](const httplib::Request &req, httplib::Response &res) {
-            const std::string path = req.path == "/" ? "/index.html" : req.path;
-            const QByteArray body = ReadSiteFile(path);
-            if (body.isEmpty()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(body.toStdString(), ContentTypeOf(path));
-        });
+        ServeFixtureSiteFiles(s);
         return Server.Start();
     }
 };

@@ -133,6 +133,25 @@ TEST_P(ResultDBReader, FindsManyURLsAtOnce)
     EXPECT_EQ(rows.at(StoredURLs[1]).value("TITLE").toString(), QStringLiteral("title of ") + StoredURLs[1]);
 }
 
+// More URLs than one statement asks for at once: every one is found, once.
+TEST_F(TResultDatabaseTest, FindsMoreURLsAtOnceThanOneStatementAsksFor)
+{
+    TURLRowWriter writer(TestResultDatabaseDefinition);
+    QString error;
+    QStringList urls;
+    for (int i = 0; i < 300; ++i) {
+        urls << QStringLiteral("http://127.0.0.1/many/%1.html").arg(i);
+        ASSERT_GT(writer.InsertURLRow(urls.last(), QString(), &error), 0) << error.toStdString();
+    }
+    ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+    TResultDBReader db(FFile);
+    ASSERT_TRUE(db.HasURLIndex());
+    const auto rows = db.URLRowsByURL(urls + urls.mid(0, 10) + QStringList{"http://127.0.0.1/many/none"}, {"ID"});
+    ASSERT_EQ(rows.size(), 300u);
+    for (const QString &url : urls)
+        EXPECT_EQ(rows.count(url), 1u) << url.toStdString();
+}
+
 TEST_P(ResultDBReader, FindsThePagesThatLinkToAURLAndAStoredSource)
 {
     TResultDBReader db(FFile);

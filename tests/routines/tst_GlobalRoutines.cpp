@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -527,6 +531,29 @@ TEST(GlobalRoutinesTest, WaitWithMessagesRunsPendingEvents)
     EXPECT_TRUE(ran);
     EXPECT_GT(ticks, 0);
     EXPECT_GE(elapsed.elapsed(), 30);
+}
+
+TEST(GlobalRoutinesTest, RunWithMessagesKeepsEventsRunningAndPassesFailuresOn)
+{
+    // The work runs on another thread and waits for an event of this one,
+    // which only arrives when this thread keeps its events running.
+    std::atomic<bool> eventRan{false};
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&eventRan] { eventRan = true; }, Qt::QueuedConnection);
+    bool workThread = false;
+    RunWithMessages([&] {
+        workThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+        QDeadlineTimer deadline(5000);
+        while (!eventRan && !deadline.hasExpired())
+            QThread::msleep(1);
+    });
+    EXPECT_TRUE(workThread);
+    EXPECT_TRUE(eventRan);
+
+    EXPECT_THROW(RunWithMessages([] { throw std::runtime_error("file cannot be made"); }), std::runtime_error);
+
+    int polls = 0;
+    WaitWithMessagesUntil([&polls] { return ++polls == 3; });
+    EXPECT_EQ(polls, 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,17 @@ QByteArray SavedText(S &settings)
     EXPECT_TRUE(settings.SaveSettings());
     return ReadBytes(settings.SettingsFileName);
 }
+
+// Makes locale the program's locale (the desktop's, unless a test says otherwise) while it lives.
+class TLocaleScope
+{
+public:
+    explicit TLocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~TLocaleScope() { QLocale::setDefault(FPrevious); }
+
+private:
+    QLocale FPrevious;
+};
 
 class AppSettingsTest : public ::testing::Test
 {
@@ -344,6 +356,7 @@ const std::vector<std::string> FirstStartProgramSection = {
 
 TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
 {
+    TLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     auto first = NewSettings();
     ASSERT_FALSE(QFile::exists(SettingsFile()));
     ASSERT_TRUE(first->LoadSettings());
@@ -361,6 +374,44 @@ TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
                       "ReportsFolder=" + root + "/Reports", "ResultDBFolder=" + root + "/Results",
                       "LOGFolder=" + root + "/LOGs", "SettingsMode=1", "LanguageID=0", "UpdateIntervall=1"}));
     EXPECT_EQ(Joined(sections["Quillet"]), Joined(FirstStartProgramSection));
+}
+
+TEST_F(AppSettingsTest, FirstStartSpeaksTheDesktopsLanguageAndTheStoredChoiceWins)
+{
+    struct Case {
+        const char *Name;
+        QLocale Desktop;
+        const char *StoredFile; // nullptr: no settings file yet
+        TLanguageID Expected;
+    };
+    const std::vector<Case> cases = {
+        {"German desktop, first start", QLocale(QLocale::German, QLocale::Germany), nullptr, lIdGerman},
+        {"Austrian German desktop, first start", QLocale(QLocale::German, QLocale::Austria), nullptr, lIdGerman},
+        {"English desktop, first start", QLocale(QLocale::English, QLocale::UnitedStates), nullptr, lIdEnglish},
+        {"French desktop, first start", QLocale(QLocale::French, QLocale::France), nullptr, lIdEnglish},
+        {"C locale, first start", QLocale::c(), nullptr, lIdEnglish},
+        {"English stored on a German desktop", QLocale(QLocale::German, QLocale::Germany),
+         "[Application]\nLanguageID=1\n", lIdEnglish},
+        {"German stored on an English desktop", QLocale(QLocale::English, QLocale::UnitedKingdom),
+         "[Application]\nLanguageID=0\n", lIdGerman},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        TLocaleScope desktop(c.Desktop);
+        if (c.StoredFile)
+            WriteSettingsFile(c.StoredFile);
+        auto settings = NewSettings();
+        EXPECT_EQ(settings->FCurrentLanguageID, lIdGerman) << "the constructor's value";
+        ASSERT_TRUE(settings->LoadSettings());
+        EXPECT_EQ(settings->FCurrentLanguageID, c.Expected);
+        // The choice is stored: the next start keeps it on any desktop.
+        TLocaleScope other(LanguageOfLocale(c.Desktop) == lIdGerman ? QLocale(QLocale::English)
+                                                                    : QLocale(QLocale::German));
+        auto next = NewSettings();
+        ASSERT_TRUE(next->LoadSettings());
+        EXPECT_EQ(next->FCurrentLanguageID, c.Expected);
+    }
 }
 
 TEST_F(AppSettingsTest, NextStartReadsTheWrittenValuesBack)
@@ -613,7 +664,15 @@ TEST_F(AppSettingsTest, EveryMissingKeyYieldsItsDefault)
     for (const KeyCase &c : KeyCases()) {
         auto settings = LoadedFrom(FileWithKeys(c.Key));
         EXPECT_EQ(c.Field(*settings), c.Missing) << c.Key;
+        // The default a key's text answers is the one a missing key yields.
+        if (qstrcmp(c.Section, "Quillet") == 0) {
+            auto scrambled = LoadedFrom(FileWithKeys());
+            ASSERT_TRUE(scrambled->SetProgramKey(c.Key, S::ProgramKeyDefault(c.Key))) << c.Key;
+            EXPECT_EQ(c.Field(*scrambled), c.Missing) << c.Key;
+        }
     }
+    EXPECT_EQ(S::ProgramKeyDefault("NoSuchKey"), QString());
+    EXPECT_EQ(S::ProgramKeyDefault("usehttpstatus5xxurlcolo"), "1") << "matched without regard to case";
 }
 
 TEST_F(AppSettingsTest, EveryProgramKeyCanBeSetByName)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QLegendMarker>
 #include <QPieSlice>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,14 @@ QColor Palette(int index)
     return ColorFromTColor(GetChartColor(index, 0));
 }
 
+QStringList LegendTexts(QChart *chart)
+{
+    QStringList texts;
+    for (QLegendMarker *marker : chart->legend()->markers())
+        texts << marker->label();
+    return texts;
+}
+
 TEST(PieChart, SlicesTakeThePaletteInOrderAndEmptyOnesAreLeftOut)
 {
     // H1 and H3 headings only: two slices in the palette's first two colours.
@@ -29,10 +38,9 @@ TEST(PieChart, SlicesTakeThePaletteInOrderAndEmptyOnesAreLeftOut)
     ASSERT_EQ(pie->count(), 2);
     EXPECT_EQ(pie->slices()[0]->color(), Palette(1));
     EXPECT_EQ(pie->slices()[1]->color(), Palette(2));
-    EXPECT_EQ(pie->slices()[0]->label(), "H1 Tags (75.0 %)");
-    EXPECT_EQ(pie->slices()[1]->label(), "H3 Tags (25.0 %)");
+    EXPECT_EQ(pie->slices()[0]->label(), "75.0 %");
+    EXPECT_EQ(LegendTexts(chart.get()), QStringList({"H1 Tags (75.0 %)", "H3 Tags (25.0 %)"}));
     EXPECT_EQ(chart->title(), "H tag distribution");
-    EXPECT_EQ(chart->legend()->alignment(), Qt::AlignRight);
 
     std::unique_ptr<QChart> empty(CreatePieChart("Link distribution", {{"Internal links", 0}, {"External links", 0}}));
     EXPECT_EQ(PieSeriesOf(empty.get())->count(), 0);
@@ -53,7 +61,7 @@ TEST(PieChart, NewCaptionsKeepTheirPercentages)
 {
     std::unique_ptr<QChart> chart(CreatePieChart("Link distribution", {{"Internal links", 1}, {"External links", 3}}));
     SetPieSliceCaptions(chart.get(), {"Interne Links", "Externe Links", "ignored"});
-    EXPECT_EQ(PieSeriesOf(chart.get())->slices()[0]->label(), "Interne Links (25.0 %)");
+    EXPECT_EQ(LegendTexts(chart.get()), QStringList({"Interne Links (25.0 %)", "Externe Links (75.0 %)"}));
     EXPECT_EQ(PieSliceCaption(chart.get(), 1), "Externe Links");
     EXPECT_EQ(PieSliceCaption(chart.get(), 2), QString());
 }
@@ -72,6 +80,12 @@ TEST(PieChart, DrawsOntoAPageWithItsColours)
         for (int x = 0; x < page.width(); x += 4)
             inPaletteColour += QColor(page.pixel(x, y)) == Palette(1);
     EXPECT_GT(inPaletteColour, 200) << "the pie is drawn";
+    // The legend's marker, in the same colour, sits in the top right quarter.
+    bool markerTopRight = false;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 200; x < 400; ++x)
+            markerTopRight |= QColor(page.pixel(x, y)) == Palette(1);
+    EXPECT_TRUE(markerTopRight);
     EXPECT_EQ(chart->scene(), nullptr) << "the chart is left as it was";
 }
 

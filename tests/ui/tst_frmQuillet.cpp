@@ -699,12 +699,19 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
-    for (QAction *a : {FWindow->acSpiderSettings, FWindow->acReportSettings, FWindow->acShowLinkItemData,
-                       FWindow->acShowDomainData, FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport,
-                       FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport, FWindow->acLaunchUpdateManager})
+    for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
+                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport,
+                       FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    EXPECT_FALSE(FWindow->acShowDomainData->isEnabled());
+    for (QAction *a : {FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport,
+                       FWindow->acGenerateDomainReport})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
+    EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
+    // The detail windows exist: the domain data with rows, the link data with a selected row.
+    EXPECT_TRUE(FWindow->acShowDomainData->isEnabled());
+    EXPECT_FALSE(FWindow->acShowLinkItemData->isEnabled());
 
     struct Case {
         QAction *action;

@@ -6,7 +6,7 @@
 // crawl. Prints one line per step; the window stays responsive when each step
 // takes well under a second.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_resultview [rows]
+//   QT_QPA_PLATFORM=offscreen build/bench/quillet-bench-resultview [rows]
 
 #include "uAppSettingsObject.h"
 #include "uConnectionDefinitions.h"
