@@ -12,8 +12,7 @@ QString DownloadToFile(THTTPClient &client, const QString &url, QIODevice &targe
     bool tooLarge = false;
     download.Size = 0;
     qint64 expected = -1;
-    QElapsedTimer sinceReport;
-    sinceReport.start();
+    QElapsedTimer sinceReport; // invalid until the first report, which comes with the first piece
     const THTTPResponse response = client.Get(url, [&](QByteArrayView piece, qint64 received, qint64 total) {
         expected = total;
         if (download.MaxSize >= 0 && received > download.MaxSize) {
@@ -27,8 +26,8 @@ QString DownloadToFile(THTTPClient &client, const QString &url, QIODevice &targe
         if (download.ComputeSHA256)
             hash.addData(piece);
         download.Size = received;
-        if (download.Progress && sinceReport.elapsed() >= 40) {
-            sinceReport.restart();
+        if (download.Progress && (!sinceReport.isValid() || sinceReport.elapsed() >= 40)) {
+            sinceReport.start();
             download.Progress(received, total);
         }
         return true;
