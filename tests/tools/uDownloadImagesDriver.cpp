@@ -51,6 +51,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // As the crawl keeps its list: sorted, each type once.
+    mimeTypes.removeDuplicates();
+    mimeTypes.sort();
+
     TfrmDownloadImages window;
     window.DBFileName = args[0];
     window.MimeTypeList = mimeTypes;
