@@ -31,8 +31,8 @@ const char *UsageText =
     "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
     "        JSON Lines. The database is only read.\n"
     "\n"
-    "Exit status: 0 when the command ran to its end, 130 when a crawl was\n"
-    "cancelled (Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
+    "Exit status: 0 when the command ran to its end, 130 when it was cancelled\n"
+    "(a crawl, by Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
     "unknown setting, a missing database or a wrong argument, 1 for any other\n"
     "failure.\n";
 
