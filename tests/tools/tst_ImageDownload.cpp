@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -138,9 +139,8 @@ protected:
     // Runs the thread to its end (bounded); false when it did not end.
     static bool RunToEnd(TImageDownloader &downloader)
     {
-        QSignalSpy finished(&downloader, &QThread::finished);
         downloader.start();
-        return finished.wait(30000) || downloader.isFinished();
+        return downloader.wait(QDeadlineTimer(30000));
     }
 
     QString Target(const QString &relative) const { return FTarget.filePath("127.0.0.1/" + relative); }
@@ -244,13 +244,14 @@ TEST_F(ImageDownloaderTest, CancelWhileAServerStallsEndsAtOnceAndNoFileFollows)
     TImageDownloadJob job = Job(false);
     job.HTTP.ReadTimeOut = 60000; // the cancel, not the time-out, ends it
     TImageDownloader downloader(job);
-    QSignalSpy finished(&downloader, &QThread::finished);
     downloader.start();
     ASSERT_TRUE(FServer.StallReached.Wait(std::chrono::seconds(20)));
     QElapsedTimer timer;
     timer.start();
     downloader.Cancel();
-    ASSERT_TRUE(finished.wait(10000) || downloader.isFinished());
+    // Waiting on the thread itself: its finished signal may come before a
+    // spy could start waiting for it.
+    ASSERT_TRUE(downloader.wait(QDeadlineTimer(10000)));
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_TRUE(downloader.Cancelled());
     EXPECT_EQ(FileBytes(Target("1.png")), Bytes('1', 100));
