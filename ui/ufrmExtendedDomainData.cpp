@@ -10,6 +10,7 @@
 #include "uPieChart.h"
 #include "uQuilletArtwork.h"
 #include "uResultDBReader.h"
+#include "ufrmReportGenerator.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -228,8 +229,9 @@ void TfrmExtendedDomainData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB, acGenerateReport})
+    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB})
         a->setEnabled(false);
+    connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedDomainData::acGenerateReportExecute);
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (!URLString.isEmpty())
             OpenURL(URLString, false);
@@ -584,4 +586,20 @@ void TfrmExtendedDomainData::ApplyTexts()
         captions << tr("H%1 Tags").arg(level);
     SetPieSliceCaptions(cvHTagDistribution->chart(), captions);
     ShowValues();
+}
+
+void TfrmExtendedDomainData::acGenerateReportExecute()
+{
+    if (DBFileName.isEmpty())
+        return;
+    {
+        // The domain report with its PageRank content; printing, exporting,
+        // saving and "Create report" keep to this report.
+        TfrmReportGenerator report(this);
+        report.URL = URLString;
+        report.DataBaseFile = DBFileName;
+        report.GenerateDomainReport();
+        report.exec();
+    }
+    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
 }

@@ -7,6 +7,7 @@
 #include "uPieChart.h"
 #include "uQuilletArtwork.h"
 #include "uResultDBReader.h"
+#include "ufrmReportGenerator.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -204,9 +205,10 @@ void TfrmExtendedLinkData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    // The source editor and the report generator are not part of the program yet.
-    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB, acGenerateReport})
+    // The source editor is not part of the program yet.
+    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB})
         a->setEnabled(false);
+    connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedLinkData::acGenerateReportExecute);
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (FData)
             OpenURL(FData->URLString, false);
@@ -537,4 +539,19 @@ void TfrmExtendedLinkData::ApplyTexts()
 
     ShowValues();
     ApplyChartTexts();
+}
+
+void TfrmExtendedLinkData::acGenerateReportExecute()
+{
+    if (!FData)
+        return;
+    {
+        TfrmReportGenerator report(this);
+        report.URL = FData->URLString;
+        report.ID = qint32(FData->CurrentID);
+        report.DataBaseFile = DBFileName;
+        report.GenerateURLReportSpider();
+        report.exec();
+    }
+    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
 }

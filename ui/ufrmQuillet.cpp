@@ -15,6 +15,7 @@
 #include "uStatusPanelTexts.h"
 #include "ufrmExtendedDomainData.h"
 #include "ufrmExtendedLinkData.h"
+#include "ufrmReportGenerator.h"
 #include "ufrmLoadDatabaseProgress.h"
 #include "ufrmSettingsForm.h"
 
@@ -148,8 +149,7 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FAlertWindow = new TAlertWindow(this);
 
     // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSaveImagesToFolder, acGenerateAnalysisReport, acGenerateURLReport,
-                           acGenerateDomainReport, acLaunchUpdateManager};
+    FUnavailableActions = {acSaveImagesToFolder, acLaunchUpdateManager};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
 
@@ -214,6 +214,9 @@ void TfrmQuillet::CreateActions()
     connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
     connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
     connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
+    connect(acGenerateAnalysisReport, &QAction::triggered, this, &TfrmQuillet::acGenerateAnalysisReportExecute);
+    connect(acGenerateURLReport, &QAction::triggered, this, &TfrmQuillet::acGenerateURLReportExecute);
+    connect(acGenerateDomainReport, &QAction::triggered, this, &TfrmQuillet::acGenerateDomainReportExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -743,6 +746,21 @@ void TfrmQuillet::acShowDomainDataExecute()
     else
         ShowMessageDialog(this, mkError, failure);
     SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate)
+{
+    TBusyScope busy(*this);
+    {
+        TfrmReportGenerator window(this);
+        window.URL = DomainCrawler->FAnalyseURL;
+        window.DataBaseFile = DomainCrawler->FResultDataBaseFileName;
+        generate(window);
+        window.exec();
+    }
+    // The report window may have switched the language.
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
 }
 
 void TfrmQuillet::ClearResultView()

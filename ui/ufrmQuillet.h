@@ -29,6 +29,7 @@ class TResultTreeView;
 class TResultViewModel;
 class TSplashScreen;
 class TURLNodeTreeData;
+class TfrmReportGenerator;
 
 class TfrmQuillet : public QMainWindow
 {
@@ -53,6 +54,10 @@ public:
     // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
     // (ufrmQuilletExport.cpp).
     void acExportListExecute();
+    // The three reports of the crawl shown (ufrmQuilletReports.cpp).
+    void acGenerateAnalysisReportExecute();
+    void acGenerateURLReportExecute();
+    void acGenerateDomainReportExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
     void LoadAnalyseDB(const QString &fileName);
     void btnGermanClick();
@@ -141,6 +146,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Opens the report window on the crawl shown, lets generate fill it, shows
+    // it modally and applies the language afterwards.
+    void ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate);
     // Message receivers.
     void AddItemMessageReceiver(const TCrawlMessageEvent &m);
     void ProgressMessageReceiver();
