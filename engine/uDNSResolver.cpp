@@ -75,6 +75,14 @@ TDNSAnswerRecord RecordOf(const ldns_rr *rr)
     return record;
 }
 
+void AppendAnswerRecords(const ldns_pkt *answer, QList<TDNSAnswerRecord> &records)
+{
+    const ldns_rr_list *list = ldns_pkt_answer(answer);
+    const size_t count = list ? ldns_rr_list_rr_count(list) : 0;
+    for (size_t i = 0; i < count; ++i)
+        records << RecordOf(ldns_rr_list_rr(list, i));
+}
+
 // The server's address as ldns wants it; a host name is looked up first.
 TLdnsPtr<ldns_rdf> NameServerAddress(const QString &host, QString *error)
 {
@@ -96,6 +104,21 @@ TLdnsPtr<ldns_rdf> NameServerAddress(const QString &host, QString *error)
 }
 
 } // namespace
+
+bool ParseDNSAnswer(const QByteArray &wire, QList<TDNSAnswerRecord> *records, QString *error)
+{
+    ldns_pkt *raw = nullptr;
+    const ldns_status status =
+        ldns_wire2pkt(&raw, reinterpret_cast<const uint8_t *>(wire.constData()), size_t(wire.size()));
+    TLdnsPtr<ldns_pkt> answer(raw);
+    if (status != LDNS_STATUS_OK || !answer) {
+        const ldns_status reason = status == LDNS_STATUS_OK ? LDNS_STATUS_ERR : status;
+        *error = QStringLiteral("Unreadable DNS answer: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)));
+        return false;
+    }
+    AppendAnswerRecords(answer.get(), *records);
+    return true;
+}
 
 QList<TDNSAnswerRecord> TDNSResolver::Resolve(const QString &host, QString *error)
 {
@@ -146,10 +169,7 @@ QList<TDNSAnswerRecord> TDNSResolver::Resolve(const QString &host, QString *erro
             *error = QStringLiteral("DNS query failed: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)));
             break;
         }
-        const ldns_rr_list *list = ldns_pkt_answer(answer.get());
-        const size_t count = list ? ldns_rr_list_rr_count(list) : 0;
-        for (size_t i = 0; i < count; ++i)
-            records << RecordOf(ldns_rr_list_rr(list, i));
+        AppendAnswerRecords(answer.get(), records);
     }
     return records;
 }

@@ -29,6 +29,11 @@ struct TDNSAnswerRecord
     QStringList Data;
 };
 
+// The answer records of one DNS message in wire format, in order, as Resolve
+// reads them from each answer. False, with *error set, when the bytes are no
+// DNS message.
+bool ParseDNSAnswer(const QByteArray &wire, QList<TDNSAnswerRecord> *records, QString *error);
+
 class TDNSResolver
 {
 public:

@@ -6,11 +6,14 @@
 #include "uDateTimeTexts.h"
 #include "uDomainWorker.h"
 #include "uFirebirdEmbedded.h"
+#include "uExceptionText.h"
 #include "uGlobalRoutines.h"
+#include "uHostLookupCache.h"
 #include "uProgramDatabases.h"
 #include "uResultDBSchema.h"
 #include "uResultFileNames.h"
 #include "uResultWriter.h"
+#include "uSettingsRowColumns.h"
 #include "uURLDistributor.h"
 #include "uURLRowStatements.h"
 #include "uURLWorker.h"
@@ -180,6 +183,7 @@ void TDomainCrawler::Start()
         AddRootURLItem();
         UpdateSettings();
     });
+    FHostLookups = std::make_shared<THostLookupCache>();
     // The domain worker starts at once, before the URL workers.
     FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
@@ -247,18 +251,18 @@ void TDomainCrawler::AddRootURLItem()
     try {
         connection = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
     } catch (const EDatabaseError &e) {
-        LogControllerError(100100, QString::fromStdString(e.what()));
+        LogDatabaseError(100100, 100140, ExceptionText(e));
         PostCrawlMessage(FFormHandle, WM_PROGRESS);
         return;
     }
     {
         QSqlQuery query(connection->Database());
         if (!query.prepare(URLRowStatements::NewURLRowStatement(false))) {
-            LogControllerError(100140, SQLErrorText(query));
+            LogDatabaseError(100120, 100140, SQLErrorText(query));
         } else {
             URLRowStatements::BindNewURLRow(query, FAnalyseURL, QString(), 1);
             if (!query.exec())
-                LogControllerError(100140, SQLErrorText(query));
+                LogDatabaseError(100120, 100140, SQLErrorText(query));
         }
     }
     {
@@ -269,7 +273,7 @@ void TDomainCrawler::AddRootURLItem()
         query.bindValue(QStringLiteral(":VENDOR"), VendorName);
         query.bindValue(QStringLiteral(":DEVELOPER"), DeveloperName);
         if (!query.exec())
-            LogControllerError(100230, SQLErrorText(query), QStringLiteral(" | AddDataToTable Identifer"));
+            LogDatabaseError(100120, 100230, SQLErrorText(query), QStringLiteral(" | AddDataToTable Identifer"));
     }
     connection.reset();
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
@@ -279,55 +283,20 @@ void TDomainCrawler::UpdateSettings()
 {
     try {
         TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
-        const QString table = QStringLiteral("AnalyseSettingsTable");
+        QStringList columns;
+        for (const TSettingsRowColumn &column : SettingsRow::Columns())
+            columns << QLatin1String(column.Column);
         QSqlQuery query(connection.Database());
-        if (!query.prepare(ResultDBSchema::InsertStatement(table, ResultDBSchema::ColumnNames(table)))) {
-            LogControllerError(100240, SQLErrorText(query));
+        if (!query.prepare(ResultDBSchema::InsertStatement(QStringLiteral("AnalyseSettingsTable"), columns))) {
+            LogDatabaseError(100120, 100240, SQLErrorText(query));
         } else {
-            auto bind = [&query](const char *column, const QVariant &value) {
-                query.bindValue(QLatin1Char(':') + QLatin1String(column), value);
-            };
-            bind("ANALYSEURL", FAnalyseURL);
-            bind("ANALYSERMODE", int(FAnalyserMode));
-            bind("DETECTPAGERANK", BoolToInt(FDetectGooglePR));
-            bind("STRIPOFFURLPARAMS", BoolToInt(FStripOffParams));
-            bind("DETECTIMAGESANDFILES", BoolToInt(FDetectImages));
-            bind("DETECTIMAGESINFILESCSS", BoolToInt(FDetectCSSFiles));
-            bind("DETECTIMAGESANDFILESXML", BoolToInt(FDetectXMLFiles));
-            bind("DETECTH1TOH6TAGS", BoolToInt(FDetectHTags));
-            bind("MAXURLSTOANALYSE", qint32(FMaxAnalysisItems));
-            bind("USEPROXYSERVER", BoolToInt(FUseProxyServer));
-            bind("PROXYSERVER", FProxyServer);
-            bind("PROXYUSERNAME", FProxyUsername);
-            // A result file is passed around: secrets are not stored in it.
-            bind("PROXYPASSWORD", QString(QLatin1String("")));
-            bind("PROXYSERVERPORT", FProxyServerPort);
-            bind("MAXTHREADCOUNT", FMaxThreadPoolCount);
-            bind("HTMLTAGANALYSIS", BoolToInt(FHTMLTagAnalysis));
-            bind("CSSTAGANALYSIS", BoolToInt(FCSSTagAnalysis));
-            bind("THREADPRIORITY", FThreadPrio);
-            bind("CREATIONDELAY", FCreationDelay);
-            bind("HTTPCONREADTIMEOUT", FReadTimeOut);
-            bind("HTTPCONTIMEOUT", FConnectionTimeOut);
-            bind("HTTPCONREDIRECTIONS", FMaxHTTPRedirect);
-            bind("HTTPCONRETRIES", FMaxRetryCount);
-            bind("HTTPCONRETRYMAXSLEEPTIME", FMaxSleepTime);
-            bind("HTTPCONRETRYMAXSLEEPTIMEINC", FSleepTimeIncrementor);
-            bind("HTTPCONAUTHENTIFICATIONRETRIES", FMaxAuthRetries);
-            bind("USERAGENT", FUserAgent);
-            bind("ANALYSESINGLEURL", BoolToInt(FAnalyseOnlySingleURL));
-            bind("EXTRACTCONTENT", BoolToInt(FExtractURLContentForAnalysis));
-            bind("SCREENSHOTWIDTH", FScreenShotWidth);
-            bind("SCREENSHOTHEIGHT", FScreenShotHeight);
-            bind("URLANALYSISDEPTH", FMaxURLLevel);
-            bind("GEOIPINFOANALYSISDEPTH", FGeoIpInfoAnalysationDepth);
-            bind("GEOIPINFOAPIKEY", QString(QLatin1String("")));
-            bind("ANALYSEEXTERNALURLS", BoolToInt(FAnalyseExternalURLs));
+            for (const TSettingsRowColumn &column : SettingsRow::Columns())
+                query.bindValue(QLatin1Char(':') + QLatin1String(column.Column), SettingsRow::Value(*this, column));
             if (!query.exec())
-                LogControllerError(100240, SQLErrorText(query));
+                LogDatabaseError(100120, 100240, SQLErrorText(query));
         }
     } catch (const EDatabaseError &e) {
-        LogControllerError(100100, QString::fromStdString(e.what()));
+        LogDatabaseError(100100, 100240, ExceptionText(e));
     }
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
@@ -341,7 +310,7 @@ void TDomainCrawler::UpdateStatistics()
         columns.removeAll(QStringLiteral("GLOBALURL"));
         QSqlQuery query(connection.Database());
         if (!query.prepare(ResultDBSchema::InsertStatement(table, columns))) {
-            LogControllerError(100250, SQLErrorText(query));
+            LogDatabaseError(100120, 100250, SQLErrorText(query));
         } else {
             query.bindValue(QStringLiteral(":ANALYSEURL"), FAnalyseURL);
             query.bindValue(QStringLiteral(":ANALYSISDATE"), FStartTime);
@@ -353,10 +322,10 @@ void TDomainCrawler::UpdateStatistics()
                                 qint64((FGlobalAnalysisData.get()->*c.Counter).load()));
             query.bindValue(QStringLiteral(":NEEDEDSECONDS"), qint32(FStartTime.secsTo(FStopTime)));
             if (!query.exec())
-                LogControllerError(100250, SQLErrorText(query));
+                LogDatabaseError(100120, 100250, SQLErrorText(query));
         }
     } catch (const EDatabaseError &e) {
-        LogControllerError(100250, QString::fromStdString(e.what()));
+        LogDatabaseError(100100, 100250, ExceptionText(e));
     }
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
@@ -408,6 +377,27 @@ void TDomainCrawler::StopCrawlThreads()
     }
     FResultWriter.reset();
     FLinkRowWriter.reset();
+}
+
+THTTPClientSettings TDomainCrawler::RequestSettings() const
+{
+    THTTPClientSettings s;
+    s.UserAgent = FUserAgent;
+    s.Accept = QStringLiteral("*/*");
+    s.CacheControl = QStringLiteral("no-cache");
+    s.MaxRedirects = FMaxHTTPRedirect;
+    s.ReadTimeOut = FReadTimeOut;
+    s.ConnectTimeOut = FConnectionTimeOut;
+    s.VerifyTLS = !FAcceptInvalidTLSCertificates;
+    s.UseProxy = FUseProxyServer;
+    if (FUseProxyServer) {
+        s.ProxyHost = FProxyServer;
+        s.ProxyUser = FProxyUsername;
+        s.ProxyPassword = FProxyPassword;
+        s.ProxyPort = FProxyServerPort;
+    }
+    s.HostLookups = FHostLookups;
+    return s;
 }
 
 bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const
@@ -481,7 +471,7 @@ void TDomainCrawler::WriteToLOGFile(const QString &LOGText)
     QMutexLocker locker(&FLOGLock);
     if (!FLOGFile)
         return;
-    const QString line = CurrentDateTimeText() + QStringLiteral(" - ") + LOGText + QLatin1Char('\r');
+    const QString line = CurrentDateTimeText() + QStringLiteral(" - ") + LOGText + QLatin1Char('\n');
     FLOGFile->write(line.toUtf8());
 }
 
@@ -489,6 +479,12 @@ void TDomainCrawler::LogControllerError(int code, const QString &msg, const QStr
 {
     if (FLOGMode == 1)
         WriteToLOGFile(QStringLiteral("CoreEngine Error %1 - [DOMAINCRAWLER] - ").arg(code) + msg + suffix);
+}
+
+void TDomainCrawler::LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix)
+{
+    LogControllerError(handlerCode, msg);
+    LogControllerError(stepCode, msg, suffix);
 }
 
 void TDomainCrawler::AddMimeType(const QString &mimeType)

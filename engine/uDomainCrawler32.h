@@ -4,6 +4,7 @@
 // writes the settings and statistics rows and keeps the crawl's log file.
 
 #include "uCrawlRecords.h"
+#include "uHTTPClient.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +23,7 @@ class TDomainWorker;
 class TURLDistributor;
 class TURLWorker;
 class TResultWriter;
+class THostLookupCache;
 
 // What the reload of a stored crawl needs of its progress window (the window
 // itself belongs to the user interface; the engine only calls these).
@@ -66,6 +68,12 @@ public:
     void AddMimeType(const QString &mimeType);
     QStringList MimeTypes() const;
 
+    // How every request of the crawl's workers (URL workers and domain worker)
+    // is made: user agent, Accept "*/*", Cache-Control "no-cache", redirect
+    // limit, time-outs, certificate check, proxy, and the host lookups the
+    // crawl's clients share. The callers set their maximum body size.
+    THTTPClientSettings RequestSettings() const;
+
     // Whether a URL lies under the start URL (or its host with or without "www.");
     // rootURL replaces the start URL when given.
     bool IsInternalURL(const QString &url, const QString &rootURL = QString()) const;
@@ -79,6 +87,9 @@ public:
 
     // "CoreEngine Error <code> - [DOMAINCRAWLER] - <msg><suffix>" when logging is on.
     void LogControllerError(int code, const QString &msg, const QString &suffix = QString());
+    // A failed database step: the line of the error handler of the connection
+    // (100100) or of the query (100120), then the step's own line.
+    void LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix = QString());
 
     QObject *FFormHandle = nullptr;
     std::atomic<int> FStatus{0};
@@ -149,6 +160,8 @@ public:
     std::unique_ptr<TResultWriter> FResultWriter;
     std::unique_ptr<TResultWriter> FLinkRowWriter;
     std::unique_ptr<TResultURLDictionary> ResultURLDictionary;
+    // Host names looked up during the crawl (new for every Start).
+    std::shared_ptr<THostLookupCache> FHostLookups;
 
     // Outside services and connection settings that live in the user's settings.
     QString FDatabasePassword;

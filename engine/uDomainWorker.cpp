@@ -1,21 +1,22 @@
 #include "uDomainWorker.h"
 
+#include "uCharsetDecoder.h"
 #include "uConnectionDefinitions.h"
 #include "uCrawlMessages.h"
 #include "uDNSResolver.h"
 #include "uDomainCrawler32.h"
+#include "uExceptionText.h"
 #include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
 #include "uGooglePR.h"
-#include "uHTTPClient.h"
 #include "uIPGeoInfo.h"
+#include "uProgramDatabases.h"
 #include "uResultDBSchema.h"
 #include "uURLPreparation.h"
 #include "uWhoisClient.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <exception>
@@ -59,30 +60,11 @@ public:
     int StatusCode;
 };
 
-// An empty text that is stored as an empty value, not as NULL.
-QString EmptyText()
-{
-    return QString(QLatin1String(""));
-}
-
-// A response body as text: in its declared character set; without one, XML as
-// UTF-8 (its default) and anything else in the single-byte code page.
+// A response body as text, in the character set that the response or the
+// document itself names.
 QString BodyText(const THTTPResponse &response)
 {
-    const QString charset = response.Charset.toUpper();
-    if (charset.contains(QLatin1String("UTF-8")))
-        return QString::fromUtf8(response.Body);
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.toLatin1().constData());
-        if (decoder.isValid())
-            return decoder.decode(response.Body);
-    }
-    if (response.MediaType.contains(QLatin1String("xml"), Qt::CaseInsensitive))
-        return QString::fromUtf8(response.Body);
-    QStringDecoder singleByte("Windows-1252");
-    if (singleByte.isValid())
-        return singleByte.decode(response.Body);
-    return QString::fromLatin1(response.Body);
+    return DecodeText(response.Body, response.Charset).Text;
 }
 
 // The DNS columns, in the order of the domain row.
@@ -103,11 +85,11 @@ QStringList SitemapURLsOfRobotsTxt(const QString &robotsText)
             break;
         const qsizetype start = at + marker.size();
         // The line feed is looked for from the URL's tenth character on.
+        // Without one there, no later marker has one either: the rest of the
+        // text is not searched again for every marker it holds.
         const qsizetype lineFeed = robotsText.indexOf(QLatin1Char('\n'), start + 9);
-        if (lineFeed < 0) {
-            from = start + 10;
-            continue;
-        }
+        if (lineFeed < 0)
+            break;
         const QString url = robotsText.mid(start, lineFeed - start);
         if (!url.isEmpty())
             urls << url;
@@ -226,7 +208,8 @@ TDomainWorker::TDomainWorker(QObject *FormHandle, const QString &ResultDataBaseF
       FGeoIpInfoApiKey(crawler.FGeoIpInfoApiKey),
       FGeoIpInfoAnalysationDepth(crawler.FGeoIpInfoAnalysationDepth),
       FPageRankServiceURL(crawler.FPageRankServiceURL),
-      FAcceptInvalidTLSCertificates(crawler.FAcceptInvalidTLSCertificates)
+      FAcceptInvalidTLSCertificates(crawler.FAcceptInvalidTLSCertificates),
+      FRequestSettings(crawler.RequestSettings())
 {
     FParsedURLHost = GetURLHost(RootURL);
     FParsedURLProtocol = GetURLProtocol(RootURL);
@@ -276,6 +259,14 @@ void TDomainWorker::PostProgress()
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
 
+std::runtime_error TDomainWorker::QueryError(const QSqlQuery &query)
+{
+    // The query's error handler writes its line before the step writes its own.
+    const QString msg = query.lastError().text();
+    Log(100120, msg);
+    return std::runtime_error(msg.toStdString());
+}
+
 template <typename TStep>
 void TDomainWorker::RunStep(int code, TStep &&step)
 {
@@ -289,11 +280,9 @@ void TDomainWorker::RunStep(int code, TStep &&step)
         // path can hold one too).
         if (e.StatusCode == 404)
             return;
-        msg = QString::fromUtf8(e.what());
-    } catch (const std::exception &e) {
-        msg = QString::fromUtf8(e.what());
+        msg = ExceptionText(e);
     } catch (...) {
-        msg = QStringLiteral("Unknown error");
+        msg = CurrentExceptionText();
     }
     Log(code, msg);
 }
@@ -335,17 +324,13 @@ void TDomainWorker::Execute()
             con = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
             conquery = std::make_unique<QSqlQuery>(con->Database());
         } catch (const EDatabaseError &e) {
-            Log(100100, QString::fromUtf8(e.what()));
+            Log(100100, ExceptionText(e));
             return;
         }
 
         finished.CountActiveThread();
 
-        THTTPClientSettings &s = idHTTP->Settings();
-        s.MaxRedirects = FMaxHTTPRedirect;
-        s.ReadTimeOut = FReadTimeOut;
-        s.ConnectTimeOut = FConnectionTimeOut;
-        s.VerifyTLS = !FAcceptInvalidTLSCertificates;
+        idHTTP->Settings() = FRequestSettings;
 
         TDomainValues v;
         RunStep(100260, [&] { InsertDomainRow(v); });
@@ -408,11 +393,8 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100370, [&] { StoreImages(v); });
-    } catch (const std::exception &e) {
-        Log(100100, QString::fromUtf8(e.what()));
-        return;
     } catch (...) {
-        Log(100100, QStringLiteral("Unknown error"));
+        Log(100100, CurrentExceptionText());
         return;
     }
 
@@ -427,23 +409,9 @@ void TDomainWorker::WaitForTermination()
         FSignal.wait_for(lock, std::chrono::milliseconds(25));
 }
 
-void TDomainWorker::PrepareRequest(qint64 maxBodySize)
-{
-    THTTPClientSettings &s = idHTTP->Settings();
-    s.UserAgent = FUserAgent;
-    s.Accept = QStringLiteral("*/*");
-    s.CacheControl = QStringLiteral("no-cache");
-    s.MaxBodySize = maxBodySize;
-    s.UseProxy = FUseProxyServer;
-    s.ProxyHost = FUseProxyServer ? FProxyServer : QString();
-    s.ProxyUser = FUseProxyServer ? FProxyUsername : QString();
-    s.ProxyPassword = FUseProxyServer ? FProxyPassword : QString();
-    s.ProxyPort = FUseProxyServer ? FProxyServerPort : 0;
-}
-
 THTTPResponse TDomainWorker::Fetch(const QString &url, qint64 maxBodySize)
 {
-    PrepareRequest(maxBodySize);
+    idHTTP->Settings().MaxBodySize = maxBodySize;
     QString encoded;
     const QString requestURL = URLEncode(url, &encoded) ? encoded : url;
     THTTPResponse response = idHTTP->Get(requestURL);
@@ -475,9 +443,9 @@ void TDomainWorker::InsertDomainRow(const TDomainValues &v)
     columns.removeAll(QStringLiteral("MOBILEICON"));
     QSqlQuery &q = *conquery;
     if (!q.prepare(ResultDBSchema::InsertStatement(DomainTable, columns)))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        throw QueryError(q);
     for (const QString &column : std::as_const(columns))
-        q.bindValue(QLatin1Char(':') + column, EmptyText());
+        q.bindValue(QLatin1Char(':') + column, ProgramDatabases::StoredText(QString()));
     q.bindValue(QStringLiteral(":DOMAINURL"), FAnalyseURL);
     q.bindValue(QStringLiteral(":ANALYSISDATE"), FStartTime);
     q.bindValue(QStringLiteral(":PROTOCOL"), FParsedURLProtocol);
@@ -488,7 +456,7 @@ void TDomainWorker::InsertDomainRow(const TDomainValues &v)
     q.bindValue(QStringLiteral(":HTTPSTATUS"), v.HTTPStatus);
     q.bindValue(QStringLiteral(":SCREENSHOT"), QVariant(QMetaType::fromType<QByteArray>()));
     if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
+        throw QueryError(q);
     q.finish();
 }
 
@@ -606,9 +574,9 @@ void TDomainWorker::UpdateDomainRow(const TDomainValues &v)
     QSqlQuery &q = *conquery;
     if (!q.prepare(QStringLiteral("UPDATE AnalyseResultDomainTable SET ") + assignments.join(QStringLiteral(", ")) +
                    QStringLiteral(" WHERE DOMAINURL = :DOMAINURL")))
-        throw std::runtime_error(q.lastError().text().toStdString());
+        throw QueryError(q);
 
-    const auto text = [](const QString &value) { return value.isEmpty() ? EmptyText() : value; };
+    const auto text = &ProgramDatabases::StoredText;
     const auto bind = [&q](const char *column, const QVariant &value) {
         q.bindValue(QLatin1Char(':') + QLatin1String(column), value);
     };
@@ -645,7 +613,7 @@ void TDomainWorker::UpdateDomainRow(const TDomainValues &v)
     bind("HTTPSTATUS", v.HTTPStatus);
     bind("DOMAINURL", FCurrentURL);
     if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
+        throw QueryError(q);
     q.finish();
 }
 

@@ -4,6 +4,8 @@
 // sitemaps, page rank, DNS records, location, whois record, favicon and touch
 // icon) into the one row of AnalyseResultDomainTable.
 
+#include "uHTTPClient.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -15,14 +17,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 class TDomainCrawler;
 class TDBConnection;
 class TDNSResolver;
-class THTTPClient;
 class TWhoisClient;
 class QSqlQuery;
-struct THTTPResponse;
 
 // The sitemap URLs that the "Sitemap: " lines of a robots.txt name, in their
 // order, duplicates included: the marker in any letter case with one blank
@@ -90,8 +91,9 @@ private:
     template <typename TStep>
     void RunStep(int code, TStep &&step);
     void Log(int code, const QString &msg);
+    // Logs a failed statement (100120) and gives the error to throw.
+    std::runtime_error QueryError(const QSqlQuery &query);
     void PostProgress();
-    void PrepareRequest(qint64 maxBodySize);
     // GET of url; throws with the client's message when the request fails.
     THTTPResponse Fetch(const QString &url, qint64 maxBodySize);
     QString FetchText(const QString &url, qint64 maxBodySize);
@@ -118,6 +120,8 @@ private:
     int FGeoIpInfoAnalysationDepth = 1;
     QString FPageRankServiceURL;
     bool FAcceptInvalidTLSCertificates = false;
+    // How requests are made, from the controller.
+    const THTTPClientSettings FRequestSettings;
 
     std::unique_ptr<TDBConnection> con;
     std::unique_ptr<QSqlQuery> conquery;

@@ -1,23 +1,30 @@
 #include "uPageAnalysis.h"
 
+#include "uCharsetDecoder.h"
 #include "uGlobalRoutines.h"
+#include "uHTMLAttributes.h"
 #include "uURLPreparation.h"
 
 #include <QMutexLocker>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// The next occurrence of a marker at or after a position of a forward scan.
-// The last answer is kept, so a marker that lies far ahead, or nowhere, is
-// searched for once instead of once per tag: the scan stays linear.
+// The next occurrence of a marker at or after a position of a forward scan;
+// with a test, the next occurrence the test accepts. The last answer is kept,
+// so a marker that lies far ahead, or nowhere, is searched for once instead of
+// once per tag: the scan stays linear.
 class TForwardFinder
 {
 public:
-    TForwardFinder(const QString &text, QLatin1StringView marker) : FText(text), FMarker(marker) {}
+    using TAccept = bool (*)(const QString &text, qsizetype at);
+
+    TForwardFinder(const QString &text, QLatin1StringView marker, TAccept accept = nullptr)
+        : FText(text), FMarker(marker), FAccept(accept)
+    {
+    }
 
     // Callers ask with positions that never decrease.
     qsizetype NextFrom(qsizetype from)
@@ -27,6 +34,8 @@ public:
         if (FFound >= from)
             return FFound;
         FFound = FText.indexOf(FMarker, from);
+        while (FFound >= 0 && FAccept && !FAccept(FText, FFound))
+            FFound = FText.indexOf(FMarker, FFound + 1);
         FExhausted = FFound < 0;
         return FFound;
     }
@@ -34,9 +43,30 @@ public:
 private:
     const QString &FText;
     QLatin1StringView FMarker;
+    TAccept FAccept;
     qsizetype FFound = -1;
     bool FExhausted = false;
 };
+
+// Where a tag, an anchor or a heading that opens at p ends (the position
+// after it): after its closer, or at the next opener of its own kind when that
+// comes first, so that texts of one kind never overlap and a page of openers
+// with one closer at its end costs no more than its length. -1 when no closer
+// follows at all.
+qsizetype EnclosedEnd(qsizetype p, TForwardFinder &closer, qsizetype closerLength, TForwardFinder &opener)
+{
+    const qsizetype close = closer.NextFrom(p);
+    if (close < 0)
+        return -1;
+    const qsizetype next = opener.NextFrom(p + 1);
+    return next >= 0 && next < close ? next : close + closerLength;
+}
+
+// A heading opener: "<H", its level's digit, then a blank or ">".
+bool IsHeadingOpener(const QString &upper, qsizetype at)
+{
+    return at + 3 < upper.size() && (upper.at(at + 3) == QLatin1Char(' ') || upper.at(at + 3) == QLatin1Char('>'));
+}
 
 const QLatin1StringView ScriptOpener("<SCRIPT");
 const QLatin1StringView ScriptCloser("</SCRIPT>");
@@ -93,12 +123,12 @@ void RemoveScriptBlocks(QString &text, QString &upper)
 // holds a "%", a "&" or a character outside ASCII, so a text without any of
 // them comes back unchanged and skips the whole table: a page with very many
 // meta tags or headings would otherwise pay for the table once per tag.
-QString Decoded(const QString &text)
+QString Decoded(const QString &text, TRepairTextScope scope)
 {
     const bool mayChange = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() >= 0x80 || c == QLatin1Char('%') || c == QLatin1Char('&');
     });
-    return mayChange ? RepairText(text) : text;
+    return mayChange ? RepairText(text, scope) : text;
 }
 
 // The page counters of one measured text (title, description or keywords).
@@ -130,16 +160,6 @@ bool PassesParseGate(const TURLWorkerState &state, const TPageAnalysisSettings &
            ValidURL(state.FUpperCaseCurrentURL);
 }
 
-QString DecodeBody(const QByteArray &body, const QString &charset)
-{
-    if (charset.contains(QLatin1String("UTF"), Qt::CaseInsensitive))
-        return QString::fromUtf8(body);
-    QStringDecoder decoder("Windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(body);
-    return decoder.decode(body);
-}
-
 // Entries of a sorted list are gathered during the scan and added at the end;
 // the list sorts them when it is read.
 void AddSortedEntries(TSortedStringList &list, const QStringList &entries)
@@ -149,26 +169,28 @@ void AddSortedEntries(TSortedStringList &list, const QStringList &entries)
     list.append(entries);
 }
 
-// The value of an attribute written as name="value" in a tag.
-QString AttributeValue(const QString &tag, const char *name)
-{
-    return ExtractTextBetween(tag, QLatin1String(name) + QLatin1String("=\""), QStringLiteral("\""));
-}
-
 class THTMLScan
 {
 public:
     THTMLScan(TURLWorkerState &state, const TPageAnalysisSettings &settings, TGlobalAnalysisData &global,
-              const TAddURLItem &addURLItem)
-        : S(state), FSettings(settings), FGlobal(global), FAddURLItem(addURLItem),
+              const TAddURLItem &addURLItem, TRepairTextScope repairScope)
+        : S(state), FSettings(settings), FGlobal(global), FAddURLItem(addURLItem), FRepairScope(repairScope),
           FSource(state.FURLSourceString), FUpper(state.FUpperCaseURLSourceString),
-          FNextTagEnd(FUpper, QLatin1StringView(">")), FNextAnchorEnd(FUpper, QLatin1StringView("</A>")),
+          FNextTagEnd(FUpper, TagEnd), FNextAnchorEnd(FUpper, QLatin1StringView("</A>")),
+          FNextLink(FUpper, LinkOpener), FNextImage(FUpper, ImageOpener), FNextAnchor(FUpper, AnchorOpener),
+          FNextMeta(FUpper, MetaOpener),
           FNextHeadingEnd{{{FUpper, QLatin1StringView("</H1>")},
                            {FUpper, QLatin1StringView("</H2>")},
                            {FUpper, QLatin1StringView("</H3>")},
                            {FUpper, QLatin1StringView("</H4>")},
                            {FUpper, QLatin1StringView("</H5>")},
-                           {FUpper, QLatin1StringView("</H6>")}}}
+                           {FUpper, QLatin1StringView("</H6>")}}},
+          FNextHeading{{{FUpper, QLatin1StringView("<H1"), IsHeadingOpener},
+                        {FUpper, QLatin1StringView("<H2"), IsHeadingOpener},
+                        {FUpper, QLatin1StringView("<H3"), IsHeadingOpener},
+                        {FUpper, QLatin1StringView("<H4"), IsHeadingOpener},
+                        {FUpper, QLatin1StringView("<H5"), IsHeadingOpener},
+                        {FUpper, QLatin1StringView("<H6"), IsHeadingOpener}}}
     {
     }
 
@@ -177,13 +199,13 @@ public:
     {
         for (qsizetype p = FUpper.indexOf(QLatin1Char('<')); p >= 0; p = FUpper.indexOf(QLatin1Char('<'), p + 1)) {
             const QStringView at = QStringView(FUpper).mid(p);
-            if (at.startsWith(QLatin1StringView("<LINK ")))
+            if (at.startsWith(LinkOpener))
                 LinkTag(p);
-            else if (at.startsWith(QLatin1StringView("<IMG ")))
+            else if (at.startsWith(ImageOpener))
                 ImageTag(p);
-            else if (at.startsWith(QLatin1StringView("<A ")))
+            else if (at.startsWith(AnchorOpener))
                 Anchor(p);
-            else if (at.startsWith(QLatin1StringView("<META ")))
+            else if (at.startsWith(MetaOpener))
                 MetaTag(p);
             else if (FSettings.FDetectHTags && at.size() > 3 && at[1] == QLatin1Char('H') &&
                      (at[3] == QLatin1Char(' ') || at[3] == QLatin1Char('>')))
@@ -194,14 +216,21 @@ public:
     }
 
 private:
-    // The tag from p through the next ">"; false when there is no ">".
-    bool TagAt(qsizetype p, QString &tag, QStringView &upperTag)
+    static constexpr QLatin1StringView TagEnd{">"};
+    static constexpr QLatin1StringView LinkOpener{"<LINK "};
+    static constexpr QLatin1StringView ImageOpener{"<IMG "};
+    static constexpr QLatin1StringView AnchorOpener{"<A "};
+    static constexpr QLatin1StringView MetaOpener{"<META "};
+
+    // The tag from p through the next ">" (or up to the next opener of its
+    // kind); false when no ">" follows.
+    bool TagAt(qsizetype p, TForwardFinder &opener, QString &tag, QStringView &upperTag)
     {
-        const qsizetype end = FNextTagEnd.NextFrom(p);
+        const qsizetype end = EnclosedEnd(p, FNextTagEnd, TagEnd.size(), opener);
         if (end < 0)
             return false;
-        tag = FSource.mid(p, end + 1 - p);
-        upperTag = QStringView(FUpper).mid(p, end + 1 - p);
+        tag = FSource.mid(p, end - p);
+        upperTag = QStringView(FUpper).mid(p, end - p);
         return true;
     }
 
@@ -209,16 +238,16 @@ private:
     {
         QString tag;
         QStringView upper;
-        if (!TagAt(p, tag, upper))
+        if (!TagAt(p, FNextLink, tag, upper))
             return;
-        if (upper.contains(QLatin1StringView("REL=\"ALTERNATE\""))) {
-            const QString href = AttributeValue(tag, "href");
+        if (HasHTMLAttributeValue(tag, QLatin1StringView("rel"), QLatin1StringView("alternate"))) {
+            const QString href = HTMLAttributeValue(tag, QLatin1StringView("href"));
             if (!href.isEmpty())
                 S.FTempAlternateList.append(href + QStringLiteral("#|TS|#"));
             ++S.TempGLOBALURLWITHALTERNATETAG;
         }
-        if (upper.contains(QLatin1StringView("REL=\"CANONICAL\""))) {
-            const QString href = AttributeValue(tag, "href");
+        if (HasHTMLAttributeValue(tag, QLatin1StringView("rel"), QLatin1StringView("canonical"))) {
+            const QString href = HTMLAttributeValue(tag, QLatin1StringView("href"));
             if (!href.isEmpty())
                 S.FTempCanonicalList.append(href + QStringLiteral("\n\r"));
             ++S.TempGLOBALURLWITHCANONICALTAG;
@@ -227,7 +256,7 @@ private:
             ++S.TempGLOBALURLWITHNOINDEXTAG;
         if (upper.contains(QLatin1StringView("NOFOLLOW")))
             ++S.TempGLOBALURLWITHNOFOLLOWTAG;
-        if (upper.contains(QLatin1StringView("HTTP-EQUIV=\"REFRESH\"")))
+        if (HasHTMLAttributeValue(tag, QLatin1StringView("http-equiv"), QLatin1StringView("refresh")))
             ++S.TempGLOBALURLWITHREFRESHTAG;
         FAddURLItem(tag, ckLinkTag);
     }
@@ -236,7 +265,7 @@ private:
     {
         QString tag;
         QStringView upper;
-        if (!TagAt(p, tag, upper))
+        if (!TagAt(p, FNextImage, tag, upper))
             return;
         FAddURLItem(tag, ckImageTag);
         QMutexLocker lock(&FGlobal.Lock);
@@ -245,30 +274,38 @@ private:
 
     void Anchor(qsizetype p)
     {
-        const qsizetype end = FNextAnchorEnd.NextFrom(p);
+        const qsizetype end = EnclosedEnd(p, FNextAnchorEnd, 4, FNextAnchor);
         if (end < 0)
             return;
-        FAddURLItem(FSource.mid(p, end + 4 - p), ckAnchor);
+        FAddURLItem(FSource.mid(p, end - p), ckAnchor);
     }
 
     void MetaTag(qsizetype p)
     {
         QString tag;
         QStringView upper;
-        if (!TagAt(p, tag, upper))
+        if (!TagAt(p, FNextMeta, tag, upper))
             return;
-        const QString content = AttributeValue(tag, "content");
-        const QString name = upper.contains(QLatin1StringView("HTTP-EQUIV=\"")) ? AttributeValue(tag, "http-equiv")
-                                                                                 : AttributeValue(tag, "name");
+        const QString content = HTMLAttributeValue(tag, QLatin1StringView("content"));
+        const QString name = HasHTMLAttribute(tag, QLatin1StringView("http-equiv"))
+                                 ? HTMLAttributeValue(tag, QLatin1StringView("http-equiv"))
+                                 : HTMLAttributeValue(tag, QLatin1StringView("name"));
         if (name.isEmpty())
             return;
-        const QString decoded = Decoded(content);
+        const QString decoded = Decoded(content, FRepairScope);
         const QString upperName = UpperCaseSameLength(name);
         if (upperName == QLatin1String("KEYWORDS")) {
-            S.FTempTagKeywords =
-                S.FTempTagKeywords.isEmpty() ? decoded : S.FTempTagKeywords + QLatin1Char(',') + decoded;
+            // Appended in place and counted item by item: a page of many
+            // keywords tags must not copy and re-split the whole text per tag.
+            if (S.FTempTagKeywords.isEmpty()) {
+                S.FTempTagKeywords = decoded;
+            } else {
+                S.FTempTagKeywords += QLatin1Char(',');
+                S.FTempTagKeywords += decoded;
+            }
+            FKeywordItems += decoded.isEmpty() ? 0 : CountKeywords(decoded) - 1;
             S.FTempKeywordsLength = S.FTempTagKeywords.size();
-            S.FTempKeywordsCount = CountKeywords(S.FTempTagKeywords);
+            S.FTempKeywordsCount = S.FTempTagKeywords.isEmpty() ? -1 : FKeywordItems + 1;
             CountMeasure(S.FTempKeywordsLength, FSettings.FMinKeywordsLength, FSettings.FMaxKeywordsLength,
                          S.TempGLOBALKEYWORD, S.TempGLOBALURLKEYWORDTAGTOSHORT, S.TempGLOBALURLKEYWORDTAGTOLONG,
                          S.TempGLOBALURLWITHOUTKEYORDTAG);
@@ -303,10 +340,10 @@ private:
         if (digit < u'1' || digit > u'6')
             return; // <HR>, <H >, ...
         const int level = digit - u'0';
-        const qsizetype end = FNextHeadingEnd[size_t(level - 1)].NextFrom(p);
+        const qsizetype end = EnclosedEnd(p, FNextHeadingEnd[size_t(level - 1)], 5, FNextHeading[size_t(level - 1)]);
         if (end < 0)
             return;
-        const QString text = Decoded(StripHTMLTags(FSource.mid(p, end + 5 - p)));
+        const QString text = Decoded(StripHTMLTags(FSource.mid(p, end - p)), FRepairScope);
         int64_t *const counts[6] = {&S.TempH1TagCount, &S.TempH2TagCount, &S.TempH3TagCount,
                                     &S.TempH4TagCount, &S.TempH5TagCount, &S.TempH6TagCount};
         ++*counts[level - 1];
@@ -318,11 +355,16 @@ private:
     const TPageAnalysisSettings &FSettings;
     TGlobalAnalysisData &FGlobal;
     const TAddURLItem &FAddURLItem;
+    const TRepairTextScope FRepairScope;
     const QString &FSource;
     const QString &FUpper;
     TForwardFinder FNextTagEnd;
     TForwardFinder FNextAnchorEnd;
+    TForwardFinder FNextLink, FNextImage, FNextAnchor, FNextMeta;
     std::array<TForwardFinder, 6> FNextHeadingEnd;
+    std::array<TForwardFinder, 6> FNextHeading;
+    // Non-blank items of the keywords gathered so far.
+    int64_t FKeywordItems = 0;
     QStringList FMetaEntries;
     QStringList FHeadingEntries;
 };
@@ -377,7 +419,7 @@ void MergePageCounters(const TURLWorkerState &s, TGlobalAnalysisData &g)
 }
 
 void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlobalAnalysisData &global,
-                 const TAddURLItem &addURLItem)
+                 const TAddURLItem &addURLItem, TRepairTextScope repairScope)
 {
     s.FCurrentURLSourceString = s.FURLSourceString;
     QString &source = s.FURLSourceString;
@@ -394,28 +436,36 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
                  s.TempGLOBALURLTITLETAGTOSHORT, s.TempGLOBALURLTITLETAGTOLONG, s.TempGLOBALURLWITHOUTTITLETAG);
 
     s.FTempTagDocType = ExtractTextBetween(source, QStringLiteral("<!doctype"), QStringLiteral(">"));
-    s.FTempTagBase = AttributeValue(ExtractTextBetween(source, QStringLiteral("<base"), QStringLiteral(">")), "href");
+    // The attributes between "<base" and ">", read as the tag they belong to.
+    s.FTempTagBase = HTMLAttributeValue(
+        QStringLiteral("<base ") + ExtractTextBetween(source, QStringLiteral("<base"), QStringLiteral(">")),
+        QLatin1StringView("href"));
 
     RemoveScriptBlocks(source, upper);
     s.FUpperCaseURLSourceString = std::move(upper);
 
-    THTMLScan(s, settings, global, addURLItem).Run();
+    THTMLScan(s, settings, global, addURLItem, repairScope).Run();
     MergePageCounters(s, global);
 }
 
 // Calls found(text) for the text between each opener and the next closer after
 // it (both matched without regard to letter case), in the order of the openers.
+// A text ends no later than the next opener.
 template <typename TFound>
 void ForEachEnclosedText(const QString &source, QLatin1StringView opener, QLatin1StringView closer, TFound &&found)
 {
     const QString upper = UpperCaseSameLength(source);
     TForwardFinder nextClose(upper, closer);
-    for (qsizetype p = upper.indexOf(opener); p >= 0; p = upper.indexOf(opener, p + 1)) {
-        const qsizetype close = nextClose.NextFrom(p);
-        if (close < 0)
+    TForwardFinder nextOpener(upper, opener);
+    for (qsizetype p = nextOpener.NextFrom(0); p >= 0; p = nextOpener.NextFrom(p + 1)) {
+        qsizetype end = nextClose.NextFrom(p + opener.size());
+        if (end < 0)
             break; // nothing can end any more
+        const qsizetype next = nextOpener.NextFrom(p + 1);
+        if (next >= 0 && next < end)
+            end = next;
         const qsizetype from = p + opener.size();
-        found(source.mid(from, close - from));
+        found(source.mid(from, end - from));
     }
 }
 
@@ -448,17 +498,23 @@ void AnalysePage(TURLWorkerState &state, const TPageAnalysisSettings &settings, 
 {
     if (!PassesParseGate(state, settings)) {
         if (state.FCurrentHTTPStatus < 400)
-            state.FCurrentSiteSize = state.FURLSource.size();
+            state.FCurrentSiteSize = state.FResponseContentLength;
         return;
     }
 
-    state.FURLSourceString = RepairText(DecodeBody(state.FURLSource, state.FCurrentCharset));
+    // The whole repair table mends UTF-8 read with a single-byte code page;
+    // text decoded as Unicode only gets its references and escapes replaced,
+    // as the other rows would turn correct characters into wrong ones.
+    const TDecodedText decoded = DecodeText(state.FURLSource, state.FCurrentCharset);
+    const TRepairTextScope repairScope =
+        IsUnicodeCharset(decoded.Charset) ? TRepairTextScope::ReferencesOnly : TRepairTextScope::AllRows;
+    state.FURLSourceString = RepairText(decoded.Text, repairScope);
     state.FCurrentSiteSize = state.FURLSourceString.size();
     state.FCurrentURLSourceString.clear();
 
     const QString &mimeType = state.FCurrentMimeType;
     if (mimeType == QLatin1String("text/html"))
-        AnalyseHTML(state, settings, global, addURLItem);
+        AnalyseHTML(state, settings, global, addURLItem, repairScope);
     if (settings.FDetectXMLFiles &&
         (mimeType == QLatin1String("text/xml") || mimeType == QLatin1String("application/xml")))
         AnalyseSitemap(state.FURLSourceString, addURLItem);

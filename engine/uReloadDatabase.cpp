@@ -9,6 +9,7 @@
 #include "uFirebirdEmbedded.h"
 #include "uGlobalRoutines.h"
 #include "uProgramDatabases.h"
+#include "uSettingsRowColumns.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,17 +59,6 @@ public:
     {
         if (const QVariant v = Value(column); v.isValid())
             field = v.toInt();
-    }
-    void Read(const char *column, qint64 &field) const
-    {
-        if (const QVariant v = Value(column); v.isValid())
-            field = v.toLongLong();
-    }
-    // Stored Booleans: any value above 0 is true.
-    void Read(const char *column, bool &field) const
-    {
-        if (const QVariant v = Value(column); v.isValid())
-            field = IntToBool(v.toLongLong());
     }
     void Read(const char *column, QString &field) const
     {
@@ -147,42 +137,12 @@ void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TRelo
             readFailed = true;
         } else if (query.next()) {
             const TStoredRow row(query);
-            row.Read("ANALYSEURL", FAnalyseURL);
-            int analyserMode = int(FAnalyserMode);
-            row.Read("ANALYSERMODE", analyserMode);
-            FAnalyserMode = TAnalyserMode(analyserMode);
-            row.Read("DETECTPAGERANK", FDetectGooglePR);
-            row.Read("STRIPOFFURLPARAMS", FStripOffParams);
-            row.Read("DETECTIMAGESANDFILES", FDetectImages);
-            row.Read("DETECTIMAGESINFILESCSS", FDetectCSSFiles);
-            row.Read("DETECTIMAGESANDFILESXML", FDetectXMLFiles);
-            row.Read("DETECTH1TOH6TAGS", FDetectHTags);
-            row.Read("MAXURLSTOANALYSE", FMaxAnalysisItems);
-            row.Read("USEPROXYSERVER", FUseProxyServer);
-            row.Read("PROXYSERVER", FProxyServer);
-            row.Read("PROXYUSERNAME", FProxyUsername);
-            row.Read("PROXYPASSWORD", FProxyPassword);
-            row.Read("PROXYSERVERPORT", FProxyServerPort);
-            row.Read("MAXTHREADCOUNT", FMaxThreadPoolCount);
-            row.Read("HTMLTAGANALYSIS", FHTMLTagAnalysis);
-            row.Read("CSSTAGANALYSIS", FCSSTagAnalysis);
-            row.Read("THREADPRIORITY", FThreadPrio);
-            row.Read("CREATIONDELAY", FCreationDelay);
-            row.Read("HTTPCONREADTIMEOUT", FReadTimeOut);
-            row.Read("HTTPCONTIMEOUT", FConnectionTimeOut);
-            row.Read("HTTPCONREDIRECTIONS", FMaxHTTPRedirect);
-            row.Read("HTTPCONRETRIES", FMaxRetryCount);
-            row.Read("HTTPCONRETRYMAXSLEEPTIME", FMaxSleepTime);
-            row.Read("HTTPCONRETRYMAXSLEEPTIMEINC", FSleepTimeIncrementor);
-            row.Read("HTTPCONAUTHENTIFICATIONRETRIES", FMaxAuthRetries);
-            row.Read("USERAGENT", FUserAgent);
-            row.Read("ANALYSESINGLEURL", FAnalyseOnlySingleURL);
-            row.Read("EXTRACTCONTENT", FExtractURLContentForAnalysis);
-            row.Read("ANALYSEEXTERNALURLS", FAnalyseExternalURLs);
-            row.Read("SCREENSHOTWIDTH", FScreenShotWidth);
-            row.Read("SCREENSHOTHEIGHT", FScreenShotHeight);
-            row.Read("GEOIPINFOANALYSISDEPTH", FGeoIpInfoAnalysationDepth);
-            row.Read("GEOIPINFOAPIKEY", FGeoIpInfoApiKey);
+            for (const TSettingsRowColumn &column : SettingsRow::Columns()) {
+                if (!column.Reloaded)
+                    continue;
+                if (const QVariant v = row.Value(column.Column); v.isValid())
+                    SettingsRow::Read(*this, column, v);
+            }
             // URLANALYSISDEPTH is not read: the current maximum link level stays.
             FParsedURLHost = GetURLHost(FAnalyseURL);
             FParsedURLProtocol = GetURLProtocol(FAnalyseURL);

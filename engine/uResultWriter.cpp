@@ -1,5 +1,6 @@
 #include "uResultWriter.h"
 
+#include "uExceptionText.h"
 #include "uFirebirdEmbedded.h"
 
 #include <unistd.h>
@@ -24,6 +25,12 @@ qsizetype PageBytes(const TPageWrite &page)
             if (value.second.typeId() == QMetaType::QString)
                 bytes += 2 * qsizetype(value.second.toString().size());
     return bytes;
+}
+
+// A failed statement logs the query's error line (100120) before the step's own.
+QString QueryFailureLine(const QString &tid, const QString &error)
+{
+    return QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(tid, error);
 }
 
 QString LinkRowFailureLine(const QString &tid, const QString &error, const QString &url, const QString &parentURL)
@@ -113,11 +120,12 @@ void TResultWriter::run()
     try {
         FWriter = std::make_unique<TURLRowWriter>(FDefinitionName);
         FWriter->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
+            FLog(QueryFailureLine(FCurrentTid, error));
             FLog(LinkRowFailureLine(FCurrentTid, error, url, parentURL));
         });
     } catch (const EDatabaseError &e) {
         // Without the connection the crawl still fetches; nothing is written.
-        FLog(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), QString::fromUtf8(e.what())));
+        FLog(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), ExceptionText(e)));
     }
 
     std::unique_lock<std::mutex> lock(FLock);
@@ -179,8 +187,10 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
     QString error;
     int gathered = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows) {
-        if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error))
+        if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error)) {
+            FLog(QueryFailureLine(page.Tid, error));
             FLog(LinkRowFailureLine(page.Tid, error, row.URL, row.ParentURL));
+        }
         // A page of many links does not hold up the new URLs other workers find.
         if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
             lock.lock();
@@ -190,12 +200,16 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
     }
     if (!FWriter->WriteLinkRows(&error))
         FLog(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(page.Tid, error));
-    if (page.Source && !FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source, &error))
+    if (page.Source && !FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source, &error)) {
+        FLog(QueryFailureLine(page.Tid, error));
         FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
                  .arg(page.Tid, error));
-    if (page.Update && !FWriter->UpdateURLRow(*page.Update, &error))
+    }
+    if (page.Update && !FWriter->UpdateURLRow(*page.Update, &error)) {
+        FLog(QueryFailureLine(page.Tid, error));
         FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
                  .arg(page.Tid, error));
+    }
     FWritten = true;
     lock.lock();
 }

@@ -42,6 +42,9 @@ void TURLDistributor::Execute()
                 crawler.WaitForChange(crawler.ChangeCount(), 25);
             if (isInterruptionRequested())
                 continue;
+            // A crawl that is being stopped gets no more work.
+            if (crawler.FStatus != 1)
+                continue;
             FCurrentItem = record;
             bool waiting = false;
             {
@@ -72,7 +75,7 @@ void TURLDistributor::Execute()
 bool TURLDistributor::HandOver(TURLNodeTreeData *record)
 {
     TDomainCrawler &crawler = FCrawler;
-    while (!isInterruptionRequested()) {
+    while (!isInterruptionRequested() && crawler.FStatus == 1) {
         // Read before looking, so a worker that becomes free meanwhile wakes the wait below.
         const quint64 changes = crawler.ChangeCount();
         for (TURLWorker *worker : crawler.URLWorkerThreadPool) {
@@ -90,6 +93,11 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
             worker->HandOverWork();
             return true;
         }
+        // Every worker is busy: the counters change while the distributor
+        // waits, and a walk over a growing dictionary can take as long as the
+        // crawl. The end-of-crawl rule is applied meanwhile too, so that a URL
+        // limit stops the crawl at the first check after it was reached.
+        PostCheckIfThreadingIsDone(FFormHandle);
         crawler.WaitForChange(changes, 25);
     }
     return false;

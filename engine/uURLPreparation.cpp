@@ -1,6 +1,7 @@
 #include "uURLPreparation.h"
 
 #include "uGlobalRoutines.h"
+#include "uHTMLAttributes.h"
 
 #include <QByteArray>
 
@@ -19,13 +20,23 @@ bool IsNameCharacter(QChar c)
     return (u >= 65 && u <= 122) || (u >= '0' && u <= '9') || u == '?' || u == '#';
 }
 
-// Position of the protocol in p (0-based), letters compared after upper-casing;
-// -1 when it does not occur. An empty protocol never occurs.
-qsizetype ProtocolIndex(const QString &p, const QString &protocol)
+// Length of a leading URI scheme with its ":" (RFC 3986: a letter, then
+// letters, digits, "+", "-" or "."); 0 when the text begins with none. Only a
+// text with a scheme is absolute: a "http" elsewhere in a relative link
+// ("http.client.html", "/go?to=http://x") says nothing.
+qsizetype SchemeLength(const QString &p)
 {
-    if (protocol.isEmpty())
-        return -1;
-    return UpperCaseSameLength(p).indexOf(UpperCaseSameLength(protocol));
+    const auto letter = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (p.isEmpty() || !letter(p.at(0).unicode()))
+        return 0;
+    for (qsizetype i = 1; i < p.size(); ++i) {
+        const char16_t c = p.at(i).unicode();
+        if (c == ':')
+            return i + 1;
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return 0;
+    }
+    return 0;
 }
 
 // Text up to and including its last "/" (empty when there is none).
@@ -37,11 +48,12 @@ QString CutAfterLastSlash(const QString &s)
 // Rule for a reference relative to the current page's folder.
 QString JoinToPageFolder(const TURLPreparationContext &context, const QString &p)
 {
+    const QString root = StartURLFolder(context.FCurrentRootURL);
     if (p == context.FCurrentRootURL)
-        return JoinURL(context.FCurrentRootURL, p);
+        return JoinURL(root, p);
     QString base;
     if (context.FCurrentURL.endsWith(QLatin1Char('/')) || context.FCurrentURL == context.FCurrentRootURL)
-        base = context.FCurrentRootURL;
+        base = root;
     else
         base = CutAfterLastSlash(context.FCurrentURL);
     return JoinURL(base, p);
@@ -80,11 +92,28 @@ QString ClimbFolders(const TURLPreparationContext &context, QString p)
 
 } // namespace
 
+QString StartURLFolder(const QString &startURL)
+{
+    const qsizetype schemeEnd = startURL.indexOf(QLatin1String("://"));
+    const qsizetype hostStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    // The path ends at the query or the fragment; a "/" in them is no folder.
+    qsizetype pathEnd = startURL.size();
+    for (const QChar c : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = startURL.indexOf(c, hostStart);
+        if (at >= 0)
+            pathEnd = qMin(pathEnd, at);
+    }
+    const qsizetype slash = pathEnd > 0 ? startURL.lastIndexOf(QLatin1Char('/'), pathEnd - 1) : -1;
+    return slash >= hostStart ? startURL.left(slash + 1) : startURL.left(pathEnd);
+}
+
 QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
 {
     if (context.FCurrentRootURL.isEmpty())
         context.FCurrentRootURL = context.FRootURL;
-    const QString &root = context.FCurrentRootURL;
+    // Links relative to the start URL are joined to its folder: a start URL
+    // that names a file ("http://host/index.html") is no folder.
+    const QString root = StartURLFolder(context.FCurrentRootURL);
     const QString &protocol = context.FParsedURLProtocol;
 
     QString p = origurl;
@@ -104,10 +133,14 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
         if (upper.contains(QLatin1String(marker)))
             return p;
     }
-    if (upper.startsWith(QLatin1Char('+')) || p == root)
+    if (upper.startsWith(QLatin1Char('+')) || p == context.FCurrentRootURL)
         return p;
-    if (upper.startsWith(QLatin1String("HTTP")) || upper.startsWith(QLatin1String("FTP")))
-        return p;
+    if (const qsizetype scheme = SchemeLength(p); scheme > 0) {
+        // Only web pages are crawled: a link of any other scheme (news:,
+        // file:, ftp:, tel: ...) is not admitted, as mail links are not.
+        const QString name = upper.left(scheme - 1);
+        return name == QLatin1String("HTTP") || name == QLatin1String("HTTPS") ? p : QString();
+    }
     if (p.startsWith(QLatin1String("/~/"))) {
         p.remove(0, 3);
         return JoinURL(root, p);
@@ -127,19 +160,14 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
     if (p == QLatin1String("/"))
         return JoinURL(root, p);
 
-    const qsizetype protocolAt = ProtocolIndex(p, protocol);
-    if (!p.isEmpty() && IsNameCharacter(p.at(0)) && protocolAt < 0)
+    // From here on p has no scheme: it is relative.
+    if (!p.isEmpty() && IsNameCharacter(p.at(0)))
         return JoinToPageFolder(context, p);
-    const bool slashThenName = p.size() >= 2 && p.at(0) == QLatin1Char('/') && IsNameCharacter(p.at(1));
-    if (slashThenName && protocolAt < 0)
+    if (p.size() >= 2 && p.at(0) == QLatin1Char('/') && IsNameCharacter(p.at(1)))
         return JoinURL(root, p);
-    // Positions counted from 1: the protocol found beyond the first characters
-    // is part of the path or query ("/go?to=http://..."), not its scheme.
-    if (slashThenName && protocolAt + 1 > protocol.size())
-        return JoinURL(root, p);
-    if (p.size() >= 3 && p.startsWith(QLatin1String("./")) && IsNameCharacter(p.at(2)) && protocolAt < 0)
+    if (p.size() >= 3 && p.startsWith(QLatin1String("./")) && IsNameCharacter(p.at(2)))
         return JoinToPageFolder(context, p.mid(2));
-    if (p.startsWith(QLatin1String("../")) && protocolAt < 0)
+    if (p.startsWith(QLatin1String("../")))
         return ClimbFolders(context, p);
     return p;
 }
@@ -174,25 +202,18 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
     if (ContainsUpper(source, QStringLiteral("HTTP:///")))
         source.replace(QLatin1String("///"), QLatin1String("//"));
 
-    const auto attribute = [&source](const QString &name) {
-        const QString marker = name + QLatin1String("=\"");
-        if (!ContainsUpper(source, UpperCaseSameLength(marker)))
-            return QString();
-        return ExtractTextBetween(source, marker, QStringLiteral("\""));
-    };
+    const auto attribute = [&source](const char *name) { return HTMLAttributeValue(source, QLatin1StringView(name)); };
 
     QStringList raw;
     switch (kind) {
     case ckLinkTag:
-        raw << attribute(QStringLiteral("href"));
+        raw << attribute("href");
         break;
     case ckImageTag:
-        raw << attribute(QStringLiteral("src")) << attribute(QStringLiteral("data-src"))
-            << attribute(QStringLiteral("data-href"));
+        raw << attribute("src") << attribute("data-src") << attribute("data-href");
         break;
     case ckAnchor:
-        raw << attribute(QStringLiteral("href")) << attribute(QStringLiteral("data-src"))
-            << attribute(QStringLiteral("data-href"));
+        raw << attribute("href") << attribute("data-src") << attribute("data-href");
         break;
     case ckStyleSheetURL:
     case ckSitemapLocation:
@@ -220,8 +241,18 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
             else if (onEncodeError)
                 onEncodeError(QStringLiteral("The URL has no scheme or no host"), prepared);
         }
-        if (!prepared.isEmpty())
+        if (!prepared.isEmpty() && prepared.size() <= MaxCandidateURLLength(prepared))
             candidates << prepared;
     }
     return candidates;
+}
+
+qsizetype MaxCandidateURLLength(const QString &url)
+{
+    return url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) ? MaxDataURILength : MaxURLLength;
+}
+
+QString LinkSourceOf(const QString &text)
+{
+    return text.size() <= MaxLinkSourceLength ? text : text.left(MaxLinkSourceLength);
 }

@@ -29,6 +29,11 @@ struct TURLPreparationContext
     QString FTempTagBase;
 };
 
+// The folder links relative to the start URL are joined to: the start URL up
+// to and including its last "/" after the host (its query and fragment left
+// out); the URL itself when no "/" follows the host.
+QString StartURLFolder(const QString &startURL);
+
 // The absolute form of one candidate (the rules in their order; first match decides).
 QString PrepareURL(TURLPreparationContext &context, const QString &origurl);
 
@@ -39,10 +44,29 @@ bool ValidURL(const QString &url);
 // True when a candidate text must not be admitted at all (script, mail links ...).
 bool IsBlockedCandidateText(const QString &text);
 
+// Bounds of what one link can make the crawl hold. A URL longer than
+// MaxURLLength characters (as prepared and encoded) is not admitted: no common
+// server accepts a request line that long. A data URI is never fetched and
+// holds inline data (an image), so it may be longer, up to MaxDataURILength.
+// The link source stored with a new URL (the tag or anchor it was found in)
+// keeps its first MaxLinkSourceLength characters.
+inline constexpr qsizetype MaxURLLength = 8192;
+inline constexpr qsizetype MaxDataURILength = 1024 * 1024;
+inline constexpr qsizetype MaxLinkSourceLength = 4096;
+
+// The length limit for a prepared candidate: MaxDataURILength for a data URI,
+// MaxURLLength for any other.
+qsizetype MaxCandidateURLLength(const QString &url);
+
+// The link source to store for a candidate text: its first MaxLinkSourceLength characters.
+QString LinkSourceOf(const QString &text);
+
 // The candidates of a text of the given kind in admission order (href, src,
 // data-src, data-href, style-sheet text, sitemap text; a refresh target takes the
-// place of href), each prepared and encoded; empty ones are left out. When the
-// encoder fails, onEncodeError gets the failure message and the candidate, and
-// the prepared candidate is kept.
+// place of href), each prepared and encoded; empty ones and ones longer than
+// their limit (MaxCandidateURLLength) are left out. Attribute values are read
+// in every form HTML allows (uHTMLAttributes.h). When the encoder fails,
+// onEncodeError gets the failure message and the candidate, and the prepared
+// candidate is kept.
 QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString &text, int kind,
                                  const std::function<void(const QString &msg, const QString &candidate)> &onEncodeError);

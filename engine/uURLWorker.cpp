@@ -1,20 +1,20 @@
 #include "uURLWorker.h"
 
+#include "uCharsetDecoder.h"
 #include "uCrawlMessages.h"
 #include "uDateTimeTexts.h"
 #include "uDomainCrawler32.h"
+#include "uExceptionText.h"
 #include "uGlobalRoutines.h"
 #include "uGooglePR.h"
-#include "uHTTPClient.h"
+#include "uMimeTypeTable.h"
 #include "uPageAnalysis.h"
 #include "uURLPreparation.h"
 #include "uResultWriter.h"
 #include "uURLRowStatements.h"
 
 #include <QDeadlineTimer>
-#include <QMimeDatabase>
 #include <QMutexLocker>
-#include <QStringDecoder>
 
 #include <exception>
 #include <unistd.h>
@@ -37,16 +37,6 @@ quint32 TickCount()
         return t;
     }();
     return quint32(start.elapsed());
-}
-
-// The MIME type the extension table gives for a URL's file name; empty when the
-// name has no extension the table knows.
-QString MimeTypeFromFileName(const QString &url)
-{
-    static const QMimeDatabase database;
-    const QString fileName = GetURLFileName(url);
-    const QList<QMimeType> types = database.mimeTypesForFileName(fileName);
-    return types.isEmpty() ? QStringLiteral("application/octet-stream") : types.first().name();
 }
 
 QString ListText(const QStringList &list);
@@ -111,7 +101,8 @@ TURLWorker::TURLWorker(int ThreadCounter, const TDomainCrawler &crawler)
       FThreadCounter(ThreadCounter),
       FAcceptInvalidTLSCertificates(crawler.FAcceptInvalidTLSCertificates),
       FPageRankServiceURL(crawler.FPageRankServiceURL),
-      FCrawler(const_cast<TDomainCrawler &>(crawler))
+      FCrawler(const_cast<TDomainCrawler &>(crawler)),
+      FRequestSettings(crawler.RequestSettings())
 {
     FParsedURLHost = GetURLHost(FRootURL);
     FParsedURLProtocol = GetURLProtocol(FRootURL);
@@ -191,12 +182,8 @@ void TURLWorker::Execute()
         std::lock_guard<std::mutex> lock(FWorkMutex);
         idHTTP = std::make_unique<THTTPClient>();
     }
-    THTTPClientSettings &s = idHTTP->Settings();
-    s.MaxRedirects = FMaxHTTPRedirect;
-    s.ReadTimeOut = FReadTimeOut;
-    s.ConnectTimeOut = FConnectionTimeOut;
-    s.MaxBodySize = MaxPageBodySize;
-    s.VerifyTLS = !FAcceptInvalidTLSCertificates;
+    idHTTP->Settings() = FRequestSettings;
+    idHTTP->Settings().MaxBodySize = MaxPageBodySize;
     idHTTP->SetEventHandler([this](const QString &text) { OnConnectionEvent(text); });
 
     while (!isInterruptionRequested()) {
@@ -272,23 +259,10 @@ bool TURLWorker::ProcessURL()
                     [this](const QString &text, quint16 kind) { AddURLItem(text, kind); });
     } catch (const std::exception &e) {
         // The URL is finished with what is known, and the worker goes on.
-        Log(QStringLiteral("CoreEngine Error 100090 - [%1] - %2 | %3").arg(Tid(), QString::fromUtf8(e.what()), FCurrentURL));
+        Log(QStringLiteral("CoreEngine Error 100090 - [%1] - %2 | %3").arg(Tid(), ExceptionText(e), FCurrentURL));
     }
     WriteResults();
     return true;
-}
-
-void TURLWorker::PrepareRequest()
-{
-    THTTPClientSettings &s = idHTTP->Settings();
-    s.UserAgent = FUserAgent;
-    s.Accept = QStringLiteral("*/*");
-    s.CacheControl = QStringLiteral("no-cache");
-    s.UseProxy = FUseProxyServer;
-    s.ProxyHost = FUseProxyServer ? FProxyServer : QString();
-    s.ProxyUser = FUseProxyServer ? FProxyUsername : QString();
-    s.ProxyPassword = FUseProxyServer ? FProxyPassword : QString();
-    s.ProxyPort = FUseProxyServer ? FProxyServerPort : 0;
 }
 
 void TURLWorker::TakeResponseFacts(const THTTPResponse &response)
@@ -299,13 +273,26 @@ void TURLWorker::TakeResponseFacts(const THTTPResponse &response)
     FCurrentMimeType = response.MediaType;
     FCurrentCharset = response.Charset;
     if (FCurrentMimeType.isEmpty())
-        FCurrentMimeType = MimeTypeFromFileName(FCurrentURL);
+        FCurrentMimeType = MimeTypeOfURLFileName(FCurrentURL);
     FCurrentRequestDateTime =
         response.DateTime.isValid() ? DateTimeText(response.DateTime.toLocalTime()) : QString();
     FCurrentLastUpdated = response.LastModifiedTime;
+}
+
+void TURLWorker::AddRedirects(const THTTPResponse &response)
+{
+    // Numbered per request, as the client counts them.
+    int number = 0;
     for (const THTTPRedirect &r : response.Redirects)
         FTempRedirectList << r.Location + QStringLiteral("#|TCS|#") + r.Method + QStringLiteral("#|TCS|#") +
-                                 QString::number(FTempRedirectList.size() + 1) + QStringLiteral("#|TS|#");
+                                 QString::number(++number) + QStringLiteral("#|TS|#");
+}
+
+void TURLWorker::TakeContentLength(const THTTPResponse &response)
+{
+    FResponseContentLength = response.ContentLength;
+    if (FResponseContentLength < 0 && !response.Body.isEmpty())
+        FResponseContentLength = response.Body.size();
 }
 
 // Status and retry handling of a failed request; false when it was aborted.
@@ -334,20 +321,26 @@ bool TURLWorker::Fetch()
     QString encoded;
     const QString requestURL = URLEncode(FCurrentURL, &encoded) ? encoded : FCurrentURL;
 
-    PrepareRequest();
     const THTTPResponse head = idHTTP->Head(requestURL);
+    if (head.Aborted)
+        return false;
+    AddRedirects(head);
+    TakeContentLength(head);
     if (head.Success)
         TakeResponseFacts(head);
     else if (!HandleFailedRequest(head, true))
         return false;
     if (FCurrentMimeType.isEmpty())
-        FCurrentMimeType = MimeTypeFromFileName(FCurrentURL);
+        FCurrentMimeType = MimeTypeOfURLFileName(FCurrentURL);
     if (!FCurrentMimeType.isEmpty())
         FCrawler.AddMimeType(FCurrentMimeType);
 
-    PrepareRequest();
     if (ParsableMimeTypes.contains(FCurrentMimeType) && FCurrentURLLocation == 0) {
         const THTTPResponse get = idHTTP->Get(requestURL);
+        if (get.Aborted)
+            return false;
+        AddRedirects(get);
+        TakeContentLength(get);
         if (get.Success) {
             FURLSource = get.Body;
             if (TempRAWHeader.isEmpty())
@@ -414,8 +407,11 @@ void TURLWorker::AddURLItem(const QString &text, quint16 kind)
             Log(QStringLiteral("CoreEngine Error 100040 - [%1] - %2 | %3").arg(Tid(), msg, candidate));
         });
     FCurrentRootURL = context.FCurrentRootURL;
+    if (candidates.isEmpty())
+        return;
+    const QString linkSource = LinkSourceOf(text);
     for (const QString &candidate : candidates)
-        AddItemToDataBase(candidate, text);
+        AddItemToDataBase(candidate, linkSource);
 }
 
 void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource)
@@ -454,9 +450,12 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
                 // whichever worker gets the URL next finds its row.
                 QString error;
                 added->DataSetID = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
-                if (added->DataSetID < 0)
+                if (added->DataSetID < 0) {
+                    // The query's own error line, then the step's.
+                    Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(Tid(), error));
                     Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
                             .arg(Tid(), error, u));
+                }
             }
             if (added) {
                 PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(added));
@@ -517,8 +516,8 @@ void TURLWorker::WriteResults()
     if (FWriter) {
         TPageWrite page;
         if (!FCurrentURLSourceString.isEmpty()) {
-            QStringDecoder windows1252("Windows-1252");
-            page.Source = windows1252.isValid() ? QString(windows1252.decode(FURLSource)) : QString::fromLatin1(FURLSource);
+            // The body as the page is written, in its own character set.
+            page.Source = DecodeText(FURLSource, FCurrentCharset).Text;
             page.SourceParentID = FCurrentID;
             page.SourceURL = FCurrentURL;
         }

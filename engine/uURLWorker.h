@@ -4,6 +4,7 @@
 // page analysis parse it, admits the links found and writes the results.
 
 #include "uCrawlRecords.h"
+#include "uHTTPClient.h"
 #include "uResultWriter.h"
 #include "uURLWorkerState.h"
 
@@ -16,8 +17,6 @@
 #include <mutex>
 
 class TDomainCrawler;
-class THTTPClient;
-struct THTTPResponse;
 
 class TURLWorker : public QThread, public TURLWorkerState
 {
@@ -79,7 +78,9 @@ private:
     bool ProcessURL();
     // HEAD and, for parsable internal pages, GET; false when aborted.
     bool Fetch();
-    void PrepareRequest();
+    // The redirects the request followed, also when it failed after them.
+    void AddRedirects(const THTTPResponse &response);
+    void TakeContentLength(const THTTPResponse &response);
     bool HandleFailedRequest(const THTTPResponse &response, bool head);
     void TakeResponseFacts(const THTTPResponse &response);
     void ComputeURLLevel();
@@ -94,6 +95,8 @@ private:
     QString Tid() const;
 
     TDomainCrawler &FCrawler;
+    // How requests are made, from the controller.
+    const THTTPClientSettings FRequestSettings;
     // The crawl's writers, when its database is open.
     TResultWriter *FWriter = nullptr;
     TResultWriter *FLinkRowWriter = nullptr;

@@ -68,6 +68,9 @@ public:
     qint32 FCurrentPageRank = -1;
     int64_t FCurrentContentLength = -1;
     int64_t FCurrentSiteSize = -1;
+    // Length of the last response: its Content-Length, or the bytes of a body
+    // that came without one; -1 when unknown.
+    int64_t FResponseContentLength = -1;
     QDateTime FCurrentLastUpdated; // invalid = 0 (none)
     quint32 FTimeStart = 0;
     quint32 FTimeStop = 0;

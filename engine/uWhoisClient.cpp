@@ -1,5 +1,6 @@
 #include "uWhoisClient.h"
 
+#include "uCharsetDecoder.h"
 #include "uServerAddress.h"
 
 #include <QDeadlineTimer>
@@ -53,8 +54,12 @@ QString TWhoisClient::WhoIs(const QString &query)
     TServerAddress server;
     if (!ParseServerAddress(Server, 43, &server))
         Fail(QStringLiteral("Invalid whois server \"%1\"").arg(Server));
-    const QByteArray answer = Exchange(server.Host, server.Port, query.toUtf8() + "\r\n");
-    return QString::fromUtf8(answer);
+    return WhoisAnswerText(Exchange(server.Host, server.Port, query.toUtf8() + "\r\n"));
+}
+
+QString WhoisAnswerText(const QByteArray &answer)
+{
+    return DecodeText(answer, QString()).Text;
 }
 
 QByteArray TWhoisClient::Exchange(const QString &host, quint16 port, const QByteArray &request)

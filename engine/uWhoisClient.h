@@ -9,6 +9,10 @@
 #include <atomic>
 #include <stdexcept>
 
+// A whois answer's bytes as text: UTF-8 when they are valid UTF-8, otherwise
+// the single-byte code page (registries answer in either).
+QString WhoisAnswerText(const QByteArray &answer);
+
 class TWhoisClient
 {
 public:
@@ -19,7 +23,7 @@ public:
     int MaxDuration = 60000;              // ms for the whole exchange after connecting
     qint64 MaxAnswerSize = 1024 * 1024;   // bytes kept; the rest is not read
 
-    // Sends query + CR LF and returns the answer (read as UTF-8). An answer
+    // Sends query + CR LF and returns the answer (WhoisAnswerText). An answer
     // that reaches MaxAnswerSize is cut there; a server that stops sending
     // without closing gives what it sent before ReadTimeOut or MaxDuration ran
     // out. Throws std::runtime_error when no connection can be made, nothing

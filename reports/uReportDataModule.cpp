@@ -86,11 +86,20 @@ QString ListText(const QString &stored)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The entries of a list field: split at the separator, empty entries dropped.
+// The entries of a list field: split at the separator, the line break that
+// the stored list puts after each separator dropped, empty entries dropped.
+// A line break inside an entry (a META tag's content) stays.
 QStringList Entries(const QString &stored, const QString &separator)
 {
-    QStringList entries = stored.split(separator);
-    entries.removeAll(QString());
+    QStringList entries;
+    for (QString entry : stored.split(separator)) {
+        while (!entry.isEmpty() && (entry.front() == QLatin1Char('\n') || entry.front() == QLatin1Char('\r')))
+            entry.remove(0, 1);
+        while (!entry.isEmpty() && (entry.back() == QLatin1Char('\n') || entry.back() == QLatin1Char('\r')))
+            entry.chop(1);
+        if (!entry.isEmpty())
+            entries << entry;
+    }
     return entries;
 }
 
@@ -129,6 +138,7 @@ TReportDataModule::~TReportDataModule()
 
 void TReportDataModule::Close()
 {
+    FInserts.clear();
     FResultDB.reset();
     FReportDB.reset();
 }
@@ -242,8 +252,17 @@ void TReportDataModule::PrepareSiteRows(bool countUsage)
     InsertChartRows();
     if (!countUsage)
         return;
+    // The rows go in in the order the usage pages show them, most used
+    // first, and are read back in that order: sorting a table of
+    // VARCHAR(4000) columns makes the database engine carry every row at full
+    // length, hundreds of megabytes for a big site.
     const auto insertUsage = [this](const char *table, const char *column, const TReportUsageList &list) {
-        for (const TReportUsageList::TEntry &e : list.Entries())
+        std::vector<TReportUsageList::TEntry> entries = list.Entries();
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const TReportUsageList::TEntry &a, const TReportUsageList::TEntry &b) {
+                             return a.Counter > b.Counter;
+                         });
+        for (const TReportUsageList::TEntry &e : entries)
             InsertRow(QLatin1String(table), {QLatin1String(column), QStringLiteral("USAGECOUNT")}, {Fit(e.Text), e.Counter});
     };
     insertUsage("GlobalKeywordsTable", "KEYWORD", keywords);
@@ -386,15 +405,22 @@ void TReportDataModule::PrepareURLRows()
         if (!line.isEmpty())
             InsertRow(QStringLiteral("GlobalURLLinkTable"), {QStringLiteral("URL")}, {Fit(line)});
 
-    // The referring pages with their PageRank; a page without a row of its own has none.
+    // The referring pages with their PageRank; a page without a row of its
+    // own has none. Stored highest PageRank first (alphabetical among equals),
+    // the order in which they are read back (see the usage rows).
     QStringList unique = referring;
     unique.removeDuplicates();
     const auto pages = FResultDB->URLRowsByURL(unique, {QStringLiteral("URL"), QStringLiteral("PAGERANK")});
+    std::vector<std::pair<QString, qint64>> ranked;
+    ranked.reserve(size_t(referring.size()));
     for (const QString &parent : referring) {
         const auto it = pages.find(parent);
-        const qint64 rank = it == pages.end() || it->second.value(QStringLiteral("PAGERANK")).isNull()
-                                ? -1
-                                : Number(it->second.value(QStringLiteral("PAGERANK")));
+        ranked.emplace_back(parent, it == pages.end() || it->second.value(QStringLiteral("PAGERANK")).isNull()
+                                        ? -1
+                                        : Number(it->second.value(QStringLiteral("PAGERANK"))));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const auto &[parent, rank] : ranked) {
         InsertRow(QStringLiteral("GlobalURLReferringLinkTable"),
                   {QStringLiteral("URL"), QStringLiteral("PAGERANKTEXT"), QStringLiteral("PAGERANK")},
                   {Fit(parent), rank == -1 ? QString() : QString::number(rank), rank});
@@ -403,19 +429,27 @@ void TReportDataModule::PrepareURLRows()
 
 void TReportDataModule::InsertRow(const QString &table, const QStringList &columns, const QVariantList &values)
 {
-    // Prepared inside the transaction the rows go into.
-    QSqlQuery query(FReportDB->Database());
+    // Each statement is prepared once, inside the transaction the rows go
+    // into: a page linked from every other page has tens of thousands of rows.
     const QString sql = ReportStatements::Insert(table, columns);
-    if (!query.prepare(sql))
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(sql, query.lastError().text()).toStdString());
+    std::unique_ptr<QSqlQuery> &query = FInserts[sql];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(FReportDB->Database());
+        if (!query->prepare(sql)) {
+            const QString error = query->lastError().text();
+            query.reset();
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(sql, error).toStdString());
+        }
+    }
     for (qsizetype i = 0; i < columns.size(); ++i)
-        query.bindValue(QLatin1Char(':') + columns[i], values.value(i));
-    if (!query.exec())
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(sql, query.lastError().text()).toStdString());
+        query->bindValue(QLatin1Char(':') + columns[i], values.value(i));
+    if (!query->exec())
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(sql, query->lastError().text()).toStdString());
 }
 
 void TReportDataModule::Commit()
 {
+    FInserts.clear();
     if (!FReportDB->Database().commit())
         throw EDatabaseError(FReportDB->Database().lastError().text().toStdString());
 }

@@ -32,6 +32,7 @@
 #include <optional>
 #include <stdexcept>
 
+class QSqlQuery;
 class TDBConnection;
 class TResultDBReader;
 
@@ -134,6 +135,7 @@ private:
     QString FReportDatabaseFile;
     std::unique_ptr<TResultDBReader> FResultDB;   // ResultDBConnection
     std::unique_ptr<TDBConnection> FReportDB;     // TempDBConnection
+    std::map<QString, std::unique_ptr<QSqlQuery>> FInserts; // TempDBInsertQuery, by statement
     std::optional<TTextTranslationTable> FTexts;  // TXTTransDBConnection
     std::optional<THTTPStatusCodeTable> FHTTPStatusCodes; // HTTPStatusCodeDBConnection
     QStringList FWarnings;

@@ -86,13 +86,13 @@ TQuery StatisticsDataQuery()
 // the order of that column.
 TQuery TaggedURLs(const char *name, const char *dataset, const QString &column)
 {
-    QVariantMap params = HTMLOnly;
-    params.insert(":EMPTY", QString());
+    // (An empty text bound as a parameter reaches the database as NULL, and
+    // nothing is unequal to NULL: the length tells.)
     return {name, dataset, qdResult,
-            QStringLiteral("SELECT URL, %1 FROM AnalyseResultURLTable WHERE %1 <> :EMPTY AND MIMETYPE = :MIMETYPE "
+            QStringLiteral("SELECT URL, %1 FROM AnalyseResultURLTable WHERE CHAR_LENGTH(%1) > 0 AND MIMETYPE = :MIMETYPE "
                            "ORDER BY %2, ID")
                 .arg(column, TextOrder(column)),
-            params,
+            HTMLOnly,
             {column}};
 }
 
@@ -145,16 +145,19 @@ std::vector<TQuery> DomainQueries(bool withPageRank)
     return q;
 }
 
+// The usage and referring-link tables are read in the order they were
+// written, which is the order their pages show (uReportDataModule.cpp): a
+// sort of their VARCHAR(4000) rows would carry each at full length.
 std::vector<TQuery> AnalysisQueries()
 {
     std::vector<TQuery> q = DomainQueries(false);
     const std::vector<TQuery> lists = {
         ReportTable("TitlesByUsageCount", "TitlesByUsageCountDataset",
-                    "select * from GlobalTitleTable order by USAGECOUNT DESC, Title"),
+                    "select * from GlobalTitleTable"),
         ReportTable("DescriptionByUsageCountQuery", "DescriptionByUsageCountDataset",
-                    "select * from GlobalDescriptionTable order by USAGECOUNT DESC, DESCRIPTION"),
+                    "select * from GlobalDescriptionTable"),
         ReportTable("KeywordsByUsageCountQuery", "KeywordsByUsageCountDataset",
-                    "select * from GlobalKeywordsTable order by USAGECOUNT DESC, KEYWORD"),
+                    "select * from GlobalKeywordsTable"),
         MissingTag("NoTitleTagQuery", "NoTitleTagQueryDataset", "TITLELENGTH"),
         MissingTag("NoDescriptionQuery", "NoDescriptionQueryDataset", "DESCRIPTIONLENGTH"),
         MissingTag("NoKeywordsQuery", "NoKeywordsQueryDataset", "KEYWORDSLENGTH"),
@@ -182,12 +185,12 @@ std::vector<TQuery> URLQueries()
         ReportTable("GlobalLinkageQuery", "GlobalLinkageDataset", "select * from GlobalLinkageTable"),
         // The words of the URL in the order they stand.
         ReportTable("KeywordsByUsageCountQuery", "KeywordsByUsageCountDataset",
-                    "select * from GlobalKeywordsTable order by USAGECOUNT DESC, RDB$DB_KEY"),
+                    "select * from GlobalKeywordsTable"),
         ReportTable("GlobalHTagQuery", "GlobalHTagDataset", "select * from GlobalHTagTable"),
         ReportTable("GlobalMETATagQuery", "GlobalMETATagDataset", "select * from GlobalMETATagTable"),
         ReportTable("GlobalURLLinkQuery", "GlobalURLLinkDataset", "select * from GlobalURLLinkTable"),
         ReportTable("GlobalURLReferringLinkQuery", "GlobalURLReferringLinkDataset",
-                    "select * from GlobalURLReferringLinkTable order by PAGERANK desc, URL"),
+                    "select * from GlobalURLReferringLinkTable"),
         ReportTable("ConProtocolQuery", "ConProtocolDataset", "select * from GlobalConProtocolTable"),
         ReportTable("URLRedirectsQuery", "URLRedirectsDataset", "select * from GlobalRedirectTable"),
     };

@@ -1,7 +1,7 @@
 #pragma once
 // The texts printed in reports (labels, headlines, chart captions, the
 // report's messages): English in the code, German in the catalogue
-// quillet_de_reportlayouts.ts, context "uReportLayouts".
+// quillet_de_reports.ts, context "uReportLayouts".
 
 #include <QCoreApplication>
 #include <QString>

@@ -31,6 +31,13 @@ enum TOpenMode {
 TConnectionDefinition Definition(const QString &name, const QString &file, const QString &password,
                                  TOpenMode mode = omOpen);
 
+// A text as a text column stores it: an empty or null text becomes the empty
+// text (Qt binds a null QString as NULL, which readers see as a missing value).
+inline QString StoredText(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
 // Creates an empty program database (page size 16384, UTF-8). Throws
 // EDatabaseError, naming the path, when it exists already or cannot be written.
 void CreateDatabaseFile(const QString &file, const QString &password);

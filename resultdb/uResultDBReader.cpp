@@ -5,6 +5,8 @@
 #include "uURLHash.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -213,6 +215,68 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
 qint64 TResultDBReader::URLRowCount()
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")).toLongLong();
+}
+
+void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each,
+                                    int textLength)
+{
+    QString list = ColumnList(columns);
+    // The engine's longest text column holds 8191 four-byte characters.
+    textLength = std::min(textLength, MaxTextLength);
+    if (textLength > 0 && !columns.isEmpty()) {
+        if (!FURLTextColumns) {
+            FURLTextColumns.emplace();
+            ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                                      "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+                                      "'ANALYSERESULTURLTABLE' AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
+                       {}, [this](const QSqlQuery &query) {
+                           FURLTextColumns->insert(query.value(0).toString());
+                           return true;
+                       });
+        }
+        // The names passed ColumnList's check; the length is a number.
+        QStringList selected;
+        for (const QString &column : columns)
+            selected << (FURLTextColumns->contains(column)
+                             ? QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) AS %1")
+                                   .arg(column)
+                                   .arg(textLength)
+                             : column);
+        list = selected.join(QStringLiteral(", "));
+    }
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(list), {}, each);
+}
+
+std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()
+{
+    // Link rows counted by the hash of the URL they name, then handed to the
+    // URL rows with that hash.
+    std::unordered_map<qint64, qint64> byHash;
+    const bool indexed = HasURLIndex();
+    if (indexed) {
+        ForEachRow(QStringLiteral("SELECT URLHASH, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY URLHASH"), {},
+                   [&byHash](const QSqlQuery &query) {
+                       byHash[query.value(0).toLongLong()] += query.value(1).toLongLong();
+                       return true;
+                   });
+    } else {
+        ForEachRow(QStringLiteral("SELECT URL FROM AnalyseResultParentURLTable"), {}, [&byHash](const QSqlQuery &query) {
+            ++byHash[URLHash(query.value(0).toString())];
+            return true;
+        });
+    }
+    std::unordered_map<qint64, qint64> byID;
+    if (byHash.empty())
+        return byID;
+    ForEachURLRow({QStringLiteral("ID"), indexed ? QStringLiteral("URLHASH") : QStringLiteral("URL")},
+                  [&](const QSqlQuery &query) {
+                      const qint64 hash = indexed ? query.value(1).toLongLong() : URLHash(query.value(1).toString());
+                      const auto found = byHash.find(hash);
+                      if (found != byHash.end())
+                          byID[query.value(0).toLongLong()] = found->second;
+                      return true;
+                  });
+    return byID;
 }
 
 QString TResultDBReader::PageSource(qint64 urlRowID)

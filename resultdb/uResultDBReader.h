@@ -14,6 +14,7 @@
 
 #include "uProgramDatabases.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,21 @@ public:
     // without a row is absent from the result.
     std::unordered_map<QString, TRow> URLRowsByURL(const QStringList &urls, const QStringList &columns = {});
     qint64 URLRowCount();
+    // Every row of AnalyseResultURLTable with the named columns, read one at a
+    // time; the query's values come in the order of `columns`. `each` returns
+    // false to stop early. With textLength above 0, text columns come as at
+    // most that many characters, read with the row instead of as a blob of
+    // their own each: many times faster for a list that shows the beginnings.
+    // A textLength above MaxTextLength counts as MaxTextLength.
+    static constexpr int MaxTextLength = 8000;
+    void ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each,
+                       int textLength = 0);
+    // For each URL row (by ID), how many link rows name its URL: the pages
+    // that refer to it, repeats on one page counted. Rows nothing refers to
+    // are absent. Files with URLHASH are counted by the hash alone (a 64-bit
+    // key, so two URLs sharing one is not a practical concern); older files by
+    // the link texts, read once.
+    std::unordered_map<qint64, qint64> ReferringLinkCounts();
 
     // The stored page source of the URL whose row has `urlRowID`, or of `url`;
     // empty when none was stored.
@@ -94,4 +110,5 @@ private:
     QString FFileName;
     std::unique_ptr<TDBConnection> FConnection;
     std::optional<bool> FHasURLIndex;
+    std::optional<QSet<QString>> FURLTextColumns; // the text blob columns of AnalyseResultURLTable
 };

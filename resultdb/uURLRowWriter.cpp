@@ -1,5 +1,6 @@
 #include "uURLRowWriter.h"
 
+#include "uProgramDatabases.h"
 #include "uURLHash.h"
 #include "uURLRowStatements.h"
 
@@ -120,7 +121,7 @@ qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource
     if (!query)
         return -1;
     query->bindValue(QStringLiteral(":URL"), url);
-    query->bindValue(QStringLiteral(":URLLINKSOURCE"), linkSource.isNull() ? QString(QLatin1String("")) : linkSource);
+    query->bindValue(QStringLiteral(":URLLINKSOURCE"), ProgramDatabases::StoredText(linkSource));
     query->bindValue(QStringLiteral(":URLHASH"), URLHash(url));
     if (!query->exec() || !query->next()) {
         *error = query->lastError().text();

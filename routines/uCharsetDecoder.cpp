@@ -12,12 +12,27 @@ namespace {
 // long heads of scripts and styles before their meta tags.
 constexpr qsizetype DeclarationWindow = 8192;
 
+// Labels that browsers decode as Windows-1252 (the encoding standard's list):
+// a page labelled ISO-8859-1 uses the printable characters of 0x80 to 0x9F.
+bool IsWindows1252Label(const QString &name)
+{
+    static const char *const labels[] = {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819",
+                                         "iso-8859-1", "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1",
+                                         "iso_8859-1:1987", "l1", "latin1", "us-ascii", "windows-1252", "x-cp1252"};
+    for (const char *label : labels)
+        if (name.compare(QLatin1String(label), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // The text when `name` is a character set the platform knows; nothing otherwise.
 std::optional<TDecodedText> DecodeWith(const QByteArray &body, const QString &name)
 {
-    const QString trimmed = name.trimmed();
+    QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    if (IsWindows1252Label(trimmed))
+        trimmed = QStringLiteral("windows-1252");
     QStringDecoder decoder(trimmed.toLatin1().constData());
     if (!decoder.isValid())
         return std::nullopt;
@@ -41,6 +56,11 @@ QString DeclaredCharset(const QByteArray &body)
     if (const auto match = meta.match(head); match.hasMatch())
         return match.captured(1);
     return {};
+}
+
+bool IsUnicodeCharset(const QString &charset)
+{
+    return charset.trimmed().startsWith(QLatin1String("UTF"), Qt::CaseInsensitive);
 }
 
 TDecodedText DecodeText(const QByteArray &body, const QString &headerCharset)

@@ -10,7 +10,9 @@
 //   4. UTF-8, when the bytes are valid UTF-8;
 //   5. otherwise Windows-1252, the single-byte code page, which decodes any
 //      bytes.
-// A charset name the platform does not know is passed over. Safe from any thread.
+// A charset name the platform does not know is passed over. The names that
+// browsers read as Windows-1252 (ISO-8859-1, Latin-1, US-ASCII and their
+// aliases) are read as Windows-1252 here too. Safe from any thread.
 
 #include <QByteArray>
 #include <QString>
@@ -25,3 +27,6 @@ TDecodedText DecodeText(const QByteArray &body, const QString &headerCharset);
 
 // The charset a page or XML document declares near its start; empty when it declares none.
 QString DeclaredCharset(const QByteArray &body);
+
+// Whether a charset name names a Unicode encoding (UTF-8, UTF-16, UTF-32).
+bool IsUnicodeCharset(const QString &charset);

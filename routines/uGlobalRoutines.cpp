@@ -268,13 +268,15 @@ QString StripHTMLTags(const QString &text)
 // RepairText runs on whole pages: a row is tried only when every code unit of
 // its sequence occurs in the text (letters of rows that ignore case are not
 // checked), which skips nearly all of the 148 passes over a page.
-QString RepairText(const QString &text)
+QString RepairText(const QString &text, TRepairTextScope scope)
 {
     std::bitset<65536> present;
     for (const QChar c : text)
         present.set(c.unicode());
     QString result = text;
-    for (const TRepairTextRow &row : RepairTextTable) {
+    const size_t rows = scope == TRepairTextScope::AllRows ? RepairTextTable.size() : RepairTextReferenceRows;
+    for (size_t i = 0; i < rows; ++i) {
+        const TRepairTextRow &row = RepairTextTable[i];
         bool possible = true;
         for (const char16_t *u = row.Source; *u && possible; ++u)
             possible = present.test(*u) || (row.IgnoreCase && QChar(*u).isLetter());

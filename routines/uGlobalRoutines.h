@@ -38,7 +38,12 @@ int CountChar(const QString &text, QChar c);
 int CountOccurrences(const QString &sub, const QString &text);
 int CountKeywords(const QString &text);
 QString StripHTMLTags(const QString &text);
-QString RepairText(const QString &text);
+// Which rows of the repair table RepairText applies: all of them to text read
+// with a single-byte code page (they mend UTF-8 read that way), only the
+// percent escapes and character references to text decoded as Unicode, which
+// the other rows would damage ("\u20AC" would become "\u2020").
+enum class TRepairTextScope { AllRows, ReferencesOnly };
+QString RepairText(const QString &text, TRepairTextScope scope = TRepairTextScope::AllRows);
 
 // --- Duration and version texts ---------------------------------------------
 QString SecondsToDurationText(qint64 seconds);

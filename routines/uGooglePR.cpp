@@ -1,10 +1,10 @@
 #include "uGooglePR.h"
 
+#include "uCharsetDecoder.h"
 #include "uHTTPClient.h"
 #include "uURLEncoding.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 #include <QStringList>
 
 
@@ -159,15 +159,16 @@ QString GetPageRankAnswer(const QString &queryURL)
     const THTTPResponse response = client.Get(queryURL);
     if (!response.Success)
         return QString();
-    QStringDecoder decoder("Windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(response.Body);
-    return decoder.decode(response.Body);
+    return DecodeText(response.Body, response.Charset).Text;
 }
 
 int GetPageRank(const QString &url, const QString &serviceURL)
 {
-    const QString answer = GetPageRankAnswer(PageRankQueryURL(url, serviceURL));
+    return PageRankOfAnswer(GetPageRankAnswer(PageRankQueryURL(url, serviceURL)));
+}
+
+int PageRankOfAnswer(const QString &answer)
+{
     if (answer.isEmpty())
         return -1;
     // An answer that holds no rank is no answer: the caller gets -1 like for a

@@ -16,5 +16,9 @@ int GetPageRank(const QString &url, const QString &serviceURL = QString::fromLat
 QString PageRankChecksum(const QString &text);
 // The body of the service's answer to a GET of queryURL; empty on any failure.
 QString GetPageRankAnswer(const QString &queryURL);
+// The rank an answer of the service holds: the last of its items (split at ":"
+// and line breaks, quoted text kept whole) read as a decimal number; -1 when
+// the answer holds none.
+int PageRankOfAnswer(const QString &answer);
 // The query URL for url at the service's address.
 QString PageRankQueryURL(const QString &url, const QString &serviceURL);

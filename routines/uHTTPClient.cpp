@@ -1,5 +1,7 @@
 #include "uHTTPClient.h"
 
+#include "uHostLookupCache.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -14,12 +16,6 @@ const QString CConnectionLogSeparator = QStringLiteral("#|CES|#");
 constexpr int CPollIntervalMs = 50;
 
 using TClock = std::chrono::steady_clock;
-
-void InitLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 QString ErrorText(CURLcode code, const char *detail)
 {
@@ -58,7 +54,28 @@ void SplitContentType(const QString &value, QString &mediaType, QString &charset
     }
 }
 
+// The host a request goes to, as libcurl reads it from the URL; empty when it
+// cannot read one.
+QString RequestHost(const QByteArray &url)
+{
+    CURLU *parsed = curl_url();
+    QString host;
+    char *part = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.constData(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK)
+        host = QString::fromUtf8(part);
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
+
 } // namespace
+
+void InitCurlLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 // The libcurl callbacks; each gets the client as its user pointer and runs on
 // the requesting thread, inside Perform().
@@ -205,7 +222,7 @@ QString THTTPResponse::RawHeaderText() const
 THTTPClient::THTTPClient()
 {
     static_assert(sizeof(FErrorBuffer) >= CURL_ERROR_SIZE);
-    InitLibrary();
+    InitCurlLibrary();
     FCurl = curl_easy_init();
     FMulti = curl_multi_init();
     CURL *h = FCurl;
@@ -308,6 +325,11 @@ void THTTPClient::PrepareRequest(const QByteArray &url, bool head)
         curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, nullptr);
     }
 
+    if (FSettings.HostLookups != FAttachedLookups) {
+        curl_easy_setopt(h, CURLOPT_SHARE, FSettings.HostLookups ? FSettings.HostLookups->ShareHandle() : nullptr);
+        FAttachedLookups = FSettings.HostLookups;
+    }
+
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, FSettings.VerifyTLS ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, FSettings.VerifyTLS ? 2L : 0L);
     // The debug callback (the status texts) only runs in verbose mode.
@@ -355,9 +377,20 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head)
     QByteArray current = url.toUtf8();
     CURLcode code = CURLE_OK;
     QString tooManyRedirects;
+    // Only without a proxy: with one, the proxy looks the names up.
+    THostLookupCache *lookups = FSettings.UseProxy ? nullptr : FSettings.HostLookups.get();
     for (;;) { // one pass per hop, at most maxRedirects + 1
+        const QString host = lookups ? RequestHost(current) : QString();
+        if (QString failure; !host.isEmpty() && lookups->FailedLookup(host, &failure)) {
+            Emit(QStringLiteral("Not asked again: ") + failure + CConnectionLogSeparator);
+            r.FinalURL = QString::fromUtf8(current);
+            r.ErrorMessage = failure;
+            return r;
+        }
         PrepareRequest(current, head);
         code = static_cast<CURLcode>(Perform());
+        if (code == CURLE_COULDNT_RESOLVE_HOST && !host.isEmpty())
+            lookups->RememberFailedLookup(host, ErrorText(code, FErrorBuffer));
         char *effective = nullptr;
         curl_easy_getinfo(FCurl, CURLINFO_EFFECTIVE_URL, &effective);
         r.FinalURL = effective ? QString::fromUtf8(effective) : QString::fromUtf8(current);

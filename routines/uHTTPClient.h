@@ -14,8 +14,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 struct curl_slist;
+class THostLookupCache;
+
+// libcurl's one-time initialisation; every user of libcurl calls it first.
+void InitCurlLibrary();
 
 // One redirect that was followed.
 struct THTTPRedirect {
@@ -72,6 +77,11 @@ struct THTTPClientSettings {
     int ProxyPort = 0;
     QString ProxyUser;
     QString ProxyPassword;
+    // Host names looked up, shared with the other clients of a crawl; none:
+    // the client keeps its own. Without a proxy, a host whose lookup failed
+    // recently is not asked again: the request fails at once with the same
+    // message (and the connection event "Not asked again: " + that message).
+    std::shared_ptr<THostLookupCache> HostLookups;
 };
 
 class THTTPClient {
@@ -120,6 +130,8 @@ private:
     std::atomic<bool> FAbortRequested{false};
     void *FCurl = nullptr;  // CURL*
     void *FMulti = nullptr; // CURLM*, drives FCurl so that waits are short and wakeable
+    // The lookup cache FCurl is attached to; kept alive until FCurl is gone.
+    std::shared_ptr<THostLookupCache> FAttachedLookups;
     struct curl_slist *FHeaderList = nullptr;
     char FErrorBuffer[256] = {};
 

@@ -1,9 +1,9 @@
 #include "uIPGeoInfo.h"
 
+#include "uCharsetDecoder.h"
 #include "uGlobalRoutines.h"
 #include "uHTTPClient.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -17,12 +17,7 @@ QString GeoInfoAnswer(const QString &requestURL)
     const THTTPResponse response = client.Get(requestURL);
     if (!response.Success)
         return QString();
-    if (!response.Charset.isEmpty()) {
-        QStringDecoder decoder(response.Charset.toLatin1().constData());
-        if (decoder.isValid())
-            return decoder.decode(response.Body);
-    }
-    return QString::fromUtf8(response.Body); // the default of XML
+    return DecodeText(response.Body, response.Charset).Text;
 }
 
 void GetGeoInfo(const QString &function, const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
@@ -40,7 +35,13 @@ void GetGeoInfo(const QString &function, const QString &apiKey, const QString &i
     const QString answer = GeoInfoAnswer(requestURL);
     if (answer.isEmpty())
         return;
+    ReadGeoInfoAnswer(answer, geoInfo);
+}
 
+} // namespace
+
+void ReadGeoInfoAnswer(const QString &answer, TGeoInfo &geoInfo)
+{
     // Each value is the text from its start tag (any letter case) to the next "<".
     const auto value = [&answer](const char *element) {
         return ExtractTextBetween(answer, QLatin1Char('<') + QLatin1String(element) + QLatin1Char('>'),
@@ -57,8 +58,6 @@ void GetGeoInfo(const QString &function, const QString &apiKey, const QString &i
     geoInfo.Longitude = value("longitude");
     geoInfo.TimezoneOffset = value("timeZone");
 }
-
-} // namespace
 
 void GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo, const QString &serviceURL)
 {

@@ -21,6 +21,10 @@ struct TGeoInfo {
     QString TimezoneOffset;
 };
 
+// Fills every field of geoInfo from an answer of the service (XML); a field
+// whose element the answer lacks becomes empty.
+void ReadGeoInfoAnswer(const QString &answer, TGeoInfo &geoInfo);
+
 // Country-level lookup of ip with the user's access key. Leaves geoInfo as it
 // is when the service gives no answer; otherwise sets every field, those the
 // answer lacks to empty. Never throws. serviceURL is the address of the

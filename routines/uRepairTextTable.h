@@ -6,6 +6,7 @@
 // order is part of the table's meaning. Rows are numbered from 1 in the comments.
 
 #include <array>
+#include <cstddef>
 
 struct TRepairTextRow {
     // The sequence to find, as UTF-16 code units, zero-terminated.
@@ -15,6 +16,10 @@ struct TRepairTextRow {
     // True where letter case is ignored when looking for Source.
     bool IgnoreCase;
 };
+
+// Rows 1 to 26 replace percent escapes and character references; the rows
+// after them mend UTF-8 read as Windows-1252.
+inline constexpr size_t RepairTextReferenceRows = 26;
 
 inline constexpr std::array<TRepairTextRow, 148> RepairTextTable{{
     /*   1 */ {{0x0025, 0x0043, 0x0033, 0x0025, 0x0041, 0x0034}, {0x00E4}, false},

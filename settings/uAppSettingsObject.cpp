@@ -444,6 +444,8 @@ void LoadProgramSection(S &s, const CSimpleIniA &ini, const char *section)
 {
     // "CurrentUserAgent" + N takes N from the selected-columns count read before it.
     qint64 selectedCount = -1;
+    bool availableStored = false;
+    QStringList availableEntries;
     for (const TProgramKey &k : ProgramKeys) {
         const std::string countKey = std::string(k.Name) + "Count";
         switch (k.Type) {
@@ -459,13 +461,24 @@ void LoadProgramSection(S &s, const CSimpleIniA &ini, const char *section)
         case TKeyType::AvailableColumns:
         case TKeyType::SelectedColumns: {
             const qint64 count = ReadInteger(ini, section, countKey.c_str(), -1);
-            if (k.Type == TKeyType::SelectedColumns)
-                selectedCount = count;
-            // The stored entries are not applied: a stored column can only
-            // confirm one the lists already hold, so both lists stay as the
-            // object has them (the first-run choice, or the dialog's).
-            if (k.Type == TKeyType::SelectedColumns && s.FSelectedTableItems.isEmpty()
-                && s.FAvailableTableItems.isEmpty())
+            QStringList stored;
+            for (const QString &column : ReadNumberedKeys(ini, section, k.Name, count - 1))
+                if (!column.isEmpty())
+                    AddToSortedList(stored, column);
+            if (k.Type == TKeyType::AvailableColumns) {
+                availableStored = count >= 0;
+                availableEntries = stored;
+                break;
+            }
+            selectedCount = count;
+            // The result view's column choice: a file that holds either list
+            // gives both (the writer leaves an empty list out); a file with
+            // neither keeps the lists as the object has them.
+            if (count >= 0 || availableStored) {
+                s.FSelectedTableItems = stored;
+                s.FAvailableTableItems = availableEntries;
+            }
+            if (s.FSelectedTableItems.isEmpty() && s.FAvailableTableItems.isEmpty())
                 for (const QString &column : DefaultColumnKeys())
                     AddToSortedList(s.FSelectedTableItems, column);
             break;

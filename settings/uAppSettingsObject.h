@@ -251,8 +251,10 @@ public:
     bool FAutoSizeURLColumn = false;
     bool FAutoSort = false;
     bool FUseColorForItemStatus = true;
-    QStringList FAvailableTableItems; // sorted, no duplicates
-    QStringList FSelectedTableItems; // sorted, no duplicates
+    // The result view's column choice by column key ("sColumnURL" ...): the
+    // shown columns and the hidden ones. Sorted, no duplicates.
+    QStringList FAvailableTableItems;
+    QStringList FSelectedTableItems;
 
     // --- Notifications -----------------------------------------------------
     bool FUseNotifications = false;

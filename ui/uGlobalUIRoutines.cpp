@@ -1,5 +1,7 @@
 #include "uGlobalUIRoutines.h"
 
+#include "uMessageDialogs.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -33,7 +35,7 @@ void AddComboHistoryItem(QComboBox *combo, int maxItems)
         combo->setEditText(text);
 }
 
-void OpenURL(const QString &url, bool ask)
+bool OpenURL(const QString &url, bool ask)
 {
     if (ask) {
         const QMessageBox::StandardButton answer = QMessageBox::question(
@@ -44,11 +46,23 @@ void OpenURL(const QString &url, bool ask)
                                         "established, if the connection cannot be established automaticly."),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
         if (answer != QMessageBox::Ok)
-            return;
+            return false;
     }
     // Accepts what a user would type as well: a bare host gets "http://",
     // a local path becomes a file URL.
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    return QDesktopServices::openUrl(QUrl::fromUserInput(url));
+}
+
+bool OpenURLOrShowAddress(QWidget *parent, const QString &url, const QString &shownAddress)
+{
+    if (OpenURL(url, false))
+        return true;
+    ShowMessageDialog(parent, mkInformation,
+                      QCoreApplication::translate("uGlobalUIRoutines",
+                                                  "The address could not be opened on this desktop. You can open it "
+                                                  "yourself:") +
+                          QStringLiteral("\n\n") + (shownAddress.isEmpty() ? url : shownAddress));
+    return false;
 }
 
 QColor ColorFromTColor(TColor color)

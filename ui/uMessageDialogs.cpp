@@ -38,6 +38,8 @@ QMessageBox::StandardButton ShowMessageDialog(QWidget *parent, TMessageKind kind
         break;
     }
     box.setText(text);
+    // Addresses and file names in a message can be copied from it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setStandardButtons(buttons);
     return QMessageBox::StandardButton(box.exec());
 }

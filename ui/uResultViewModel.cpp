@@ -4,13 +4,25 @@
 
 #include "uAppSettingsObject.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
+
+// A text with its ASCII letters in upper case: compared ordinally, such texts
+// sort as the URLs and MIME types want it.
+QString FoldedText(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return folded;
+}
 
 // Ordinal comparison with ASCII letters folded, as the sort of URLs and MIME types wants it.
 int CompareTextFolded(const QString &a, const QString &b)
@@ -54,6 +66,10 @@ TResultViewModel::TResultViewModel(std::function<std::recursive_mutex *()> recor
                                    std::function<const TApplicationSettingsObject *()> settings, QObject *parent)
     : QAbstractTableModel(parent), FRecordLock(std::move(recordLock)), FSettings(std::move(settings))
 {
+    QList<int> all;
+    for (int column = 0; column < ColumnCount; ++column)
+        all << column;
+    FSearchedColumns = TextColumns(all);
 }
 
 QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
@@ -65,9 +81,22 @@ QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
         return record.URLHttpStatus == -1 ? QString() : QString::number(record.URLHttpStatus);
     case colMimeType:
         return record.URLMimeType;
+    case colServerRetries:
+        return QString::number(record.URLRetryCount);
     default:
         return QString();
     }
+}
+
+QString TResultViewModel::CellText(const TURLNodeTreeData &record, int column) const
+{
+    if (!IsDatabaseColumn(column))
+        return GetText(record, column);
+    // While a crawl runs the retries are known from the records; once the
+    // database has been read, from there (a reopened crawl's records have none).
+    if (column == colServerRetries && !FExtra.IsLoaded(column))
+        return GetText(record, column);
+    return FExtra.CellText(record.DataSetID, column);
 }
 
 QColor TResultViewModel::PaintTextColor(const TURLNodeTreeData &record, const TApplicationSettingsObject &settings)
@@ -75,11 +104,14 @@ QColor TResultViewModel::PaintTextColor(const TURLNodeTreeData &record, const TA
     if (!settings.FUseColorForItemStatus)
         return QColor();
     // The colours are the user's; their first-run values are blue for waiting
-    // in a worker, green for an answer below 400 and red for the rest.
+    // in a worker, green for an answer below 400 and red for the rest. A URL
+    // that got no answer at all failed, whatever its state.
     switch (record.URLStatus) {
     case usPending:
         return ColorFromTColor(settings.PendingURLColor);
     case usAnalysed:
+        if (record.URLHttpStatus < 0)
+            return ColorFromTColor(settings.FailedURLColor);
         if (record.URLHttpStatus < 400)
             return ColorFromTColor(settings.HTTPStatus2XXURLColor);
         if (record.URLHttpStatus < 500)
@@ -104,6 +136,8 @@ int TResultViewModel::CompareNodes(const TURLNodeTreeData &a, const TURLNodeTree
         return a.URLHttpStatus < b.URLHttpStatus ? 1 : -1;
     case colMimeType:
         return CompareTextFolded(a.URLMimeType, b.URLMimeType);
+    case colServerRetries:
+        return a.URLRetryCount == b.URLRetryCount ? 0 : (a.URLRetryCount < b.URLRetryCount ? -1 : 1);
     default:
         return 0;
     }
@@ -114,7 +148,26 @@ void TResultViewModel::Clear()
     beginResetModel();
     FRecords.clear();
     FRecords.shrink_to_fit();
+    FShown.clear();
+    FShown.shrink_to_fit();
+    FExtra.Clear();
     endResetModel();
+}
+
+bool TResultViewModel::Accepts(const TURLNodeTreeData &record) const
+{
+    return FFilter.Accepts(record, FSearchedColumns,
+                           [this](const TURLNodeTreeData &r, int column) { return CellText(r, column); });
+}
+
+QList<int> TResultViewModel::TextColumns(const QList<int> &columns)
+{
+    // Numbers are found by the status class, not by text.
+    QList<int> texts;
+    for (int column : columns)
+        if (column > colURL && column < ColumnCount && !ResultColumnInfo(column).Numeric)
+            texts << column;
+    return texts;
 }
 
 void TResultViewModel::AddRecords(const std::vector<TURLNodeTreeData *> &records)
@@ -126,22 +179,36 @@ void TResultViewModel::AddRecords(const std::vector<TURLNodeTreeData *> &records
             added.push_back(r);
     if (added.empty())
         return;
-    const int first = int(FRecords.size());
-    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
-    FRecords.insert(FRecords.end(), added.begin(), added.end());
-    endInsertRows();
+    std::vector<TURLNodeTreeData *> shown;
+    if (FFilter.IsActive()) {
+        TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
+        for (TURLNodeTreeData *r : added)
+            if (Accepts(*r))
+                shown.push_back(r);
+    }
+    std::vector<TURLNodeTreeData *> &rows = FFilter.IsActive() ? FShown : FRecords;
+    const std::vector<TURLNodeTreeData *> &inserted = FFilter.IsActive() ? shown : added;
+    if (FFilter.IsActive())
+        FRecords.insert(FRecords.end(), added.begin(), added.end());
+    if (!inserted.empty()) {
+        const int first = int(rows.size());
+        beginInsertRows(QModelIndex(), first, first + int(inserted.size()) - 1);
+        rows.insert(rows.end(), inserted.begin(), inserted.end());
+        endInsertRows();
+    }
     if (FAutoSort)
         sort(FSortColumn, FSortOrder);
 }
 
 TURLNodeTreeData *TResultViewModel::Record(int row) const
 {
-    return row >= 0 && size_t(row) < FRecords.size() ? FRecords[size_t(row)] : nullptr;
+    const std::vector<TURLNodeTreeData *> &rows = FFilter.IsActive() ? FShown : FRecords;
+    return row >= 0 && size_t(row) < rows.size() ? rows[size_t(row)] : nullptr;
 }
 
 int TResultViewModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(FRecords.size());
+    return parent.isValid() ? 0 : int(FFilter.IsActive() ? FShown.size() : FRecords.size());
 }
 
 int TResultViewModel::columnCount(const QModelIndex &parent) const
@@ -151,11 +218,19 @@ int TResultViewModel::columnCount(const QModelIndex &parent) const
 
 QVariant TResultViewModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole)
+    if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::ToolTipRole &&
+        role != Qt::TextAlignmentRole)
         return QVariant();
     const TURLNodeTreeData *record = Record(index.row());
     if (!record)
         return QVariant();
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+        // The design's status column stays left; the added numbers line up on the right.
+        if (column != colHTTPStatus && column >= 0 && column < ColumnCount && ResultColumnInfo(column).Numeric)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
     if (role == Qt::ForegroundRole) {
         const TApplicationSettingsObject *settings = FSettings ? FSettings() : nullptr;
         if (!settings || !settings->FUseColorForItemStatus)
@@ -165,24 +240,105 @@ QVariant TResultViewModel::data(const QModelIndex &index, int role) const
         return color.isValid() ? QVariant(color) : QVariant();
     }
     TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
-    return GetText(*record, role == Qt::ToolTipRole ? int(colURL) : index.column());
+    if (role == Qt::ToolTipRole) {
+        if (column == colHTTPStatus && IsNoAnswer(*record))
+            return tr("No answer: the host was not found, the connection was refused or it timed out.");
+        // Long texts can be read in full; the other cells name their URL.
+        if (IsDatabaseColumn(column) && !ResultColumnInfo(column).Numeric) {
+            const QString text = CellText(*record, column);
+            if (!text.isEmpty())
+                return text;
+        }
+        return record->URL;
+    }
+    return CellText(*record, column);
 }
 
 QVariant TResultViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // The header texts are those of the design; they do not follow the language.
-    switch (section) {
-    case colURL:
-        return QStringLiteral("URL");
-    case colHTTPStatus:
-        return QStringLiteral("HTTP Status");
-    case colMimeType:
-        return QStringLiteral("Mime Type");
-    default:
+    if (section < 0 || section >= ColumnCount)
         return QVariant();
+    return ResultColumnCaption(section);
+}
+
+void TResultViewModel::HeaderTextsChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void TResultViewModel::MergeExtraValues(TResultExtraValues &&values)
+{
+    // A filter on text may take rows in or out once their texts are known.
+    RebuildShown([&] { FExtra.Merge(std::move(values)); });
+    const int rows = rowCount();
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, ColumnCount - 1));
+}
+
+void TResultViewModel::SetFilter(const TResultFilter &filter, const QList<int> &searchedColumns)
+{
+    const QList<int> searched = TextColumns(searchedColumns);
+    if (filter == FFilter && searched == FSearchedColumns)
+        return;
+    RebuildShown([&] {
+        FFilter = filter;
+        FSearchedColumns = searched;
+    });
+}
+
+void TResultViewModel::RefreshFilter()
+{
+    if (FFilter.IsActive())
+        RebuildShown();
+}
+
+TResultViewModel::TPersistentRows TResultViewModel::TakePersistentRows() const
+{
+    TPersistentRows persistent{persistentIndexList(), {}};
+    for (const QModelIndex &i : persistent.From)
+        persistent.Records.push_back(Record(i.row()));
+    return persistent;
+}
+
+void TResultViewModel::RestorePersistentRows(const TPersistentRows &persistent)
+{
+    // Each index moves to the row its record has now; an index whose record is
+    // no longer shown becomes invalid.
+    std::unordered_map<const TURLNodeTreeData *, int> newRow;
+    for (const TURLNodeTreeData *r : persistent.Records)
+        newRow.emplace(r, -1);
+    const std::vector<TURLNodeTreeData *> &rows = FFilter.IsActive() ? FShown : FRecords;
+    if (!newRow.empty())
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (auto found = newRow.find(rows[i]); found != newRow.end())
+                found->second = int(i);
+    QModelIndexList to;
+    to.reserve(persistent.From.size());
+    for (qsizetype i = 0; i < persistent.From.size(); ++i) {
+        const TURLNodeTreeData *record = persistent.Records[size_t(i)];
+        const int row = record ? newRow[record] : -1;
+        to << (row >= 0 ? index(row, persistent.From[i].column()) : QModelIndex());
     }
+    changePersistentIndexList(persistent.From, to);
+}
+
+void TResultViewModel::RebuildShown(const std::function<void()> &change)
+{
+    emit layoutAboutToBeChanged();
+    const TPersistentRows persistent = TakePersistentRows();
+    if (change)
+        change();
+    FShown.clear();
+    if (FFilter.IsActive()) {
+        TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
+        for (TURLNodeTreeData *r : FRecords)
+            if (Accepts(*r))
+                FShown.push_back(r);
+    }
+    RestorePersistentRows(persistent);
+    emit layoutChanged();
 }
 
 void TResultViewModel::sort(int column, Qt::SortOrder order)
@@ -194,35 +350,61 @@ void TResultViewModel::sort(int column, Qt::SortOrder order)
     if (FRecords.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const TPersistentRows persistent = TakePersistentRows();
     std::vector<int> order_(FRecords.size());
     std::iota(order_.begin(), order_.end(), 0);
+    // Each row's key is taken once; the sort then compares keys. Texts compare
+    // with ASCII letters folded (kept folded here), numbers by value. The
+    // status rule puts higher codes first in ascending order; rows that compare
+    // equal keep their order (the rule itself never answers "equal").
+    const size_t n = FRecords.size();
+    std::vector<QString> texts;
+    std::vector<qint64> numbers;
+    bool higherFirst = false;
     {
         TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
-        // Only the strict part of the comparison decides: two records come in a
-        // fixed order only when each comparison agrees. The status rule never
-        // answers "equal", so two equal codes would each come "before" the other,
-        // which no sort algorithm may be given; here they keep their order.
-        const auto before = [this, column](int x, int y) {
-            const TURLNodeTreeData &a = *FRecords[size_t(x)], &b = *FRecords[size_t(y)];
-            return CompareNodes(a, b, column) < 0 && CompareNodes(b, a, column) >= 0;
-        };
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(order_.begin(), order_.end(), before);
+        const bool fromDatabase = IsDatabaseColumn(column) && !(column == colServerRetries && !FExtra.IsLoaded(column));
+        const bool numeric = ResultColumnInfo(column).Numeric;
+        if (numeric)
+            numbers.resize(n);
         else
-            std::stable_sort(order_.begin(), order_.end(), [&before](int x, int y) { return before(y, x); });
+            texts.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const TURLNodeTreeData &r = *FRecords[i];
+            if (fromDatabase && numeric) // a row without a value comes first in ascending order
+                numbers[i] = FExtra.Number(r.DataSetID, column).value_or(std::numeric_limits<qint64>::min());
+            else if (fromDatabase)
+                texts[i] = FoldedText(FExtra.Text(r.DataSetID, column));
+            else if (column == colHTTPStatus)
+                numbers[i] = r.URLHttpStatus;
+            else if (column == colServerRetries)
+                numbers[i] = r.URLRetryCount;
+            else
+                texts[i] = FoldedText(GetText(r, column));
+        }
+        higherFirst = column == colHTTPStatus;
     }
+    const auto before = [&](int x, int y) {
+        if (!numbers.empty())
+            return higherFirst ? numbers[size_t(x)] > numbers[size_t(y)] : numbers[size_t(x)] < numbers[size_t(y)];
+        return texts[size_t(x)] < texts[size_t(y)];
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(), before);
+    else
+        std::stable_sort(order_.begin(), order_.end(), [&before](int x, int y) { return before(y, x); });
     std::vector<TURLNodeTreeData *> sorted(FRecords.size());
-    std::vector<int> newRowOf(FRecords.size());
-    for (size_t i = 0; i < order_.size(); ++i) {
+    for (size_t i = 0; i < order_.size(); ++i)
         sorted[i] = FRecords[size_t(order_[i])];
-        newRowOf[size_t(order_[i])] = int(i);
-    }
     FRecords.swap(sorted);
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex &i : from)
-        to << index(newRowOf[size_t(i.row())], i.column());
-    changePersistentIndexList(from, to);
+    if (FFilter.IsActive()) {
+        // The rows shown stay the same and take the new order.
+        const std::unordered_set<const TURLNodeTreeData *> shown(FShown.begin(), FShown.end());
+        FShown.clear();
+        for (TURLNodeTreeData *r : FRecords)
+            if (shown.count(r))
+                FShown.push_back(r);
+    }
+    RestorePersistentRows(persistent);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -1,5 +1,7 @@
 #include "ufrmExtendedDomainData.h"
 
+#include "ufrmSourceCodeEditor.h"
+
 #include "uDateTimeTexts.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
@@ -229,9 +231,18 @@ void TfrmExtendedDomainData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB})
-        a->setEnabled(false);
     connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedDomainData::acGenerateReportExecute);
+    // The source window: the start page as stored, or as it is now.
+    connect(acSourceFromDB, &QAction::triggered, this, [this] {
+        TfrmSourceCodeEditor::ShowStoredSource(this, CurrentURLSource, URLString);
+        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    });
+    connect(acSourceFromWEB, &QAction::triggered, this, [this] {
+        if (URLString.isEmpty())
+            return;
+        TfrmSourceCodeEditor::ShowLiveSource(this, URLString);
+        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    });
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (!URLString.isEmpty())
             OpenURL(URLString, false);

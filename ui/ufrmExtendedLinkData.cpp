@@ -1,9 +1,12 @@
 #include "ufrmExtendedLinkData.h"
 
+#include "ufrmSourceCodeEditor.h"
+
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
 #include "uGlobalUIRoutines.h"
 #include "uMakerAddresses.h"
+#include "uMessageDialogs.h"
 #include "uPieChart.h"
 #include "uQuilletArtwork.h"
 #include "uResultDBReader.h"
@@ -26,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -205,10 +210,27 @@ void TfrmExtendedLinkData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    // The source editor is not part of the program yet.
-    for (QAction *a : {acShowURLSource, acSourceFromDB, acSourceFromWEB})
-        a->setEnabled(false);
     connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedLinkData::acGenerateReportExecute);
+    // The source window: the source as stored, or the page as it is now.
+    connect(acSourceFromDB, &QAction::triggered, this, [this] {
+        if (!FData)
+            return;
+        QString source;
+        try {
+            source = CurrentURLSource();
+        } catch (const std::exception &e) {
+            ShowMessageDialog(this, mkError, QString::fromLocal8Bit(e.what()));
+            return;
+        }
+        TfrmSourceCodeEditor::ShowStoredSource(this, source, FData->URLString, FData->URLMimeType);
+        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    });
+    connect(acSourceFromWEB, &QAction::triggered, this, [this] {
+        if (!FData)
+            return;
+        TfrmSourceCodeEditor::ShowLiveSource(this, FData->URLString);
+        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    });
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (FData)
             OpenURL(FData->URLString, false);

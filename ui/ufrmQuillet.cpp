@@ -2,12 +2,17 @@
 
 #include "uAlertWindow.h"
 #include "uCrawlMessages.h"
+#include "uCrawlStart.h"
+#include "uExceptionText.h"
 #include "uDomainCrawler32.h"
 #include "uGlobalResStrings.h"
 #include "uGlobalRoutines.h"
 #include "uGlobalUIRoutines.h"
 #include "uMessageDialogs.h"
 #include "uQuilletArtwork.h"
+#include "uResultDatabaseCheck.h"
+#include "uResultFilterBar.h"
+#include "uResultViewColumns.h"
 #include "uResultTreeView.h"
 #include "uResultViewModel.h"
 #include "uSplashScreen.h"
@@ -24,6 +29,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,6 +48,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -142,6 +149,11 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
             RefreshStatusPanels(true);
         else
             RefreshStatusPanels(false, false);
+        // Statuses change while a crawl runs: a filter on them follows a few times a second.
+        if (FResultModel->Filter().IsActive()) {
+            FResultModel->RefreshFilter();
+            UpdateFilterCounts();
+        }
     });
 
     CreateActions();
@@ -201,10 +213,6 @@ void TfrmQuillet::CreateActions()
     acTwitterSite = make("acTwitterSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
     acGooglePlusSite = make("acGooglePlusSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
 
-    for (QAction *column : {acURLColumn, acHTTPStatusColumn, acMIMETypeColumn}) {
-        column->setCheckable(true);
-        column->setChecked(true);
-    }
 
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
     connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
@@ -222,11 +230,6 @@ void TfrmQuillet::CreateActions()
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
         UpdateButtons();
     });
-    connect(acURLColumn, &QAction::triggered, this, [this] { ToggleColumn(acURLColumn, TResultViewModel::colURL); });
-    connect(acHTTPStatusColumn, &QAction::triggered, this,
-            [this] { ToggleColumn(acHTTPStatusColumn, TResultViewModel::colHTTPStatus); });
-    connect(acMIMETypeColumn, &QAction::triggered, this,
-            [this] { ToggleColumn(acMIMETypeColumn, TResultViewModel::colMimeType); });
     connect(acLaunchHelp, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
     connect(acShowHelpWebsite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
     connect(acShowWebSite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HomePage); });
@@ -235,9 +238,11 @@ void TfrmQuillet::CreateActions()
     connect(acErrorReportForm, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ErrorReportPage); });
     connect(acFeatureRequestForm, &QAction::triggered, this,
             [this] { OpenMakerPage(FMakerAddresses.FeatureRequestPage); });
-    connect(acFBSite, &QAction::triggered, this, [this] { OpenURL(FMakerAddresses.FacebookPage, false); });
-    connect(acTwitterSite, &QAction::triggered, this, [this] { OpenURL(FMakerAddresses.TwitterPage, false); });
-    connect(acGooglePlusSite, &QAction::triggered, this, [this] { OpenURL(FMakerAddresses.GooglePlusPage, false); });
+    connect(acFBSite, &QAction::triggered, this, [this] { OpenURLOrShowAddress(this, FMakerAddresses.FacebookPage); });
+    connect(acTwitterSite, &QAction::triggered, this,
+            [this] { OpenURLOrShowAddress(this, FMakerAddresses.TwitterPage); });
+    connect(acGooglePlusSite, &QAction::triggered, this,
+            [this] { OpenURLOrShowAddress(this, FMakerAddresses.GooglePlusPage); });
     connect(acEMAILContact, &QAction::triggered, this, &TfrmQuillet::EMailContact);
 }
 
@@ -299,12 +304,15 @@ void TfrmQuillet::CreateControls()
     auto *urlBox = new QVBoxLayout;
     lblURL = new QLabel(pStart);
     lblURL->setObjectName(QStringLiteral("lblURL"));
+    lblURL->setWordWrap(true); // the German text is long: it takes a second line rather than widen the window
     cbURL = new QComboBox(pStart);
     cbURL->setObjectName(QStringLiteral("cbURL"));
     cbURL->setEditable(true);
     cbURL->setInsertPolicy(QComboBox::NoInsert);
     cbURL->setMaxVisibleItems(URLHistoryLength);
-    cbURL->setMinimumWidth(420);
+    // Narrow enough that the row fits the window's first size in both
+    // languages (a switch must not make the window grow); it stretches.
+    cbURL->setMinimumWidth(260);
     urlBox->addWidget(lblURL);
     urlBox->addWidget(cbURL);
     urlBox->addStretch();
@@ -377,6 +385,7 @@ void TfrmQuillet::CreateControls()
     pWebSiteStructure->setObjectName(QStringLiteral("pWebSiteStructure"));
     auto *structure = new QVBoxLayout(pWebSiteStructure);
     structure->setContentsMargins(0, 0, 0, 0);
+    structure->setSpacing(4);
     vstQuilletResults = new TResultTreeView(pWebSiteStructure);
     vstQuilletResults->setObjectName(QStringLiteral("vstQuilletResults"));
     FResultModel = new TResultViewModel(
@@ -388,9 +397,7 @@ void TfrmQuillet::CreateControls()
     vstQuilletResults->setModel(FResultModel);
     vstQuilletResults->header()->setSortIndicator(TResultViewModel::colURL, Qt::DescendingOrder);
     vstQuilletResults->setSortingEnabled(true);
-    vstQuilletResults->header()->resizeSection(TResultViewModel::colURL, 800);
-    vstQuilletResults->header()->resizeSection(TResultViewModel::colHTTPStatus, 92);
-    vstQuilletResults->header()->resizeSection(TResultViewModel::colMimeType, 175);
+    CreateResultViewExtras(structure);
     structure->addWidget(vstQuilletResults);
     tbpSpiderPager->addWidget(pWebSiteStructure);
     connect(tbpSpiderPager, &QStackedWidget::currentChanged, this, [this] { UpdateButtons(); });
@@ -398,7 +405,7 @@ void TfrmQuillet::CreateControls()
 
     ResultViewHeaderPopup = new QMenu(this);
     ResultViewHeaderPopup->setObjectName(QStringLiteral("ResultViewHeaderPopup"));
-    ResultViewHeaderPopup->addActions({acURLColumn, acHTTPStatusColumn, acMIMETypeColumn});
+    ResultViewHeaderPopup->addActions(FColumns->Actions());
     connect(vstQuilletResults->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         ResultViewHeaderPopup->popup(vstQuilletResults->header()->mapToGlobal(pos));
     });
@@ -450,6 +457,7 @@ void TfrmQuillet::StartUp(TSplashScreen *splash)
 {
     AppSettings->LoadSettings();
     AppSettings->FExtendedURLFormType = efdtNormal;
+    FColumns->ApplyChoice(AppSettings->FSelectedTableItems);
     SetLanguage(AppSettings->FCurrentLanguageID);
 
     cbURL->clear();
@@ -516,15 +524,24 @@ void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
     ApplyTexts();
 }
 
-void TfrmQuillet::ApplyTexts()
+void TfrmQuillet::UpdateCaption()
 {
     QString version = GetFileVersionText(QCoreApplication::applicationFilePath());
     if (version.isEmpty())
         version = Res("no version information");
     const QString caption = ApplicationTitle + tr(" - Version ") + version;
-    setWindowTitle(caption);
     if (auto *pagerCaption = tbpMainPager->findChild<QLabel *>(QStringLiteral("lblPagerCaption")))
         pagerCaption->setText(caption);
+    // The title bar also names the site and the file shown, so that a reopened
+    // crawl says what it is.
+    setWindowTitle(FShownSite.isEmpty() ? caption
+                                        : caption + QStringLiteral(" - ") + FShownSite + QStringLiteral(" (") +
+                                              QFileInfo(FShownFile).fileName() + QStringLiteral(")"));
+}
+
+void TfrmQuillet::ApplyTexts()
+{
+    UpdateCaption();
 
     tbpMainPager->setTabText(0, tr("Start"));
     tbpMainPager->setTabText(1, tr("Report"));
@@ -566,18 +583,17 @@ void TfrmQuillet::ApplyTexts()
     set(acFBSite, tr("Varnholt on Facebook"));
     set(acTwitterSite, tr("Varnholt on Twitter"));
     set(acGooglePlusSite, tr("Varnholt on Google+"));
-    // The column actions are captioned by the header texts, which keep their design texts.
-    set(acURLColumn, FResultModel->headerData(TResultViewModel::colURL, Qt::Horizontal).toString());
-    set(acHTTPStatusColumn, FResultModel->headerData(TResultViewModel::colHTTPStatus, Qt::Horizontal).toString());
-    set(acMIMETypeColumn, FResultModel->headerData(TResultViewModel::colMimeType, Qt::Horizontal).toString());
+    // The column actions are captioned by the header texts.
+    FColumns->ApplyTexts();
+    FFilterBar->ApplyTexts();
 
-    tbDetails->setFixedWidth(AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183);
+    // The detail bar's width of the design, wider where its captions need it.
+    const int designWidth = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
+    tbDetails->setFixedWidth(std::max(designWidth, tbDetails->sizeHint().width()));
     vstQuilletResults->SetEmptyText(tr("There are currently no entries in the result URL list."));
 
-    // Texts that mix entries with values.
-    RefreshStatusPanels(AppSettings && AppSettings->FAppMode == amAnalysing);
-    FStatusPanels[1]->setText(tr("URL's in Database:") + QLatin1Char(' ') +
-                              QString::number(FResultModel->rowCount() + qsizetype(FPendingRows.size())));
+    // Texts that mix entries with values: the values stay as they are.
+    RenderStatusPanels();
 }
 
 // --- Buttons ----------------------------------------------------------------------
@@ -596,13 +612,14 @@ void TfrmQuillet::UpdateButtons()
 {
     if (!FResultModel)
         return;
-    const int rows = FResultModel->rowCount();
+    // Every row held counts for the domain; the filter only hides rows.
+    const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
     if (AppSettings && ActionAvailable(acLaunchUpdateManager))
         acLaunchUpdateManager->setEnabled(true);
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);
-    EnableAction(acSaveImagesToFolder, rows > 0);
+    EnableAction(acSaveImagesToFolder, shown > 0);
     // A crawl or a reload owns the controller: nothing may reset it meanwhile.
     const bool idle = DomainCrawler && DomainCrawler->FStatus == 0 && AppSettings && AppSettings->FAppMode == amIdle &&
                       !Busy();
@@ -617,26 +634,23 @@ void TfrmQuillet::UpdateButtons()
 void TfrmQuillet::OpenMakerPage(const QString (&page)[2])
 {
     const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
-    OpenURL(page[language], false);
+    OpenURLOrShowAddress(this, page[language]);
 }
 
 void TfrmQuillet::EMailContact()
 {
     const QString client = FDefaultMailClient ? FDefaultMailClient() : QString();
     if (client.isEmpty()) {
-        ShowMessageDialog(this, mkError, tr("There is no default email client set for this user!"));
+        // The address still reaches the user, for a mail program of their own.
+        ShowMessageDialog(this, mkError,
+                          tr("There is no default email client set for this user!") + QStringLiteral("\n\n") +
+                              FMakerAddresses.ContactEMail);
         return;
     }
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + FMakerAddresses.ContactEMail));
+    OpenURLOrShowAddress(this, QStringLiteral("mailto:") + FMakerAddresses.ContactEMail, FMakerAddresses.ContactEMail);
 }
 
 // --- Result view --------------------------------------------------------------------
-
-void TfrmQuillet::ToggleColumn(QAction *action, int column)
-{
-    // The action's tick flips when it is triggered; the column follows it.
-    vstQuilletResults->setColumnHidden(column, !action->isChecked());
-}
 
 void TfrmQuillet::ShowResultViewPopUp(const QPoint &pos)
 {
@@ -663,7 +677,7 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
             lock->unlock();
     }
     // Path, document and query are percent-encoded; scheme, host and port stay.
-    OpenURL(QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()), false);
+    OpenURLOrShowAddress(this, QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()));
 }
 
 // --- Detail windows -------------------------------------------------------------------
@@ -725,7 +739,7 @@ void TfrmQuillet::acShowDomainDataExecute()
 {
     if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
         return;
-    if (FResultModel->rowCount() == 0) {
+    if (FResultModel->RecordCount() == 0) {
         ShowMessageDialog(this, mkInformation,
                           Res("There is no domain data available. Make an analysis or load an analysis database to "
                               "use this feature!"));
@@ -767,8 +781,13 @@ void TfrmQuillet::ClearResultView()
 {
     FRowBatchTimer.stop();
     FPendingRows.clear();
+    FColumns->ForgetValues();
     vstQuilletResults->clearSelection();
     FResultModel->Clear();
+    FShownSite.clear();
+    FShownFile.clear();
+    UpdateCaption();
+    UpdateFilterCounts();
     // Announcements of records that are about to be freed must not be shown.
     QCoreApplication::removePostedEvents(this, WM_ADDITEM);
 }
@@ -781,6 +800,7 @@ void TfrmQuillet::FlushPendingRows()
     std::vector<TURLNodeTreeData *> rows;
     rows.swap(FPendingRows);
     FResultModel->AddRecords(rows);
+    UpdateFilterCounts();
     if (AppSettings && AppSettings->FAutoScrollToAddedItems)
         vstQuilletResults->scrollTo(FResultModel->index(FResultModel->rowCount() - 1, 0),
                                     QAbstractItemView::PositionAtCenter);
@@ -793,6 +813,7 @@ void TfrmQuillet::FlushPendingRows()
 
 void TfrmQuillet::SetPercentage(int value)
 {
+    FStatusValues.Percentage = value;
     pbPercentage->setValue(value);
 }
 
@@ -801,19 +822,31 @@ void TfrmQuillet::RefreshStatusPanels(bool runningClock, bool withPercentage)
     if (!DomainCrawler)
         return;
     const TProgressData &p = *DomainCrawler->FProgressData;
-    const qint64 added = p.FAdded, analysed = p.FAnalysed;
-    FStatusPanels[0]->setText(tr("Threads:") + QLatin1Char(' ') + QString::number(p.FActiveThreads.load()));
-    FStatusPanels[1]->setText(tr("URL's in Database:") + QLatin1Char(' ') + QString::number(added));
-    FStatusPanels[2]->setText(tr("Analysed URL's:") + QLatin1Char(' ') + QString::number(analysed));
-    FStatusPanels[3]->setText(tr("Processed URL's:") + QLatin1Char(' ') + QString::number(p.FProcessed.load()));
-    if (!withPercentage)
-        return;
-    if (runningClock)
-        FStatusPanels[4]->setText(
-            RunningClockText(tr("elapsed time:"), DomainCrawler->FStartTime, QDateTime::currentDateTime()));
-    else
-        FStatusPanels[4]->setText(DurationPanelText(tr("elapsed time:"), DomainCrawler->FNeededSeconds));
-    SetPercentage(PercentageDone(added, analysed));
+    TStatusPanelValues &v = FStatusValues;
+    v.Threads = p.FActiveThreads;
+    v.Added = p.FAdded;
+    v.Analysed = p.FAnalysed;
+    v.Processed = p.FProcessed;
+    if (withPercentage) {
+        v.RunningClock = runningClock;
+        v.Start = DomainCrawler->FStartTime;
+        v.Now = QDateTime::currentDateTime();
+        v.Seconds = DomainCrawler->FNeededSeconds;
+        v.Percentage = PercentageDone(v.Added, v.Analysed);
+    }
+    RenderStatusPanels();
+}
+
+void TfrmQuillet::RenderStatusPanels()
+{
+    const TStatusPanelValues &v = FStatusValues;
+    FStatusPanels[0]->setText(tr("Threads:") + QLatin1Char(' ') + QString::number(v.Threads));
+    FStatusPanels[1]->setText(tr("URL's in Database:") + QLatin1Char(' ') + QString::number(v.Added));
+    FStatusPanels[2]->setText(tr("Analysed URL's:") + QLatin1Char(' ') + QString::number(v.Analysed));
+    FStatusPanels[3]->setText(tr("Processed URL's:") + QLatin1Char(' ') + QString::number(v.Processed));
+    FStatusPanels[4]->setText(v.RunningClock ? RunningClockText(tr("elapsed time:"), v.Start, v.Now)
+                                             : DurationPanelText(tr("elapsed time:"), v.Seconds));
+    pbPercentage->setValue(v.Percentage);
 }
 
 void TfrmQuillet::ScheduleStatusRefresh()
@@ -827,6 +860,9 @@ void TfrmQuillet::ScheduleStatusRefresh()
 bool TfrmQuillet::event(QEvent *e)
 {
     switch (int(e->type())) {
+    case QEvent::StatusTip:
+        // Hints are tool tips; in the status bar they would hide the counters.
+        return true;
     case WM_ADDITEM:
         AddItemMessageReceiver(*static_cast<TCrawlMessageEvent *>(e));
         return true;
@@ -892,8 +928,12 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
     FlushPendingRows();
     FStatusRefreshTimer.stop();
     vstQuilletResults->viewport()->update();
+    // The bar keeps the share reached: 100 % after a complete crawl.
     RefreshStatusPanels(true);
-    SetPercentage(0);
+    FResultModel->RefreshFilter();
+    FShownSite = DomainCrawler->FAnalyseURL;
+    FShownFile = DomainCrawler->FResultDataBaseFileName;
+    UpdateCaption();
     Notify(DomainCrawler->FCancelled ? tr("The analysis of the website has been cancelled.")
                                      : tr("The analysis of the website has been successfully finished."));
     if (!DomainCrawler || !AppSettings)
@@ -906,7 +946,8 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
     QCoreApplication::processEvents();
     for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData})
         EnableAction(a, true);
-    SetPercentage(0);
+    UpdateFilterCounts();
+    LoadColumnValues();
     QCoreApplication::processEvents();
 }
 
@@ -924,14 +965,22 @@ void TfrmQuillet::ReturnToIdleAfterReload(const QString &notification, bool disa
     FlushPendingRows();
     FStatusRefreshTimer.stop();
     vstQuilletResults->viewport()->update();
+    // The bar shows the share of the stored crawl that was analysed.
     RefreshStatusPanels(false);
-    SetPercentage(0);
     AppSettings->FAppMode = amIdle;
     DomainCrawler->FAnalyserMode = amQuillet;
     UpdateButtons();
     for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acLoadAnalyseDB})
         EnableAction(a, true);
-    SetPercentage(0);
+    if (FResultModel->RecordCount() > 0) {
+        // The site and file loaded are named in the title bar and the URL field.
+        FShownSite = DomainCrawler->FAnalyseURL;
+        FShownFile = DomainCrawler->FResultDataBaseFileName;
+        cbURL->setEditText(FShownSite);
+        UpdateCaption();
+        UpdateFilterCounts();
+        LoadColumnValues();
+    }
     QCoreApplication::processEvents();
     if (disableLinkData)
         acShowLinkItemData->setEnabled(false);
@@ -976,119 +1025,59 @@ bool TfrmQuillet::Notify(const QString &text)
 
 // --- Start, stop, reload ----------------------------------------------------------------
 
-void TfrmQuillet::CopyCrawlSettings()
-{
-    TDomainCrawler &c = *DomainCrawler;
-    const TApplicationSettingsObject &s = *AppSettings;
-    c.FMaxAnalysisItems = qint64(s.FMaxURLsToAnalyse);
-    c.FMaxThreadPoolCount = s.FNumberOfThreads;
-    c.FCreationDelay = s.FThreadCreationDelay;
-    c.FReadTimeOut = s.FHTTPConnectionReadTimeOut;
-    c.FConnectionTimeOut = s.FHTTPConnectionTimeOut;
-    c.FMaxHTTPRedirect = s.FHTTPConnectionRedirections;
-    if (s.FThreadPriority >= 0 && s.FThreadPriority <= 6)
-        c.FThreadPrio = s.FThreadPriority;
-    c.FAnalyseOnlySingleURL = s.FAnalyseOnlyFirstURL;
-    c.FDetectGooglePR = s.FDetectPageRank;
-    c.FStripOffParams = s.FStripOffURLParams;
-    c.FDetectImages = s.FDetectImagesAndFiles;
-    c.FDetectCSSFiles = s.FDetectImagesAndFilesInCSS;
-    c.FDetectXMLFiles = s.FDetectImagesAndFilesInXML;
-    c.FDetectHTags = s.FDetectH1toH6Tags;
-    c.FHTMLTagAnalysis = s.FHTMLTagAnalysis;
-    c.FCSSTagAnalysis = s.FCSSTagAnalysis;
-    c.FMaxRetryCount = s.FHTTPConnectionRetries;
-    c.FMaxSleepTime = s.FHTTPConnectionRetryMaxSleepTime;
-    c.FSleepTimeIncrementor = s.FHTTPConnectionRetryMaxSleepTimeIncrementor;
-    c.FMaxAuthRetries = s.FHTTPAuthentificationRetries;
-    c.FUserAgent = s.FCurrentUserAgent;
-    c.FExtractURLContentForAnalysis = s.FExtractURLContentForAnalysis;
-    c.FAnalyseExternalURLs = s.FAnalyseExternalURLs;
-    c.FScreenShotWidth = s.FScreenShotWidth;
-    c.FScreenShotHeight = s.FScreenShotHeight;
-    c.FGeoIpInfoApiKey = s.FGeoIpInfoApiKey;
-    c.FGeoIpInfoAnalysationDepth = s.FGeoIpInfoAnalysationDepth;
-    c.FMaxURLLevel = s.FMaxURLLevel;
-    c.FLOGMode = s.FLOGMode;
-    c.FMinTitleLength = s.TitleTagMinLength;
-    c.FMaxTitleLength = s.TitleTagMaxLength;
-    c.FMinDescriptionLength = s.DescriptionTagMinLength;
-    c.FMaxDescriptionLength = s.DescriptionTagMaxLength;
-    c.FMinKeywordsLength = s.KeywordTagMinLength;
-    c.FMaxKeywordsLength = s.KeywordTagMaxLength;
-}
-
 void TfrmQuillet::acGetSiteStructureExecute()
 {
     UpdateButtons();
     if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
         return;
-    QString url = cbURL->currentText().trimmed();
-    if (url.isEmpty())
+    if (cbURL->currentText().trimmed().isEmpty())
         return;
     TBusyScope busy(*this);
-    const QString upper = url.toUpper();
-    if (!upper.contains(QLatin1String("HTTP://")) && !upper.contains(QLatin1String("HTTPS://"))) {
-        url.prepend(QStringLiteral("http://"));
-        cbURL->setEditText(url);
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString finalURL;
-    const bool reachable = IsURLReachable(url, &finalURL);
-    QApplication::restoreOverrideCursor();
-    if (!reachable) {
-        ShowMessageDialog(this, mkInformation,
-                          Res("The entered website is not correct or the connection to the internet is not available.") +
-                              QStringLiteral("\n\r\n\r") + url);
+    // The start sequence is the engine's; the window does its own parts here.
+    TCrawlStartHooks hooks;
+    hooks.URLChanged = [this](const QString &url) { cbURL->setEditText(url); };
+    hooks.Checking = [](bool checking) {
+        if (checking)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hooks.BeforeReset = [this](const QString &) {
+        AddComboHistoryItem(cbURL, URLHistoryLength);
+        QStringList history;
+        for (int i = 0; i < cbURL->count(); ++i)
+            history << cbURL->itemText(i);
+        AppSettings->QuilletURLHistory = history;
+
+        btnStart->hide();
+        btnStop->show();
+        QCoreApplication::processEvents();
+        for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
+            a->setEnabled(false);
+        // The view refers to the records that the controller's reset frees.
+        ClearResultView();
+        tbpSpiderPager->setCurrentIndex(1);
+        EnableAction(acStopProcessing, true);
+        QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
+    };
+    hooks.BeforeStart = [this] {
+        FResultModel->SetAutoSort(AppSettings->FAutoSort);
+        RefreshStatusPanels(true);
+    };
+    const TCrawlStart start = StartCrawl(*DomainCrawler, this, cbURL->currentText(), hooks);
+    switch (start.Result) {
+    case TCrawlStart::csEmptyURL:
         return;
-    }
-    // Where the site sends the typed address to another scheme or to its www
-    // form, the crawl starts there, so that its links count as internal.
-    const QString startURL = FollowSiteRedirect(url, finalURL);
-    if (startURL != url) {
-        url = startURL;
-        cbURL->setEditText(url);
-    }
-    AppSettings->FAppMode = amAnalysing;
-
-    AddComboHistoryItem(cbURL, URLHistoryLength);
-    QStringList history;
-    for (int i = 0; i < cbURL->count(); ++i)
-        history << cbURL->itemText(i);
-    AppSettings->QuilletURLHistory = history;
-
-    btnStart->hide();
-    btnStop->show();
-    QCoreApplication::processEvents();
-    for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
-        a->setEnabled(false);
-
-    ClearResultView();
-    tbpSpiderPager->setCurrentIndex(1);
-    EnableAction(acStopProcessing, true);
-    QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
-
-    TDomainCrawler &crawler = *DomainCrawler;
-    crawler.Reset();
-    crawler.FFormHandle = this;
-    crawler.FAnalyseURL = url;
-    crawler.FAnalyserMode = amQuillet;
-    CopyCrawlSettings();
-    crawler.FOnlyDomainAnalysis = false;
-    FResultModel->SetAutoSort(AppSettings->FAutoSort);
-    RefreshStatusPanels(true);
-
-    try {
-        crawler.Start();
-    } catch (const std::exception &e) {
-        // The crawl could not begin; it ends as a cancelled one, and the user
-        // learns why.
-        crawler.FCancelled = true;
-        crawler.Stop();
+    case TCrawlStart::csNotReachable:
+        ShowMessageDialog(this, mkInformation, start.Message);
+        return;
+    case TCrawlStart::csNotStarted:
         if (!FClosing)
             ShowMessageDialog(this, mkError,
-                              tr("The analysis database could not be created.") + QStringLiteral("\n\n") +
-                                  QString::fromLocal8Bit(e.what()));
+                              tr("The analysis database could not be created.") + QStringLiteral("\n\n") + start.Message);
+        break;
+    case TCrawlStart::csStarted:
+        break;
     }
     QCoreApplication::processEvents();
 }
@@ -1131,6 +1120,15 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
         return;
     TBusyScope busy(*this);
+    // A file that is no result database is refused before anything changes:
+    // the list, the counters and the crawl shown stay as they were.
+    const QString refusal = ResultDatabaseRefusal(fileName, AppSettings->FDatabasePassword);
+    if (!refusal.isEmpty()) {
+        ShowMessageDialog(this, mkError,
+                          tr("The file could not be opened as an analysis database.") + QStringLiteral("\n\n") +
+                              fileName + QStringLiteral("\n\n") + refusal);
+        return;
+    }
     AppSettings->FAppMode = amReloading;
     tbpSpiderPager->setCurrentIndex(1);
     btnStart->hide();
@@ -1161,7 +1159,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     try {
         crawler.ReloadDatabase(fileName, hooks);
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = ExceptionText(e);
     }
     QApplication::restoreOverrideCursor();
 
@@ -1232,6 +1230,8 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
 
 void TfrmQuillet::FreeProcessObjects()
 {
+    if (FColumns)
+        FColumns->ForgetValues();
     FRowBatchTimer.stop();
     FStatusRefreshTimer.stop();
     FPendingRows.clear();

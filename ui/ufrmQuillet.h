@@ -8,6 +8,7 @@
 #include "uMakerAddresses.h"
 #include "uResultListExport.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -23,8 +24,11 @@ class QStackedWidget;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class TAlertWindow;
 class TCrawlMessageEvent;
+class TResultFilterBar;
+class TResultViewColumns;
 class TResultTreeView;
 class TResultViewModel;
 class TSplashScreen;
@@ -58,8 +62,12 @@ public:
     void acGenerateAnalysisReportExecute();
     void acGenerateURLReportExecute();
     void acGenerateDomainReportExecute();
-    // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file.
+    // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file. A file that is
+    // no result database is refused with a message before anything changes.
     void LoadAnalyseDB(const QString &fileName);
+    // Opens the result database named on the command line ("quillet FILE"):
+    // a path, relative to the working folder, or a file URL.
+    void OpenResultFileArgument(const QString &argument);
     void btnGermanClick();
     void btnEnglishClick();
     // The settings dialog, on its first topic or, for the report options, on
@@ -83,6 +91,8 @@ public:
     QToolBar *tbDetails = nullptr;
     TResultTreeView *vstQuilletResults = nullptr;
     TResultViewModel *FResultModel = nullptr;
+    TResultFilterBar *FFilterBar = nullptr;
+    TResultViewColumns *FColumns = nullptr;
     QMenu *ResultViewHeaderPopup = nullptr;
     QMenu *ResultViewPopUp = nullptr;
     QStatusBar *sbQuillet = nullptr;
@@ -168,12 +178,21 @@ private:
     // row without data (or of a file that cannot be read) otherwise.
     void ShowLinkDataOf(const TURLNodeTreeData *record);
     void ShowResultViewPopUp(const QPoint &pos);
-    void ToggleColumn(QAction *action, int column);
-    void CopyCrawlSettings();
+    void CreateResultViewExtras(QVBoxLayout *structure);
+    void ResultFilterChanged();
+    void UpdateFilterCounts();
+    // Reads the database columns' values of the crawl shown, once it is complete.
+    void LoadColumnValues();
+    // The window title: the program and version, and the site and file shown.
+    void UpdateCaption();
     void ClearResultView();
     void FlushPendingRows();
     // Panels 0 to 3; panel 4 running clock (true) or duration (false); panel 5.
+    // Reads the controller's counters, then shows them.
     void RefreshStatusPanels(bool runningClock, bool withPercentage = true);
+    // Shows the values last read in the loaded language; a language switch
+    // changes the texts, never the numbers.
+    void RenderStatusPanels();
     void ScheduleStatusRefresh();
     void SetPercentage(int value);
     // What messages 1031, 1032 and a cancelled or failed reload share.
@@ -187,6 +206,18 @@ private:
     void FreeProcessObjects();
 
     struct TBusyScope;
+
+    // What the status bar shows, as last read from the controller.
+    struct TStatusPanelValues
+    {
+        qint64 Threads = 0, Added = 0, Analysed = 0, Processed = 0;
+        bool RunningClock = false; // panel 4: running clock, else duration
+        QDateTime Start, Now;      // the running clock's times
+        qint64 Seconds = 0;        // the duration
+        int Percentage = 0;
+    } FStatusValues;
+    // The site and file of the crawl shown (empty before the first one).
+    QString FShownSite, FShownFile;
 
     std::vector<TURLNodeTreeData *> FPendingRows;
     QTimer FRowBatchTimer;

@@ -29,6 +29,9 @@ const char *UsageText =
     "        --set overrides one key of its \"Quillet\" section for this run, e.g.\n"
     "        --set NumberOfThreads=4 --set MaxURLsToAnalyse=100 --set LOGMode=1\n"
     "        Ctrl-C cancels the crawl; what was found so far stays stored.\n"
+    "        At the end a summary goes to standard error: URLs per status\n"
+    "        class, the first ten broken links with a page linking to each,\n"
+    "        the time taken and the database file.\n"
     "export  writes every URL row of the result database DATABASE (or, with\n"
     "        --links, every link row) to FILE and prints FILE's path as the last\n"
     "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
@@ -42,7 +45,8 @@ const char *UsageText =
     "        language of the settings). The files' paths are printed, the last\n"
     "        line the last file. The database is only read.\n"
     "\n"
-    "Exit status: 0 when the command ran, 2 for an empty or unreachable URL, an\n"
+    "Exit status: 0 when the command ran to its end, 130 when a crawl was\n"
+    "cancelled (Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
     "unknown setting, a missing database, a URL without a row in it or a wrong\n"
     "argument, 1 for any other failure.\n";
 

@@ -1,8 +1,9 @@
 #include "uCliCrawl.h"
 
 #include "uAppSettingsObject.h"
+#include "uCliSummary.h"
 #include "uCrawlMessages.h"
-#include "uDateTimeTexts.h"
+#include "uCrawlStart.h"
 #include "uDomainCrawler32.h"
 #include "uGlobalRoutines.h"
 
@@ -14,21 +15,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
-
-namespace {
-
-QString NotReachableText(const QString &url)
-{
-    return QCoreApplication::translate("uGlobalResStrings",
-                                       "The entered website is not correct or the connection to the internet is not available.") +
-           QStringLiteral("\n\r\n\r") + url;
-}
-
-} // namespace
 
 int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides)
 {
@@ -37,36 +26,23 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
 
     for (const QString &assignment : settingsOverrides) {
         const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-        const QString key = eq < 0 ? assignment : assignment.left(eq);
-        if (eq < 0 || !AppSettings->SetProgramKey(key, assignment.mid(eq + 1))) {
+        if (eq < 0) {
+            err << "--set " << assignment << ": a setting is given as KEY=VALUE, e.g. --set " << assignment
+                << "=1" << Qt::endl;
+            return ExitBadInput;
+        }
+        const QString key = assignment.left(eq);
+        if (!AppSettings->SetProgramKey(key, assignment.mid(eq + 1))) {
             err << "Unknown setting: " << key << Qt::endl;
             return ExitBadInput;
         }
     }
-
-    QString url = typedURL.trimmed();
-    if (url.isEmpty()) {
-        err << NotReachableText(url) << Qt::endl;
+    if (typedURL.trimmed().isEmpty()) {
+        err << NotReachableText(QString()) << Qt::endl;
         return ExitBadInput;
     }
-    const QString upper = url.toUpper();
-    if (!upper.contains(QLatin1String("HTTP://")) && !upper.contains(QLatin1String("HTTPS://")))
-        url.prepend(QStringLiteral("http://"));
-    QString finalURL;
-    if (!IsURLReachable(url, &finalURL)) {
-        err << NotReachableText(url) << Qt::endl;
-        return ExitBadInput;
-    }
-    url = FollowSiteRedirect(url, finalURL);
-    AppSettings->FAppMode = amAnalysing;
 
     TDomainCrawler &crawler = *DomainCrawler;
-    crawler.Reset();
-    crawler.FFormHandle = this;
-    crawler.FAnalyseURL = url;
-    crawler.FAnalyserMode = amQuillet;
-    crawler.FOnlyDomainAnalysis = false;
-
     FInteractive = isatty(fileno(stderr));
     // Ctrl-C and SIGTERM arrive here as readable data (they are blocked in every
     // thread by BlockInterruptSignals), so the database engine, which would
@@ -86,33 +62,37 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
             CheckForInterrupt();
         });
     }
+    const auto closeSignals = [&] {
+        interrupts.reset();
+        if (signalFd >= 0)
+            close(signalFd);
+    };
+
+    const TCrawlStart start = StartCrawl(crawler, this, typedURL);
+    if (start.Result != TCrawlStart::csStarted) {
+        closeSignals();
+        AppSettings->FAppMode = amIdle;
+        err << start.Message << Qt::endl;
+        return start.Result == TCrawlStart::csNotStarted ? ExitFailure : ExitBadInput;
+    }
     connect(&FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(false); });
     FProgressTimer.start(FInteractive ? 250 : 5000);
 
-    try {
-        crawler.Start();
-    } catch (const std::exception &e) {
-        crawler.Stop();
-        err << QString::fromUtf8(e.what()) << Qt::endl;
-        if (signalFd >= 0)
-            close(signalFd);
-        return ExitFailure;
-    }
     QEventLoop loop;
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     while (!FStopped)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     FProgressTimer.stop();
-    interrupts.reset();
-    if (signalFd >= 0)
-        close(signalFd);
+    closeSignals();
     ShowProgress(true);
     AppSettings->FAppMode = amIdle;
     err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
                                : "The analysis of the website has been successfully finished.")
         << Qt::endl;
+    err << SummaryText(SummariseCrawl(crawler), crawler.FStartTime.secsTo(crawler.FStopTime),
+                       crawler.FResultDataBaseFileName);
+    err.flush();
     out << crawler.FResultDataBaseFileName << Qt::endl;
-    return ExitOK;
+    return crawler.FCancelled ? ExitCancelled : ExitOK;
 }
 
 bool TCliCrawl::event(QEvent *e)

@@ -14,8 +14,9 @@ void BlockInterruptSignals();
 class TCliCrawl : public QObject
 {
 public:
-    // Exit codes of the program.
-    enum { ExitOK = 0, ExitFailure = 1, ExitBadInput = 2 };
+    // Exit codes of the program; a crawl cancelled by Ctrl-C (or SIGTERM)
+    // exits as the shell's convention for an interrupt has it.
+    enum { ExitOK = 0, ExitFailure = 1, ExitBadInput = 2, ExitCancelled = 130 };
 
     // settingsOverrides holds "KEY=VALUE" texts for keys of the program's section.
     int Run(const QString &url, const QStringList &settingsOverrides);

@@ -9,6 +9,7 @@
 #include "ufrmQuillet.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -20,6 +21,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));
     QApplication::setWindowIcon(QuilletIcon());
+
+    // "quillet FILE" opens a stored crawl, as "Open analysis database" would.
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(QStringLiteral("Quillet, a website crawler"));
+    arguments.addHelpOption();
+    arguments.addVersionOption();
+    arguments.addPositionalArgument(QStringLiteral("file"), QStringLiteral("a result database (.db) to open"),
+                                    QStringLiteral("[file]"));
+    arguments.process(app);
+    const QString fileToOpen = arguments.positionalArguments().value(0);
 
     // Creating the window creates the controller and the settings and shows
     // the default language; the stored one follows once the settings are read.
@@ -44,5 +55,7 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, &frmQuillet, [&frmQuillet, problems] {
             ShowMessageDialog(&frmQuillet, mkError, problems.join(QStringLiteral("\n\n")));
         });
+    if (!fileToOpen.isEmpty())
+        QTimer::singleShot(0, &frmQuillet, [&frmQuillet, fileToOpen] { frmQuillet.OpenResultFileArgument(fileToOpen); });
     return app.exec();
 }

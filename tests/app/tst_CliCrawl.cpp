@@ -53,7 +53,8 @@ TEST_F(CliCrawl, BadInputGivesExitStatusTwoWithAMessage)
         {"empty URL", {"crawl", ""}, "The entered website is not correct"},
         {"unreachable URL", {"crawl", closed}, "The entered website is not correct"},
         {"unknown setting", {"crawl", FServer.URL("/"), "--set", "NoSuchKey=1"}, "Unknown setting: NoSuchKey"},
-        {"setting without a value", {"crawl", FServer.URL("/"), "--set", "NumberOfThreads"}, "Unknown setting"},
+        {"setting without a value", {"crawl", FServer.URL("/"), "--set", "NumberOfThreads"},
+         "--set NumberOfThreads: a setting is given as KEY=VALUE"},
         {"no command", {}, "Usage:"},
     };
     for (const auto &c : cases) {
@@ -72,6 +73,7 @@ TEST_F(CliCrawl, VersionAndHelp)
     const TRun help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("crawl URL"));
+    EXPECT_TRUE(help.out.contains("130 when it was cancelled"));
 }
 
 TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)
@@ -99,13 +101,46 @@ TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)
     const bool finished = p.waitForFinished(30000);
     release.Open();
     ASSERT_TRUE(finished);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 130) << "the shell's code of an interrupt";
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(err.contains("The analysis of the website has been cancelled.")) << err.toStdString();
     const QString last = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').last();
     TResultDBReader db(last);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
     EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable WHERE ID = 1").toInt(), 2);
+}
+
+TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)
+{
+    const QString closed = QString("http://127.0.0.1:%1/gone.html").arg(TTestHTTPServer::ClosedPort());
+    TTestHTTPServer site;
+    site.Server().Get("/", [&closed](const httplib::Request &, httplib::Response &res) {
+        std::string page = "<html><a href=\"/ok.html\">o</a><a href=\"/found\">f</a><a href=\"/error.html\">e</a>"
+                           "<a href=\"" + closed.toStdString() + "\">c</a>";
+        for (int i = 0; i < 12; ++i)
+            page += "<a href=\"/missing-" + std::to_string(i) + ".html\">m</a>";
+        res.set_content(page + "</html>", "text/html");
+    });
+    site.Server().Get("/ok.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html></html>", "text/html");
+    });
+    site.Server().Get("/found", [](const httplib::Request &, httplib::Response &res) { res.status = 302; });
+    site.Server().Get("/error.html", [](const httplib::Request &, httplib::Response &res) { res.status = 500; });
+    site.Server().Get(R"(/missing-\d+\.html)", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+    ASSERT_TRUE(site.Start());
+
+    const TRun r = RunCli(QStringList{"crawl", site.URL("/"), "--set", "NumberOfThreads=2", "--set",
+                                      "HTTPConnectionRetries=1"} + LocalServices());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString file = r.out.trimmed().split('\n').last();
+    EXPECT_TRUE(r.err.contains("URLs by status: 2xx 2, 3xx 1, 4xx 12, 5xx 1, no answer 1\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Broken links: 14, the first 10:\n")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("      linked from " + site.URL("/") + "\n"), 10) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("  500  " + site.URL("/error.html") + "\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("  no answer  " + closed + "\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("\nTime: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("\nFile: " + file + "\n")) << r.err.toStdString();
 }
 
 } // namespace

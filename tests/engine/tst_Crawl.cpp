@@ -12,12 +12,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
 
 namespace {
+
+// The title of site/utf8-meta.html: a no-break space and characters that the
+// repair of single-byte text would turn into others.
+const QString Utf8MetaTitle = QString::fromUtf8("1.\u00A0 What Is Quillet \u2013 \u20AC \u00C5 \u0161 Stra\u00DFe");
 
 // The fixture site: files of the site folder plus scripted answers.
 class TFixtureSite
@@ -133,6 +138,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
         {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
         {base + "/latin1.html", 200, 1, "text/html", 0, QString::fromUtf8("Café Latin")},
+        {base + "/utf8-meta.html", 200, 1, "text/html", 0, Utf8MetaTitle},
         {base + "/sitemap.xml", 200, 1, "application/xml", 0, ""},
         {base + "/from-sitemap.html", 200, 1, "text/html", 0, "Only in the sitemap"},
         {base + "/styles/site.css", 200, 1, "text/css", 0, ""},
@@ -189,6 +195,14 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(rows.at(base + "/about.html")["DESCRIPTION"].toString(),
               "About the fixture site, second description");
 
+    // A page served without a charset that declares UTF-8 itself: its title,
+    // length and stored source as written, the header's (empty) charset kept.
+    const QVariantMap &utf8 = rows.at(base + "/utf8-meta.html");
+    EXPECT_EQ(utf8["TITLELENGTH"].toInt(), Utf8MetaTitle.size());
+    EXPECT_EQ(utf8["CHARSET"].toString(), "");
+    const QString utf8Source = QString::fromUtf8(ReadFixtureSiteFile("/utf8-meta.html"));
+    EXPECT_EQ(utf8["SITESIZE"].toInt(), utf8Source.size());
+
     // Counters and the statistics row agree with the rows.
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
     const auto stats = db.Rows("SELECT * FROM AnalyseStatisticsTable");
@@ -201,11 +215,13 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(runner.AddedMessages, int(rows.size()));
     // Every row has its page source when it was parsed as HTML.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
+    EXPECT_EQ(db.PageSourceByURL(base + "/utf8-meta.html"), utf8Source);
+    EXPECT_EQ(db.PageSourceByURL(base + "/latin1.html"), QString::fromLatin1(ReadFixtureSiteFile("/latin1.html")));
     // Each link occurrence has its link row.
     EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), int(rows.size()) - 1);
 
     // A 404 is logged for the GET only; a 503 for both requests.
-    const QStringList log = LogText().split('\r', Qt::SkipEmptyParts);
+    const QStringList log = LogText().split('\n', Qt::SkipEmptyParts);
     const auto lines = [&log](const char *code, const char *status) {
         return std::count_if(log.begin(), log.end(), [&](const QString &l) { return l.contains(code) && l.contains(status); });
     };
@@ -272,6 +288,141 @@ TEST_F(Crawl, CancelSendsRequestsInFlightBack)
     }
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
     EXPECT_EQ(db.Scalar("SELECT ANALYSEDCOUNT FROM AnalyseStatisticsTable").toInt(), 1);
+}
+
+// A host whose lookup fails on this machine without any question leaving it:
+// a label of more than 63 characters cannot be put into a DNS query.
+QString UnresolvableHost()
+{
+    return QString(64, QLatin1Char('a')) + QStringLiteral(".test");
+}
+
+// A site started at a file name, with redirects that end well and badly, a
+// file that only gets a HEAD, a PHP page sent without a type, links of other
+// schemes and links to a host that does not resolve.
+TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
+{
+    AppSettings->FNumberOfThreads = 1; // the unresolvable host is asked once, then remembered
+    AppSettings->FHTTPConnectionRedirections = 3;
+    std::atomic<int> phpGets{0};
+    TTestHTTPServer site;
+    auto &s = site.Server();
+    const QString bad = QStringLiteral("http://") + UnresolvableHost();
+    s.Get("/index.html", [&](const httplib::Request &, httplib::Response &res) {
+        QString page = "<html><a href=\"/about\">a</a><a href=\"/redirect-1\">r</a><a href=\"/moved.html\">m</a>"
+                       "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
+                       "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
+                       "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
+                       "<a href=\"ftp://127.0.0.1:1/x.zip\">f</a>";
+        for (const char *path : {"/a", "/b", "/c"})
+            page += "<a href=\"" + bad + path + "\">x</a>";
+        res.set_content((page + "</html>").toStdString(), "text/html");
+    });
+    for (const char *path : {"/about", "/http.client.html", "/target.html"})
+        s.Get(path, [](const httplib::Request &, httplib::Response &res) { res.set_content("<html></html>", "text/html"); });
+    s.Get("/redirect-1", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/redirect-2", 301); });
+    s.Get("/redirect-2", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/target.html", 302); });
+    s.Get("/moved.html", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/missing.html", 301); });
+    s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+    s.Get("/loop-a", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-b", 302); });
+    s.Get("/loop-b", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-a", 302); });
+    s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(std::string(1234, 'x'), "image/png");
+    });
+    s.Get("/script.php", [&](const httplib::Request &req, httplib::Response &res) {
+        if (req.method == "GET")
+            ++phpGets;
+        res.set_header("Content-Type", "");
+        res.body = "<?php ?>";
+    });
+    ASSERT_TRUE(site.Start());
+
+    TCrawlRunner runner(*FCrawler);
+    ASSERT_TRUE(runner.Run(site.URL("/index.html")));
+    const auto rows = RowsByURL();
+    const auto row = [&](const QString &url) {
+        const auto it = rows.find(url);
+        return it == rows.end() ? QVariantMap() : it->second;
+    };
+
+    // Every hop of both requests, also where the chain ends in an error.
+    const auto hops = [&](std::initializer_list<std::pair<const char *, const char *>> list) {
+        QString text;
+        QMap<QString, int> numbers;
+        for (const auto &[path, method] : list)
+            text += site.URL(path) + "#|TCS|#" + method + "#|TCS|#" + QString::number(++numbers[method]) +
+                    "#|TS|#\r\n";
+        return text;
+    };
+    const struct { const char *url; QString redirects; int status; } redirects[] = {
+        {"/redirect-1", hops({{"/redirect-2", "HEAD"}, {"/target.html", "HEAD"}, {"/redirect-2", "GET"},
+                              {"/target.html", "GET"}}), 200},
+        {"/moved.html", hops({{"/missing.html", "HEAD"}, {"/missing.html", "GET"}}), 404},
+        {"/loop-a", hops({{"/loop-b", "HEAD"}, {"/loop-a", "HEAD"}, {"/loop-b", "HEAD"}}), 302},
+    };
+    for (const auto &r : redirects) {
+        EXPECT_EQ(row(site.URL(r.url))["REDIRECTLIST"].toString(), r.redirects) << r.url;
+        EXPECT_EQ(row(site.URL(r.url))["HTTPSTATUS"].toInt(), r.status) << r.url;
+    }
+
+    // A file that only gets a HEAD has the size its answer announced.
+    EXPECT_EQ(row(site.URL("/file.png"))["SITESIZE"].toInt(), 1234);
+    EXPECT_EQ(row(site.URL("/file.png"))["MIMETYPE"].toString(), "image/png");
+    // A PHP page without a type is a PHP page by its name, and gets its GET.
+    EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "application/x-httpd-php");
+    EXPECT_EQ(phpGets.load(), 1);
+
+    // Links joined to the start URL's folder; a relative link with "http" in it joined too.
+    for (const char *path : {"/about", "/http.client.html"})
+        EXPECT_EQ(row(site.URL(path))["HTTPSTATUS"].toInt(), 200) << path;
+    // Other schemes are not admitted.
+    for (const auto &[url, r] : rows)
+        EXPECT_TRUE(url.startsWith("http://")) << url.toStdString();
+
+    // The host that does not resolve: asked once, the other URLs finish at
+    // once with the same status and the same log line.
+    QStringList lookupLines;
+    int remembered = 0;
+    for (const char *path : {"/a", "/b", "/c"}) {
+        const QVariantMap r = row(bad + path);
+        EXPECT_EQ(r["HTTPSTATUS"].toInt(), -1) << path;
+        EXPECT_EQ(r["STATUS"].toInt(), int(usAnalysed)) << path;
+        remembered += r["CONNECTIONLIST"].toString().contains("Not asked again: ");
+    }
+    EXPECT_EQ(remembered, 2);
+    for (const QString &line : LogText().split('\n', Qt::SkipEmptyParts))
+        if (line.contains(UnresolvableHost()))
+            lookupLines << line.section(" - CoreEngine Error ", 1).remove(QRegularExpression("\\[\\d+\\]"));
+    ASSERT_EQ(lookupLines.size(), 3) << lookupLines.join('\n').toStdString();
+    EXPECT_EQ(lookupLines.count(lookupLines.first()), 3) << lookupLines.join('\n').toStdString();
+    EXPECT_TRUE(lookupLines.first().startsWith("100050 - HEAD ")) << lookupLines.first().toStdString();
+}
+
+// A site of many pages, each linking to twenty new ones: with a URL limit the
+// crawl stops at the first check after the limit was reached, not once the
+// distributor has walked over everything admitted meanwhile.
+TEST_F(Crawl, UrlLimitIsCheckedWhileTheDistributorWaits)
+{
+    AppSettings->FMaxURLsToAnalyse = 5;
+    AppSettings->FNumberOfThreads = 2;
+    TTestHTTPServer site;
+    site.Server().Get(R"(/(\d*))", [&](const httplib::Request &req, httplib::Response &res) {
+        const int n = req.matches[1].length() ? std::stoi(req.matches[1]) : 0;
+        std::string page = "<html>";
+        for (int i = 1; i <= 20 && n * 20 + i < 5000; ++i)
+            page += "<a href=\"/" + std::to_string(n * 20 + i) + "\">x</a>";
+        site.Stalls().Wait(std::chrono::milliseconds(20));
+        res.set_content(page + "</html>", "text/html");
+    });
+    ASSERT_TRUE(site.Start());
+    TCrawlRunner runner(*FCrawler);
+    ASSERT_TRUE(runner.Run(site.URL("/")));
+    EXPECT_FALSE(FCrawler->FCancelled);
+    EXPECT_GE(FCrawler->FProgressData->FAdded, 5);
+    // The start page's links, and those of the pages in flight when it stopped.
+    EXPECT_LE(FCrawler->FProgressData->FAdded, 1 + 20 * 4);
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toLongLong(), FCrawler->FProgressData->FAdded.load());
 }
 
 } // namespace

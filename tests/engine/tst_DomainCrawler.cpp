@@ -7,12 +7,15 @@
 #include "uFirebirdEmbedded.h"
 #include "uMessageRecorder.h"
 #include "uResultDBReader.h"
+#include "uResultDBSchema.h"
 #include "uResultFileNames.h"
+#include "uSettingsRowColumns.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -152,7 +155,7 @@ TEST_F(DomainCrawler, MessagesArriveInTheirOrder)
     EXPECT_EQ(reinterpret_cast<TURLNodeTreeData *>(add->second)->URL, ClosedLoopbackURL());
 }
 
-TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
+TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInALineFeed)
 {
     StartCrawl(ClosedLoopbackURL());
     ASSERT_EQ(LogFiles().size(), 1);
@@ -169,19 +172,82 @@ TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInCarriageReturn)
     QFile log(FCrawler->FLogFileName);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_FALSE(text.contains('\n'));
-    const QStringList lines = text.split('\r', Qt::SkipEmptyParts);
+    EXPECT_FALSE(text.contains('\r'));
+    EXPECT_TRUE(text.endsWith('\n'));
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     for (const QString &line : lines)
         EXPECT_TRUE(line.startsWith(ShortDateText(FCrawler->FStartTime.date()) + " ")) << line.toStdString();
-    const auto first = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.endsWith(" - first line"); });
-    const auto statistics = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
-        return l.contains(" - CoreEngine Error 100250 - [DOMAINCRAWLER] - ");
-    });
+    const auto find = [&lines](const QString &part) {
+        return std::find_if(lines.begin(), lines.end(), [&part](const QString &l) { return l.contains(part); });
+    };
+    const auto first = find(" - first line");
+    // The query's error handler writes its line, then the step its own.
+    const auto query = find(" - CoreEngine Error 100120 - [DOMAINCRAWLER] - ");
+    const auto statistics = find(" - CoreEngine Error 100250 - [DOMAINCRAWLER] - ");
     ASSERT_NE(first, lines.end()) << text.toStdString();
+    ASSERT_NE(query, lines.end()) << text.toStdString();
     ASSERT_NE(statistics, lines.end()) << text.toStdString();
-    EXPECT_LT(first, statistics);
-    EXPECT_TRUE(text.endsWith('\r'));
+    EXPECT_LT(first, query);
+    EXPECT_EQ(query + 1, statistics);
+    EXPECT_EQ(query->section(" - [DOMAINCRAWLER] - ", 1), statistics->section(" - [DOMAINCRAWLER] - ", 1));
     EXPECT_FALSE(text.contains("after the close"));
+}
+
+TEST_F(DomainCrawler, FailedDatabaseStepsLogTheHandlerLineAndTheStepLine)
+{
+    // Each step runs once more while the crawl runs, after its table has gone.
+    const struct { const char *what; const char *table; int step; void (TDomainCrawler::*run)(); } cases[] = {
+        {"identifier row", "Identifier", 100230, &TDomainCrawler::AddRootURLItem},
+        {"settings row", "AnalyseSettingsTable", 100240, &TDomainCrawler::UpdateSettings},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCrawl(ClosedLoopbackURL());
+        {
+            TResultDBReader db(FCrawler->FResultDataBaseFileName);
+            QSqlQuery drop(db.Database());
+            ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE %1").arg(c.table))) << drop.lastError().text().toStdString();
+        }
+        ((*FCrawler).*c.run)();
+        FCrawler->Stop();
+
+        QFile log(FCrawler->FLogFileName);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        const auto at = std::find_if(lines.begin(), lines.end(), [&c](const QString &l) {
+            return l.contains(QStringLiteral(" - CoreEngine Error %1 - [DOMAINCRAWLER] - ").arg(c.step));
+        });
+        ASSERT_NE(at, lines.end()) << lines.join('\n').toStdString();
+        ASSERT_NE(at, lines.begin());
+        EXPECT_TRUE((at - 1)->contains(" - CoreEngine Error 100120 - [DOMAINCRAWLER] - ")) << (at - 1)->toStdString();
+    }
+}
+
+TEST_F(DomainCrawler, SettingsRowHasEveryColumnOfItsTable)
+{
+    QStringList columns;
+    for (const TSettingsRowColumn &column : SettingsRow::Columns())
+        columns << QString::fromLatin1(column.Column);
+    EXPECT_EQ(columns, ResultDBSchema::ColumnNames("AnalyseSettingsTable"));
+}
+
+TEST_F(DomainCrawler, FirstStartWithoutSettingsFileStoresEmptyTextsNotNull)
+{
+    // Settings as a first start finds them: no file, nothing typed in.
+    delete AppSettings;
+    AppSettings = new TApplicationSettingsObject(asmQuillet);
+    UseLoopbackServices(*AppSettings);
+    AppSettings->FThreadCreationDelay = 60000;
+    AppSettings->FCurrentUserAgent = QString();
+    StartCrawl(ClosedLoopbackURL());
+    FCrawler->Stop();
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    const auto rows = db.Rows("SELECT * FROM AnalyseSettingsTable");
+    ASSERT_EQ(rows.size(), 1u);
+    for (const char *column : {"PROXYSERVER", "PROXYUSERNAME", "PROXYPASSWORD", "USERAGENT", "GEOIPINFOAPIKEY"}) {
+        EXPECT_FALSE(rows[0][column].isNull()) << column;
+        EXPECT_EQ(rows[0][column].toString(), "") << column;
+    }
 }
 
 TEST_F(DomainCrawler, LogModeZeroWritesNoLogWhateverFails)

@@ -63,7 +63,26 @@ struct TDoc
     int Status = 200;
     QByteArray Body;
     std::string ContentType = "text/plain";
+    std::string Location; // a redirect there when set
 };
+
+// A loopback port on which nothing listens and whose number contains "404": a
+// request to it fails with a message that names the port.
+int ClosedPortContaining404()
+{
+    for (int port : {40400, 40401, 40402, 40403, 40404, 40405, 14040, 24040, 34040, 44040}) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        const bool free = ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0;
+        ::close(s);
+        if (free)
+            return port;
+    }
+    return 0;
+}
 
 // Everything a case may change before its crawl.
 struct TDomainSetup
@@ -130,6 +149,10 @@ public:
                 return;
             }
             res.status = it->second.Status;
+            if (!it->second.Location.empty()) {
+                res.set_redirect(it->second.Location, it->second.Status);
+                return;
+            }
             if (it->second.Status < 400) {
                 const QByteArray body = QByteArray(it->second.Body).replace("{start}", StartURL().toUtf8());
                 res.set_content(body.toStdString(), it->second.ContentType);
@@ -387,6 +410,14 @@ TEST_F(DomainWorker, EveryStepFillsItsColumnsAndAFailingStepOnlyItsOwn)
          [](const QString &) { return Empty({"HUMANSTXT"}); }, {}, {}},
         {"humans.txt fails otherwise: logged", [](TDomainSetup &s) { s.Docs["/humans.txt"].Status = 500; },
          [](const QString &) { return Empty({"HUMANSTXT"}); }, {100280}, {}},
+        // The status decides, not a "404" in the message: a refused port 40404 is logged.
+        {"humans.txt moved to a refusing port whose number holds 404: logged",
+         [](TDomainSetup &s) {
+             const int port = ClosedPortContaining404();
+             ASSERT_NE(port, 0);
+             s.Docs["/humans.txt"] = {301, "", "text/plain", "http://127.0.0.1:" + std::to_string(port) + "/humans.txt"};
+         },
+         [](const QString &) { return Empty({"HUMANSTXT"}); }, {100280}, {}},
         {"robots.txt of binary data",
          [&](TDomainSetup &s) { s.Docs["/robots.txt"] = {200, binary, "application/octet-stream"}; },
          [&](const QString &start) {
@@ -568,6 +599,8 @@ TEST(SitemapURLsOfRobotsTxt, MarkerLinesAndTheirQuirks)
         // shorter URL runs on into the next line.
         {"a URL shorter than nine characters runs on", "Sitemap: /s.xml\nUser-agent: *\n", {"/s.xml\nUser-agent: *"}},
         {"no marker", "User-agent: *\nDisallow: /\n", {}},
+        {"a line of markers is one URL", "Sitemap: Sitemap: Sitemap: /s.xml\n", {"Sitemap: Sitemap: /s.xml"}},
+        {"markers without a line feed after them", QString("Sitemap: ").repeated(10000), {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SitemapURLsOfRobotsTxt(c.Robots), c.Expected) << c.Name;

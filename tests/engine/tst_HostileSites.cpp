@@ -8,6 +8,7 @@
 #include "uLoopbackServices.h"
 #include "uResultDBReader.h"
 #include "uTestHTTPServer.h"
+#include "uURLPreparation.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ struct THostileCase
     std::function<void(TTestHTTPServer &)> site;
     // Minimum number of URLs the crawl must know at the end.
     int minimumURLs;
+    // What the result database must hold besides; base is the site's "http://host:port".
+    std::function<void(TResultDBReader &db, const QString &base)> check = nullptr;
 };
 
 std::vector<THostileCase> Cases()
@@ -135,6 +138,34 @@ std::vector<THostileCase> Cases()
              });
          },
          4},
+        {"300 anchors with one closer, a huge anchor and a URL too long to fetch",
+         [](TTestHTTPServer &s) {
+             s.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+                 std::string body;
+                 for (int i = 0; i < 300; ++i)
+                     body += "<a href=\"/p" + std::to_string(i) + "\">";
+                 body += "</a><a href='/huge.html'>" + std::string(100000, 'x') + "</a>";
+                 body += "<a href=/" + std::string(9000, 'a') + ">too long</a>";
+                 res.set_content(Page(body), "text/html");
+             });
+         },
+         302,
+         [](TResultDBReader &db, const QString &base) {
+             // Each anchor ends where the next begins; its link source is that anchor alone.
+             const auto first = db.URLRowByURL(base + "/p0", {"URLLINKSOURCE"});
+             ASSERT_TRUE(first.has_value());
+             EXPECT_EQ(first->value("URLLINKSOURCE").toString(), "<a href=\"/p0\">");
+             const auto last = db.URLRowByURL(base + "/p299", {"URLLINKSOURCE"});
+             ASSERT_TRUE(last.has_value());
+             EXPECT_EQ(last->value("URLLINKSOURCE").toString(), "<a href=\"/p299\"></a>");
+             const auto huge = db.URLRowByURL(base + "/huge.html", {"URLLINKSOURCE"});
+             ASSERT_TRUE(huge.has_value());
+             const QString source = huge->value("URLLINKSOURCE").toString();
+             EXPECT_EQ(source.size(), MaxLinkSourceLength);
+             EXPECT_TRUE(source.startsWith("<a href='/huge.html'>xxx"));
+             EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE CHAR_LENGTH(URL) > :L",
+                                 {{":L", int(MaxURLLength)}}).toInt(), 0);
+         }},
     };
 }
 
@@ -189,6 +220,8 @@ TEST_P(HostileSites, CrawlEndsByItselfWithEveryURLFinished)
     for (qsizetype i = 0; i < dictionary.Count(); ++i)
         EXPECT_EQ(db.Rows("SELECT ID FROM AnalyseResultURLTable WHERE URL = :U", {{":U", dictionary.At(i)->URL}}).size(), 1u)
             << dictionary.At(i)->URL.left(200).toStdString();
+    if (c.check)
+        c.check(db, server.BaseURL());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSites, ::testing::Range<size_t>(0, Cases().size()),

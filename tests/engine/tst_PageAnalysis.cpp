@@ -1,3 +1,4 @@
+#include "uGlobalRoutines.h"
 #include "uPageAnalysis.h"
 #include "uURLPreparation.h"
 
@@ -44,6 +45,7 @@ TURLWorkerState FetchedPage(const QByteArray &body, const QString &mimeType = "t
     s.FCurrentMimeType = mimeType;
     s.FCurrentCharset = charset;
     s.FURLSource = body;
+    s.FResponseContentLength = body.size();
     return s;
 }
 
@@ -89,7 +91,25 @@ TEST(PageAnalysis, ParseGate)
         {"status unknown", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = -1; }, true, 31, ufsNoFailure},
         {"status 400", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = 400; }, false, -1},
         {"status 404", [](TURLWorkerState &s) { s.FCurrentHTTPStatus = 404; }, false, -1},
-        {"empty body", [](TURLWorkerState &s) { s.FURLSource.clear(); }, false, 0},
+        {"empty body",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = 0;
+         },
+         false, 0},
+        // A URL that only got a HEAD: the size its response announced.
+        {"head only",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = 4096;
+         },
+         false, 4096},
+        {"head only, length unknown",
+         [](TURLWorkerState &s) {
+             s.FURLSource.clear();
+             s.FResponseContentLength = -1;
+         },
+         false, -1},
         {"external", [](TURLWorkerState &s) { s.FCurrentURLLocation = 1; }, false, 32},
         {"data uri",
          [](TURLWorkerState &s) {
@@ -157,6 +177,16 @@ TEST(PageAnalysis, SourceTextDecoding)
         {"invalid utf-8", "<title>a\xFF\xFE" "b</title>", "UTF-8", QString::fromUtf8("a\uFFFD\uFFFDb")},
         {"repaired references", "<title>M%C3%BCller &amp; S&ouml;hne</title>", "UTF-8",
          QString::fromUtf8("Müller & Söhne")},
+        {"no charset header, the page declares utf-8", "<meta charset=\"utf-8\"><title>1.\xC2\xA0 What Is</title>", "",
+         QString::fromUtf8("1.\u00A0 What Is")},
+        {"no charset header, http-equiv utf-8",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>K\xC3\xB6ln</title>", "",
+         QString::fromUtf8("Köln")},
+        {"no charset anywhere, valid utf-8", "<title>K\xC3\xB6ln \xE2\x82\xAC</title>", "", QString::fromUtf8("Köln €")},
+        {"utf-8 text is not mended as if misdecoded", "<title>\xE2\x82\xAC \xC3\x85 \xC5\xA1 \xC3\x83\xC2\xA4</title>",
+         "UTF-8", QString::fromUtf8("€ Å š Ã¤")},
+        {"utf-8 read as a single-byte page is mended", "<title>K\xC3\xB6ln</title>", "windows-1252",
+         QString::fromUtf8("Köln")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -235,6 +265,10 @@ TEST(PageAnalysis, DocTypeBaseAndInlineStyles)
     Analyse(plain);
     EXPECT_EQ(plain.FTempTagDocType, "");
     EXPECT_EQ(plain.FTempTagBase, "");
+
+    TURLWorkerState unquoted = FetchedPage("<html><base href=/b/ target=_top></html>");
+    Analyse(unquoted);
+    EXPECT_EQ(unquoted.FTempTagBase, "/b/");
 }
 
 // --- Meta tags -------------------------------------------------------------------
@@ -267,7 +301,11 @@ TEST(PageAnalysis, MetaTags)
          {}, {}, {}, {{"0", ckMetaRefresh}}},
         {"<meta name=\"author\" content=\"me\">", {"author#|TCS|#me#|TS|#"}},
         {"<meta charset=\"utf-8\">", {}},
-        {"<meta name='robots' content='noindex'>", {}},
+        {"<meta name='robots' content='noindex'>", {"robots#|TCS|#noindex#|TS|#"}, "noindex"},
+        {"<meta name=description content=plain>", {"description#|TCS|#plain#|TS|#"}, {}, {}, {}, {}, {}, {}, {},
+         "plain"},
+        {"<meta http-equiv='refresh' content = '0; url=/r'>", {"refresh#|TCS|#0; url=/r#|TS|#"}, {}, "0; url=/r", {},
+         {}, {}, {}, {}, {}, {{"0; url=/r", ckMetaRefresh}}},
         {"<meta name=\"robots\" content=\"noindex\"", {}}, // never closed
     };
     for (const Case &c : cases) {
@@ -368,6 +406,10 @@ TEST(PageAnalysis, LinkTags)
         {"<link rel=\"x\" title=\"noindex nofollow\" http-equiv=\"refresh\">", {}, {}, 0, 0, 1, 1, 1},
         {"<link rel=\"canonical\" href=\"http://host/c\"", {}, {}, 0, 0, 0, 0, 0}, // never closed
         {"<link\trel=\"canonical\" href=\"http://host/c\">", {}, {"http://host/c\n\r"}, 0, 1, 0, 0, 0},
+        {"<link rel='canonical' href='http://host/c'>", {}, {"http://host/c\n\r"}, 0, 1, 0, 0, 0},
+        {"<link rel=alternate href=http://host/de>", {"http://host/de#|TS|#"}, {}, 1, 0, 0, 0, 0},
+        {"<link rel=\"alternate stylesheet\" href=\"/a.css\">", {}, {}, 0, 0, 0, 0, 0},
+        {"<link http-equiv='Refresh'>", {}, {}, 0, 0, 0, 0, 1},
         {"<linked rel=\"canonical\" href=\"http://host/c\">", {}, {}, 0, 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -413,7 +455,10 @@ TEST(PageAnalysis, CandidatesInPageOrder)
     EXPECT_EQ(global.FGlobalImageLinks, 2);
 }
 
-TEST(PageAnalysis, AnchorsEndAtTheNextClosingTag)
+// An anchor (and so every tag and heading) ends at its closer, or at the next
+// opener of its own kind when that comes first: texts of one kind never
+// overlap, as a browser ends an open anchor where the next one begins.
+TEST(PageAnalysis, AnchorsEndAtTheNextClosingTagOrTheNextAnchor)
 {
     struct Case
     {
@@ -421,10 +466,12 @@ TEST(PageAnalysis, AnchorsEndAtTheNextClosingTag)
         QStringList Anchors;
     };
     const std::vector<Case> cases = {
-        {"<a href=\"/1\"><a href=\"/2\">x</a>", {"<a href=\"/1\"><a href=\"/2\">x</a>", "<a href=\"/2\">x</a>"}},
+        {"<a href=\"/1\"><a href=\"/2\">x</a>", {"<a href=\"/1\">", "<a href=\"/2\">x</a>"}},
         {"<a href=\"/1\">never closed<p>", {}},
-        {"<a href=\"/1\">one</A ><a href=\"/2\">two</a>", {"<a href=\"/1\">one</A ><a href=\"/2\">two</a>",
-                                                           "<a href=\"/2\">two</a>"}},
+        {"<a href=\"/1\">one</A ><a href=\"/2\">two</a>", {"<a href=\"/1\">one</A >", "<a href=\"/2\">two</a>"}},
+        {"<a href=\"/1\">one <b>bold</b></a><a href=\"/2\">two</a>",
+         {"<a href=\"/1\">one <b>bold</b></a>", "<a href=\"/2\">two</a>"}},
+        {"<a href=\"/1\">x <abbr>y</abbr><a href=\"/2\">z", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Body);
@@ -482,7 +529,10 @@ TEST(PageAnalysis, Headings)
         {"<h6>&auml;</h6>", {QString::fromUtf8("H6#|TCS|#ä#|TS|#")}, {0, 0, 0, 0, 0, 1}},
         {"<h2>b</h2><h1>z</h1><h2>a</h2>", {"H1#|TCS|#z#|TS|#", "H2#|TCS|#a#|TS|#", "H2#|TCS|#b#|TS|#"},
          {1, 2, 0, 0, 0, 0}},
-        {"<h1>a <h1>b</h1>", {"H1#|TCS|#a b#|TS|#", "H1#|TCS|#b#|TS|#"}, {2, 0, 0, 0, 0, 0}},
+        {"<h1>a <h1>b</h1>", {"H1#|TCS|#a #|TS|#", "H1#|TCS|#b#|TS|#"}, {2, 0, 0, 0, 0, 0}},
+        {"<h1>a <h2>b</h2></h1>", {"H1#|TCS|#a b#|TS|#", "H2#|TCS|#b#|TS|#"}, {1, 1, 0, 0, 0, 0}},
+        {"<h2>a <h1>b</h1><h2>c</h2>", {"H1#|TCS|#b#|TS|#", "H2#|TCS|#a b#|TS|#", "H2#|TCS|#c#|TS|#"},
+         {1, 2, 0, 0, 0, 0}},
         {"<h3>x</h4><h4>y</h4>", {"H4#|TCS|#y#|TS|#"}, {0, 0, 0, 1, 0, 0}},
         {"<hr><head></head><h7>x</h7><h1class>y</h1><h1>never closed", {}, {0, 0, 0, 0, 0, 0}},
     };
@@ -621,6 +671,110 @@ TEST(PageAnalysis, StyleSheetReferences)
 
 // --- Hostile pages -------------------------------------------------------------------
 
+// n openers and one closer at the end: each opener yields the text up to the
+// next opener of its kind (the last one up to the closer), so a page of them
+// yields what it holds, once, instead of n overlapping texts of up to n characters.
+TEST(PageAnalysis, OpenersWithOneCloserYieldOneTextEach)
+{
+    constexpr int n = 20000;
+    const auto repeated = [](const char *before, const char *after, const char *closer) {
+        QByteArray body;
+        for (int i = 0; i < n; ++i)
+            body += before + QByteArray::number(i) + after;
+        return body + closer;
+    };
+    const auto numbered = [](const char *before, const char *after, const char *lastAfter) {
+        QStringList texts;
+        for (int i = 0; i < n; ++i)
+            texts << before + QString::number(i) + (i + 1 < n ? after : lastAfter);
+        return texts;
+    };
+    struct Case
+    {
+        const char *Name;
+        QString MimeType;
+        QByteArray Body;
+        std::function<void(const TURLWorkerState &, const TGlobalAnalysisData &, const std::vector<TCandidate> &)> Check;
+    };
+    const std::vector<Case> cases = {
+        {"style sheet url(", "text/css", repeated("url(/u", " ", ")"),
+         [&](const TURLWorkerState &, const TGlobalAnalysisData &, const std::vector<TCandidate> &c) {
+             EXPECT_EQ(Texts(c), numbered("/u", " ", " "));
+         }},
+        {"sitemap <loc>", "application/xml", repeated("<loc>/s", " ", "</loc>"),
+         [&](const TURLWorkerState &, const TGlobalAnalysisData &, const std::vector<TCandidate> &c) {
+             EXPECT_EQ(Texts(c), numbered("/s", " ", " "));
+         }},
+        {"anchors", "text/html", repeated("<a href=\"/p", "\">", "</a>"),
+         [&](const TURLWorkerState &, const TGlobalAnalysisData &, const std::vector<TCandidate> &c) {
+             EXPECT_EQ(Texts(c), numbered("<a href=\"/p", "\">", "\"></a>"));
+         }},
+        {"image tags", "text/html", repeated("<img src=\"/i", "\" ", ">"),
+         [&](const TURLWorkerState &, const TGlobalAnalysisData &g, const std::vector<TCandidate> &c) {
+             EXPECT_EQ(Texts(c), numbered("<img src=\"/i", "\" ", "\" >"));
+             EXPECT_EQ(g.FGlobalImageLinks, n);
+         }},
+        {"link tags", "text/html", repeated("<link href=\"/l", "\" ", ">"),
+         [&](const TURLWorkerState &, const TGlobalAnalysisData &, const std::vector<TCandidate> &c) {
+             EXPECT_EQ(Texts(c), numbered("<link href=\"/l", "\" ", "\" >"));
+         }},
+        {"meta tags", "text/html", repeated("<meta name=\"n", "\" content=\"c\" ", ">"),
+         [&](const TURLWorkerState &s, const TGlobalAnalysisData &, const std::vector<TCandidate> &) {
+             QStringList expected = numbered("n", "#|TCS|#c#|TS|#", "#|TCS|#c#|TS|#");
+             expected.sort();
+             EXPECT_EQ(s.FTempTagList.SortedEntries(), expected);
+         }},
+        {"keywords tags", "text/html", repeated("<meta name=\"keywords\" content=\"k", "\">", ""),
+         [&](const TURLWorkerState &s, const TGlobalAnalysisData &g, const std::vector<TCandidate> &) {
+             EXPECT_EQ(s.FTempTagKeywords, numbered("k", "", "").join(','));
+             EXPECT_EQ(s.FTempKeywordsLength, s.FTempTagKeywords.size());
+             EXPECT_EQ(s.FTempKeywordsCount, n + 1);
+             EXPECT_EQ(g.FGLOBALKEYWORD, n);
+         }},
+        {"headings", "text/html", repeated("<h1>x", "", "</h1>"),
+         [&](const TURLWorkerState &s, const TGlobalAnalysisData &g, const std::vector<TCandidate> &) {
+             EXPECT_EQ(s.TempH1TagCount, n);
+             EXPECT_EQ(g.FGlobalH1Count, n);
+             const QStringList entries = s.FTempHTagList.SortedEntries();
+             ASSERT_EQ(entries.size(), n);
+             EXPECT_EQ(entries.front(), "H1#|TCS|#x0#|TS|#");
+             EXPECT_EQ(entries.back(), "H1#|TCS|#x9999#|TS|#");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TURLWorkerState s = FetchedPage(c.Body, c.MimeType);
+        TGlobalAnalysisData global;
+        const auto candidates = Analyse(s, global);
+        c.Check(s, global, candidates);
+    }
+}
+
+// Repeated keywords tags are counted item by item as they come; the count is
+// the one of the whole joined text.
+TEST(PageAnalysis, KeywordsCountedAcrossTags)
+{
+    const struct
+    {
+        const char *Body;
+        QString Keywords;
+        int64_t Count;
+    } cases[] = {
+        {"<meta name=\"keywords\" content=\"\"><meta name=\"keywords\" content=\"a\">", "a", 2},
+        {"<meta name=\"keywords\" content=\"a, b\"><meta name=\"keywords\" content=\"\">", "a, b,", 3},
+        {"<meta name=\"keywords\" content=\", ,a\"><meta name=\"keywords\" content=\"b,, \">", ", ,a,b,, ", 3},
+        {"<meta name=\"keywords\" content=\"\"><meta name=\"keywords\" content=\"\">", "", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Body);
+        TURLWorkerState s = FetchedPage(c.Body);
+        Analyse(s);
+        EXPECT_EQ(s.FTempTagKeywords, c.Keywords);
+        EXPECT_EQ(s.FTempKeywordsCount, c.Count);
+        EXPECT_EQ(s.FTempKeywordsCount, CountKeywords(c.Keywords));
+    }
+}
+
 TEST(PageAnalysis, HostilePagesFinishWithTheRightResults)
 {
     struct Case
@@ -702,13 +856,15 @@ TEST(PageAnalysis, HostilePagesFinishWithTheRightResults)
          [](const TURLWorkerState &s, const std::vector<TCandidate> &c) {
              EXPECT_EQ(s.FCurrentURLFailureStatus, ufsNoFailure);
              EXPECT_FALSE(c.empty());
+             // Each tag ends at its ">" or, without one before it, where the next begins.
              for (const TCandidate &candidate : c) {
                  if (candidate.Kind == ckImageTag) {
-                     EXPECT_TRUE(candidate.Text.startsWith("<img ", Qt::CaseInsensitive) &&
-                                 candidate.Text.endsWith('>'));
+                     EXPECT_TRUE(candidate.Text.startsWith("<img ", Qt::CaseInsensitive));
+                     EXPECT_TRUE(candidate.Text.endsWith('>') || !candidate.Text.contains('>'));
                  } else if (candidate.Kind == ckAnchor) {
-                     EXPECT_TRUE(candidate.Text.startsWith("<a ", Qt::CaseInsensitive) &&
-                                 candidate.Text.endsWith("</a>", Qt::CaseInsensitive));
+                     EXPECT_TRUE(candidate.Text.startsWith("<a ", Qt::CaseInsensitive));
+                     EXPECT_TRUE(candidate.Text.endsWith("</a>", Qt::CaseInsensitive) ||
+                                 !candidate.Text.contains("</a>", Qt::CaseInsensitive));
                  }
              }
          }},

@@ -450,7 +450,7 @@ TEST_F(ReloadDatabase, DuplicateRowIsLoggedInAnOpenLog)
     QFile log(logFile);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(text.count("CoreEngine Error 100000 - [DOMAINCRAWLER] - Duplicates not allowed\r"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("CoreEngine Error 100000 - [DOMAINCRAWLER] - Duplicates not allowed\n"), 1) << text.toStdString();
 }
 
 TEST_F(ReloadDatabase, StatisticsAndSettingsRowsPresentOrNot)

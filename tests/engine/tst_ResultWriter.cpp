@@ -141,13 +141,18 @@ TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
         page.Update->Values = {{"STATUS", 2}, {"TITLE", QStringLiteral("refused title")}};
         writer.Submit(std::move(page));
     }
+    // Each failed statement: the query's error line, then the step's own line.
     const QStringList log = LogLines();
-    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
-    EXPECT_TRUE(log[0].startsWith("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [4242] - "))
-        << log[0].toStdString();
-    EXPECT_TRUE(log[0].endsWith(" | http://127.0.0.1/refused3 | http://127.0.0.1/")) << log[0].toStdString();
-    EXPECT_TRUE(log[1].startsWith("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [4242] - "))
+    ASSERT_EQ(log.size(), 4) << log.join('\n').toStdString();
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(log[i].startsWith("CoreEngine Error 100120 - [4242] - ")) << log[i].toStdString();
+        EXPECT_TRUE(log[i].endsWith(" | QSqlQuery")) << log[i].toStdString();
+    }
+    EXPECT_TRUE(log[1].startsWith("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [4242] - "))
         << log[1].toStdString();
+    EXPECT_TRUE(log[1].endsWith(" | http://127.0.0.1/refused3 | http://127.0.0.1/")) << log[1].toStdString();
+    EXPECT_TRUE(log[3].startsWith("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [4242] - "))
+        << log[3].toStdString();
     TResultDBReader db(FFile);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), 4);
     EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable").toInt(), 0);

@@ -36,6 +36,10 @@ const TURLPreparationContext kStartFilePage = Context("http://host/start.html", 
 const TURLPreparationContext kHttpsPage = Context("https://host", "https://host/dir/index.html", "https");
 const TURLPreparationContext kBaseTagPage = Context("http://host", "http://host/a/b/c.html", "http", "http://h/b");
 const TURLPreparationContext kNoSchemeRoot = Context("host", "host");
+// A start URL that names a file in a folder, and a page below it.
+const TURLPreparationContext kStartInFolder = Context("http://host/docs/index.html", "http://host/docs/index.html");
+const TURLPreparationContext kBelowStartInFolder = Context("http://host/docs/index.html", "http://host/docs/a/b.html");
+const TURLPreparationContext kStartWithQuery = Context("http://host/index.php?p=a/b", "http://host/index.php?p=a/b");
 
 struct PrepareCase
 {
@@ -62,8 +66,19 @@ TEST(PrepareURL, RulesInTheirOrder)
         {"plus unchanged", kPage, "+next", "+next"},
         {"the root itself unchanged", kNoSchemeRoot, "host", "host"},
         {"absolute http in any case", kPage, "HTTPS://Other/x", "HTTPS://Other/x"},
-        {"absolute ftp", kPage, "ftp://files/a.zip", "ftp://files/a.zip"},
-        {"anything beginning with http counts as absolute", kPage, "httpdocs/a.html", "httpdocs/a.html"},
+        {"http without slashes is absolute", kPage, "http:x.html", "http:x.html"},
+        // Only web pages are admitted: any other scheme gives no URL.
+        {"ftp is not admitted", kPage, "ftp://files/a.zip", ""},
+        {"newsgroup", kPage, "news://comp.ai.genetic", ""},
+        {"local file", kPage, "file:///usr/share/doc/index.html", ""},
+        {"telephone", kPage, "tel:+49301234", ""},
+        {"scheme with digits, plus, minus and dot", kPage, "svn+ssh.v-2://repo", ""},
+        {"drive letter reads as a scheme", kPage, "C:\\docs\\a.html", ""},
+        // A relative link is joined whatever it contains.
+        {"relative link beginning with http", kPage, "http.client.html", "http://host/dir/http.client.html"},
+        {"relative link beginning with ftp", kPage, "ftpdocs/a.html", "http://host/dir/ftpdocs/a.html"},
+        {"colon after a character no scheme has", kPage, "a_b:c.html", "http://host/dir/a_b:c.html"},
+        {"colon after a query", kPage, "x.html?t=10:30", "http://host/dir/x.html?t=10:30"},
         {"slash tilde slash", kPage, "/~/a/b.html", "http://host/a/b.html"},
         {"fragment joins the start URL", kPage, "#top", "http://host/#top"},
         {"tilde", kPage, "~/x.html", "http://host/x.html"},
@@ -81,10 +96,20 @@ TEST(PrepareURL, RulesInTheirOrder)
         {"page equal to the start URL", kStartPage, "page.html", "http://host/page.html"},
         {"https page folder", kHttpsPage, "page.html", "https://host/dir/page.html"},
         {"root relative", kPage, "/about", "http://host/about"},
-        {"root relative on a file start URL", kStartFilePage, "/about", "http://host/start.html/about"},
+        // Joins to the start URL use its folder, not a file it names.
+        {"root relative on a file start URL", kStartFilePage, "/about", "http://host/about"},
+        {"page link on a file start URL", kStartFilePage, "docs.html", "http://host/docs.html"},
+        {"fragment on a file start URL", kStartFilePage, "#top", "http://host/#top"},
+        {"root relative on a start URL in a folder", kStartInFolder, "/about", "http://host/docs/about"},
+        {"page link on a start URL in a folder", kStartInFolder, "a.html", "http://host/docs/a.html"},
+        {"tilde on a start URL in a folder", kStartInFolder, "~/x.html", "http://host/docs/x.html"},
+        {"single slash on a start URL in a folder", kStartInFolder, "/", "http://host/docs/"},
+        {"page below the start keeps its own folder", kBelowStartInFolder, "c.html", "http://host/docs/a/c.html"},
+        {"root relative below the start", kBelowStartInFolder, "/about", "http://host/docs/about"},
+        {"a slash in the start URL's query is no folder", kStartWithQuery, "/a.html", "http://host/a.html"},
         {"root relative with a URL in its query", kPage, "/go?to=http://x.de", "http://host/go?to=http://x.de"},
         {"protocol at position 5 of the path", kPage, "/abchttp", "http://host/abchttp"},
-        {"protocol at position 4 of the path", kPage, "/abhttp", "/abhttp"},
+        {"protocol at position 4 of the path", kPage, "/abhttp", "http://host/abhttp"},
         {"dot slash", kPage, "./page.html", "http://host/dir/page.html"},
         {"dot slash on a folder page", kFolderPage, "./page.html", "http://host/page.html"},
         {"dot slash without a name character", kPage, "./-x", "./-x"},
@@ -94,7 +119,7 @@ TEST(PrepareURL, RulesInTheirOrder)
         {"up from a start URL without path", kStartPage, "../x.html", "http://host/x.html"},
         {"climbing ends when no longer than the base tag", kBaseTagPage, "../../x.html",
          "http://host/a/../x.html"},
-        {"up with a protocol inside", kPage, "../http://x", "../http://x"},
+        {"up with a protocol inside", kPage, "../http://x", "http://host/http://x"},
         {"no rule", kPage, "-x", "-x"},
         {"slash without a name character", kPage, "/-x", "/-x"},
     };
@@ -111,8 +136,26 @@ TEST(PrepareURL, TakesTheRootFromTheStartURLOnce)
     EXPECT_EQ(context.FCurrentRootURL, "http://host");
 
     context.FCurrentRootURL = "http://host/start.html";
-    EXPECT_EQ(PrepareURL(context, "/a"), "http://host/start.html/a");
+    EXPECT_EQ(PrepareURL(context, "/a"), "http://host/a");
     EXPECT_EQ(context.FCurrentRootURL, "http://host/start.html");
+}
+
+TEST(StartURLFolder, UpToTheLastSlashAfterTheHost)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"http://host", "http://host"},
+        {"http://host/", "http://host/"},
+        {"http://host/index.html", "http://host/"},
+        {"https://host:8080/a/b/start.php", "https://host:8080/a/b/"},
+        {"http://host/docs", "http://host/"},
+        {"http://host/index.php?page=a/b", "http://host/"},
+        {"http://host/a/#x/y", "http://host/a/"},
+        {"http://host?x=1", "http://host"},
+        {"host/a.html", "host/"},
+        {"host", "host"},
+    };
+    for (const auto &[url, folder] : cases)
+        EXPECT_EQ(StartURLFolder(url), folder) << url.toStdString();
 }
 
 TEST(ValidURL, RefusesPlusDataAndBareSchemes)
@@ -204,8 +247,22 @@ TEST(ExtractURLCandidates, PerKind)
     const std::vector<ExtractCase> cases = {
         {"link tag", "<link rel=\"stylesheet\" href=\"css/a.css\">", ckLinkTag, {"http://host/dir/css/a.css"}},
         {"link tag takes no src", "<link src=\"a.css\">", ckLinkTag, {}},
-        {"single quotes", "<link href='x.css'>", ckLinkTag, {}},
-        {"no quotes", "<a href=x.html>x</a>", ckAnchor, {}},
+        {"single quotes", "<link href='x.css'>", ckLinkTag, {"http://host/dir/x.css"}},
+        {"no quotes", "<a href=x.html>x</a>", ckAnchor, {"http://host/dir/x.html"}},
+        {"no quotes, ending at >", "<a href=/p/q.html>x</a>", ckAnchor, {"http://host/p/q.html"}},
+        {"no quotes, ending at a blank", "<img src=a.png alt=x>", ckImageTag, {"http://host/dir/a.png"}},
+        {"blanks around the equals sign", "<a href = \"x.html\">x</a>", ckAnchor, {"http://host/dir/x.html"}},
+        {"a double quote inside single quotes", "<a href='q\"uote.html'>x</a>", ckAnchor,
+         {"http://host/dir/q%22uote.html"}},
+        {"attribute names in any case and form", "<A HREF='p.html' DATA-SRC=s.png Data-Href=\"d.html\">x</A>",
+         ckAnchor, {"http://host/dir/p.html", "http://host/dir/s.png", "http://host/dir/d.html"}},
+        {"image: data-src before src in single quotes gives its value twice",
+         "<img data-src='lazy.png' src=ph.gif>", ckImageTag, {"http://host/dir/lazy.png", "http://host/dir/lazy.png"}},
+        {"a marker inside another attribute's value is no attribute", "<a title=\"href=x.html\" href='p.html'>x</a>",
+         ckAnchor, {"http://host/dir/p.html"}},
+        {"a quote never closed", "<a href=\"x.html>x</a>", ckAnchor, {}},
+        {"an attribute without a value", "<a href data-href=d.html>x</a>", ckAnchor, {"http://host/dir/d.html"}},
+        {"an empty unquoted value", "<a href=>x</a>", ckAnchor, {}},
         {"image: src before data-href whatever their order", "<img data-href=\"c.html\" src=\"a.png\">",
          ckImageTag, {"http://host/dir/a.png", "http://host/dir/c.html"}},
         {"image: src before data-src", "<img src=\"a.png\" data-src=\"b.png\">", ckImageTag,
@@ -247,6 +304,39 @@ TEST(ExtractURLCandidates, PerKind)
     }
 }
 
+// Bounds of what one link can make the crawl hold: the URL as prepared and
+// encoded, and the link source stored with a new URL.
+TEST(ExtractURLCandidates, LengthLimits)
+{
+    const QString folder = "http://host/dir/"; // the page folder a relative link joins
+    const struct
+    {
+        const char *what;
+        QString value;
+        qsizetype admittedLength; // 0: not admitted
+    } cases[] = {
+        {"a URL at the limit", QString(MaxURLLength - folder.size(), 'a'), MaxURLLength},
+        {"a URL one character over it", QString(MaxURLLength - folder.size() + 1, 'a'), 0},
+        {"the limit holds for the encoded URL", "a" + QString(MaxURLLength / 6, QChar(0xFC)), 0},
+        {"a data URI at its own limit", "data:," + QString(MaxDataURILength - 6, 'a'), MaxDataURILength},
+        {"a data URI over it", "data:," + QString(MaxDataURILength - 5, 'a'), 0},
+    };
+    for (const auto &c : cases) {
+        TURLPreparationContext context = kPage;
+        const QStringList got = ExtractURLCandidates(context, "<a href=\"" + c.value + "\">x</a>", ckAnchor, nullptr);
+        if (c.admittedLength == 0) {
+            EXPECT_TRUE(got.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(got.size(), 1) << c.what;
+            EXPECT_EQ(got.first().size(), c.admittedLength) << c.what;
+        }
+    }
+
+    const QString longAnchor = "<a href=\"/x\">" + QString(10000, 'y') + "</a>";
+    EXPECT_EQ(LinkSourceOf(longAnchor), longAnchor.left(MaxLinkSourceLength));
+    EXPECT_EQ(LinkSourceOf("<a href=\"/x\">x</a>"), "<a href=\"/x\">x</a>");
+}
+
 TEST(ExtractURLCandidates, KeepsTheCandidateTheEncoderRefuses)
 {
     TURLPreparationContext context = kPage;
@@ -281,7 +371,7 @@ TEST(ExtractURLCandidates, EdgeCasesOfAdmission)
         {Context("http://host", "http://host/dir/page.html"), "<a href=\"/about\">x</a>", ckAnchor,
          "http://host/about"},
         {Context("http://host/start.html", "http://host/dir/page.html"), "<a href=\"/about\">x</a>", ckAnchor,
-         "http://host/start.html/about"},
+         "http://host/about"},
         {Context("http://host", "http://host/dir/"), "<a href=\"page.html\">x</a>", ckAnchor,
          "http://host/page.html"},
         {Context("https://host", "https://host/dir/", "https"), "<a href=\"Www.Other.de/x\">x</a>", ckAnchor,

@@ -9,13 +9,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+// Optional, as under libFuzzer: only harnesses that need set-up define it.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv)
 {
-    LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     int replayed = 0;
     for (int i = 1; i < argc; ++i) {
         QStringList files;
@@ -34,8 +37,11 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "cannot read %s\n", qPrintable(name));
                 return 1;
             }
+            // A buffer of exactly the input's size, so that a read past its
+            // end is seen by a sanitizer build as it would be under libFuzzer.
             const QByteArray data = file.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+            std::vector<uint8_t> bytes(data.begin(), data.end());
+            LLVMFuzzerTestOneInput(bytes.empty() ? nullptr : bytes.data(), bytes.size());
             ++replayed;
         }
     }

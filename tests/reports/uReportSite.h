@@ -15,7 +15,9 @@
 //   /moved           301 to /a.html
 //   /doc.pdf         a PDF file
 //   /many.html       links to /many/1.html ... /many/35.html, each with a title of
-//                    its own and no description (lists longer than their cap)
+//                    its own and empty description and keywords tags (lists
+//                    longer than their cap; a page without the tag has no
+//                    measured length and is not listed)
 // and robots.txt and humans.txt. Outside services point at closed loopback ports.
 
 #include "uAppSettingsObject.h"
@@ -71,7 +73,9 @@ inline void Serve(httplib::Server &s)
         many += "<a href=\"/many/" + std::to_string(i) + ".html\">" + std::to_string(i) + "</a> ";
     html("/many.html", Page("<title>Many</title>", many));
     s.Get(R"(/many/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(Page("<title>Many page " + std::string(req.matches[1]) + "</title>", "<p>one of many</p>"),
+        res.set_content(Page("<title>Many page " + std::string(req.matches[1]) +
+                                 "</title><meta name=\"description\" content=\"\"><meta name=\"keywords\" content=\"\">",
+                             "<p>one of many</p>"),
                         "text/html; charset=UTF-8");
     });
     s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });

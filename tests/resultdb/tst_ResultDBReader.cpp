@@ -169,6 +169,54 @@ TEST_P(ResultDBReader, FindsThePagesThatLinkToAURLAndAStoredSource)
     EXPECT_FALSE(db.StatisticsRow(Page).has_value());
 }
 
+TEST_P(ResultDBReader, WalksTheURLRowsAndCountsTheirReferringLinks)
+{
+    TResultDBReader db(FFile);
+    QStringList titles;
+    db.ForEachURLRow({"TITLE", "ID"}, [&titles](const QSqlQuery &query) {
+        titles << query.value(0).toString();
+        EXPECT_GT(query.value(1).toLongLong(), 0);
+        return true;
+    });
+    titles.sort();
+    QStringList expected;
+    for (const QString &url : StoredURLs)
+        expected << QStringLiteral("title of ") + url;
+    expected.sort();
+    EXPECT_EQ(titles, expected);
+    int seen = 0;
+    db.ForEachURLRow({"ID"}, [&seen](const QSqlQuery &) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2) << "the walk stops when asked";
+
+    // Texts read as their beginnings: cut to the length, whole when shorter,
+    // non-ASCII characters counted as characters; numbers as they are.
+    for (int length : {12, 30, 10000}) { // the last beyond the longest that is read
+        QStringList cut;
+        db.ForEachURLRow({"ID", "TITLE", "HTTPSTATUS"}, [&cut](const QSqlQuery &query) {
+            cut << query.value(1).toString();
+            EXPECT_EQ(query.value(2).toInt(), 200);
+            return true;
+        }, length);
+        cut.sort();
+        QStringList expectedCut;
+        for (const QString &title : expected)
+            expectedCut << title.left(std::min(length, TResultDBReader::MaxTextLength));
+        expectedCut.sort();
+        EXPECT_EQ(cut, expectedCut) << length;
+    }
+
+    // Every URL is linked from the start page once, the second one from a.html as well.
+    const auto counts = db.ReferringLinkCounts();
+    ASSERT_EQ(counts.size(), size_t(StoredURLs.size()));
+    for (qsizetype i = 0; i < StoredURLs.size(); ++i) {
+        const auto row = db.URLRowByURL(StoredURLs[i], {"ID"});
+        ASSERT_TRUE(row.has_value());
+        const qint64 id = row->value("ID").toLongLong();
+        ASSERT_EQ(counts.count(id), 1u) << i;
+        EXPECT_EQ(counts.at(id), i == 1 ? 2 : 1) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, ResultDBReader, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("WithURLIndex") : std::string("WrittenBeforeTheIndex");

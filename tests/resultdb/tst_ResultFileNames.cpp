@@ -18,13 +18,20 @@ TEST(ResultFileNames, HostPartIsTheHostCutBeforeItsLastDot)
         EXPECT_EQ(ResultFileNames::HostPart(c.url), QString(c.hostPart)) << c.url;
 }
 
-TEST(ResultFileNames, StampHasNoPathOrTimeSeparators)
+TEST(ResultFileNames, StampIsNumbersInTheLocalesOrderWithAFourDigitYear)
 {
-    const QString stamp = ResultFileNames::Stamp(QDateTime(QDate(2016, 12, 11), QTime(18, 9, 33)));
-    EXPECT_TRUE(stamp.contains('_'));
-    for (QChar c : {QChar(':'), QChar('/'), QChar('.')})
-        EXPECT_FALSE(stamp.contains(c)) << stamp.toStdString();
-    EXPECT_TRUE(stamp.contains("18-09-33") || stamp.contains("6-09-33")) << stamp.toStdString();
+    const struct { const char *locale; QDateTime time; const char *stamp; } cases[] = {
+        // A short date with a two-digit year, with a month name and blanks, with slashes.
+        {"de_DE", QDateTime(QDate(2016, 12, 11), QTime(18, 9, 33)), "11-12-2016_18-09-33"},
+        {"C", QDateTime(QDate(2016, 12, 11), QTime(18, 9, 33)), "11-12-2016_18-09-33"},
+        {"en_US", QDateTime(QDate(2016, 12, 11), QTime(18, 9, 33)), "12-11-2016_18-09-33"},
+        {"sv_SE", QDateTime(QDate(2016, 12, 11), QTime(18, 9, 33)), "2016-12-11_18-09-33"},
+        // Morning hours and single digits keep two places; other digits become Latin ones.
+        {"en_US", QDateTime(QDate(2024, 1, 2), QTime(8, 5, 3)), "01-02-2024_08-05-03"},
+        {"ar_EG", QDateTime(QDate(2024, 1, 2), QTime(8, 5, 3)), "02-01-2024_08-05-03"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ResultFileNames::Stamp(c.time, QLocale(QString::fromLatin1(c.locale))), QString(c.stamp)) << c.locale;
 }
 
 TEST(ResultFileNames, HostWithoutDotGivesNameStartingWithUnderscore)

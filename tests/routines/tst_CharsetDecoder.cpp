@@ -19,17 +19,20 @@ TEST(CharsetDecoder, ChoosesTheCharsetAsABrowserWould)
         QString ExpectedCharset;
         QString ExpectedTextPart;
     } cases[] = {
-        {"the header's charset", umlaut1252, "ISO-8859-1", "ISO-8859-1", text},
+        {"the header's charset", umlaut1252, "ISO-8859-15", "ISO-8859-15", text},
+        {"ISO-8859-1 is read as Windows-1252, as browsers read it", "\x93" + umlaut1252 + "\x94", "ISO-8859-1",
+         "windows-1252", QString::fromUtf8("“Grüße”")},
+        {"so is US-ASCII", "\x80 " + umlaut1252, "us-ascii", "windows-1252", QString::fromUtf8("€ Grüße")},
         {"the header's charset wins over the page's", "<meta charset=\"utf-8\">" + umlaut1252, "windows-1252",
          "windows-1252", text},
         {"meta charset without a header charset", "<html><head><meta charset=\"utf-8\"><title>" + umlautUTF8,
          "", "utf-8", text},
         {"meta charset in single quotes, upper case", "<META CHARSET='ISO-8859-1'>" + umlaut1252, "",
-         "ISO-8859-1", text},
+         "windows-1252", text},
         {"http-equiv content type", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" +
                                         umlaut1252,
          "", "windows-1252", text},
-        {"an XML declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>" + umlaut1252, "", "ISO-8859-1",
+        {"an XML declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a>" + umlaut1252, "", "ISO-8859-2",
          text},
         {"a page claiming UTF-16 is read as UTF-8", "<meta charset=\"utf-16\">" + umlautUTF8, "", "UTF-8", text},
         {"no declaration, valid UTF-8", umlautUTF8, "", "UTF-8", text},
@@ -64,6 +67,14 @@ TEST(CharsetDecoder, AnyBytesDecode)
     const TDecodedText decoded = DecodeText(bytes.repeated(4), QString());
     EXPECT_EQ(decoded.Charset, QStringLiteral("windows-1252"));
     EXPECT_EQ(decoded.Text.size(), 1024);
+}
+
+TEST(CharsetDecoder, UnicodeCharsets)
+{
+    for (const char *name : {"UTF-8", "utf-8", "UTF-16LE", "UTF-32BE", " utf8"})
+        EXPECT_TRUE(IsUnicodeCharset(QString::fromLatin1(name))) << name;
+    for (const char *name : {"windows-1252", "ISO-8859-1", "Shift_JIS", "", "x-utf-8"})
+        EXPECT_FALSE(IsUnicodeCharset(QString::fromLatin1(name))) << name;
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "uExceptionText.h"
 #include "uGlobalRoutines.h"
+#include "uMimeTypeTable.h"
 #include "uRepairTextTable.h"
 
 #include "TestHome.h"
@@ -258,6 +260,27 @@ TEST(GlobalRoutinesTest, RepairText)
     };
     for (const Case &c : cases)
         EXPECT_EQ(RepairText(c.input), c.expected) << c.why << ": got " << S(RepairText(c.input));
+}
+
+// Text decoded as Unicode gets only the escapes and references replaced: the
+// rows that mend UTF-8 read as Windows-1252 would damage correct characters.
+TEST(GlobalRoutinesTest, RepairTextOfUnicodeTextReplacesOnlyReferences)
+{
+    struct Case {
+        const char *why;
+        QString input, expected;
+    };
+    const std::vector<Case> cases = {
+        {"escapes and references", "M%C3%BCller &amp; S&ouml;hne &#10004;", U({'M', 0xFC, 'l', 'l', 'e', 'r', ' ', '&',
+                                                                               ' ', 'S', 0xF6, 'h', 'n', 'e', ' ',
+                                                                               0x2714, ';'})},
+        {"the euro sign stays (row 112)", U({'1', '0', ' ', 0x20AC}), U({'1', '0', ' ', 0x20AC})},
+        {"letters stay (rows 116, 119, 131, 148)", U({0x0161, 0x0153, 0x00A2, 0x00C5}), U({0x0161, 0x0153, 0x00A2, 0x00C5})},
+        {"a letter pair that looks misdecoded stays (row 134)", U({0x00C3, 0x00A4}), U({0x00C3, 0x00A4})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RepairText(c.input, TRepairTextScope::ReferencesOnly), c.expected)
+            << c.why << ": got " << S(RepairText(c.input, TRepairTextScope::ReferencesOnly));
 }
 
 // RepairText skips rows whose characters do not occur in the text. Texts made
@@ -554,6 +577,42 @@ TEST(GlobalRoutinesTest, RunWithMessagesKeepsEventsRunningAndPassesFailuresOn)
     int polls = 0;
     WaitWithMessagesUntil([&polls] { return ++polls == 3; });
     EXPECT_EQ(polls, 3);
+}
+
+TEST(MimeTypeOfURLFileName, TheCrawlsNamesWhereTheTableDiffers)
+{
+    const struct { const char *url, *type; } cases[] = {
+        {"http://h/index.php", "application/x-httpd-php"},
+        {"http://h/a/Page.PHP", "application/x-httpd-php"},
+        {"http://h/index.html", "text/html"},
+        {"http://h/site.css", "text/css"},
+        {"http://h/sitemap.xml", "application/xml"},
+        {"http://h/logo.png", "image/png"},
+        {"http://h/index.php?page=1", "application/octet-stream"}, // the query is part of the name
+        {"http://h/dir/", "application/octet-stream"},
+        {"http://h/file.unknownextension", "application/octet-stream"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MimeTypeOfURLFileName(c.url), QString(c.type)) << c.url;
+}
+
+TEST(ExceptionText, MessageOfAnyCaughtException)
+{
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[] { throw std::runtime_error(QStringLiteral("Datei \u00e4 fehlt").toStdString()); },
+         QStringLiteral("Datei \u00e4 fehlt")},
+        {[] { throw std::out_of_range("index"); }, QStringLiteral("index")},
+        {[] { throw 42; }, QStringLiteral("Unknown error")},
+    };
+    for (const auto &[raise, text] : cases) {
+        try {
+            raise();
+        } catch (...) {
+            EXPECT_EQ(CurrentExceptionText(), text);
+        }
+    }
+    EXPECT_EQ(CurrentExceptionText(), QStringLiteral("Unknown error")) << "outside a catch block";
+    EXPECT_EQ(ExceptionText(std::logic_error("x")), QStringLiteral("x"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "uHTTPClient.h"
+#include "uHostLookupCache.h"
 #include "uTestHTTPServer.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,13 @@ const std::vector<TDateCase> CDates = {
     {"Wednesday, 21-Oct-15 07:28:00 GMT", "Sun Nov  6 08:49:37 1994", CDate, CModified},
     {"not a date", nullptr, QDateTime(), QDateTime()},
 };
+
+// A host whose lookup fails on this machine without any question leaving it:
+// a label of more than 63 characters cannot be put into a DNS query.
+QString UnresolvableHost()
+{
+    return QString(64, QLatin1Char('a')) + QStringLiteral(".test");
+}
 
 // Status of the redirect answered by /hop/N (N > 0); /hop/0 is the end.
 int HopStatus(int n)
@@ -123,6 +131,10 @@ protected:
         s.Get("/tofile", [](const httplib::Request &, httplib::Response &res) {
             res.status = 302;
             res.set_header("Location", "file:///etc/hostname");
+        });
+        s.Get("/tounresolvable", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 301;
+            res.set_header("Location", ("http://" + UnresolvableHost() + "/page").toStdString());
         });
         s.Get("/nolocation", [](const httplib::Request &, httplib::Response &res) {
             res.status = 302;
@@ -518,6 +530,82 @@ TEST_F(HTTPClientTest, ConnectionEventsAreReportedInOrder)
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const QString &e) {
         return e.startsWith(QLatin1String("Connected to")) && e.endsWith(QLatin1String("#|CES|#"));
     })) << events.join('\n').toStdString();
+}
+
+TEST_F(HTTPClientTest, FailedLookupIsRememberedByTheClientsOfItsCacheOnly)
+{
+    const auto lookups = std::make_shared<THostLookupCache>();
+    const QString unresolvable = QStringLiteral("http://") + UnresolvableHost() + QStringLiteral("/page");
+    QString firstMessage;
+    struct TCase {
+        const char *what;
+        std::shared_ptr<THostLookupCache> cache;
+        QString url;
+        bool proxy;
+        bool remembered; // fails at once with the first failure's message
+        int hops;
+    };
+    const std::vector<TCase> cases = {
+        {"first lookup asks the resolver", lookups, unresolvable, false, false, 0},
+        {"second client of the cache", lookups, unresolvable, false, true, 0},
+        {"redirect to the host", lookups, server.URL("/tounresolvable"), false, true, 1},
+        {"client without the cache", nullptr, unresolvable, false, false, 0},
+        {"expired at once", std::make_shared<THostLookupCache>(std::chrono::milliseconds(0)), unresolvable, false,
+         false, 0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList events;
+        THTTPClient client;
+        client.SetEventHandler([&events](const QString &text) { events.append(text); });
+        client.Settings().HostLookups = c.cache;
+        const THTTPResponse r = client.Head(c.url);
+        EXPECT_FALSE(r.Success);
+        EXPECT_EQ(r.StatusCode, -1);
+        EXPECT_EQ(r.Redirects.size(), c.hops);
+        EXPECT_TRUE(r.ErrorMessage.contains(UnresolvableHost())) << r.ErrorMessage.toStdString();
+        if (firstMessage.isEmpty())
+            firstMessage = r.ErrorMessage;
+        EXPECT_EQ(r.ErrorMessage, firstMessage);
+        EXPECT_EQ(events.contains(QStringLiteral("Not asked again: ") + firstMessage + QStringLiteral("#|CES|#")),
+                  c.remembered)
+            << events.join('\n').toStdString();
+    }
+    QString message;
+    EXPECT_TRUE(lookups->FailedLookup(UnresolvableHost().toUpper(), &message));
+    EXPECT_EQ(message, firstMessage);
+    EXPECT_FALSE(lookups->FailedLookup(QStringLiteral("127.0.0.1"), &message));
+
+    // With a proxy the proxy looks names up: the request goes to it.
+    THTTPClient proxied;
+    THTTPClientSettings &s = proxied.Settings();
+    s.HostLookups = lookups;
+    s.UseProxy = true;
+    s.ProxyHost = QStringLiteral("127.0.0.1");
+    s.ProxyPort = server.Port();
+    s.ProxyUser = QStringLiteral("proxyuser");
+    s.ProxyPassword = QStringLiteral("s3cret");
+    const THTTPResponse r = proxied.Get(unresolvable);
+    EXPECT_TRUE(r.Success) << r.ErrorMessage.toStdString();
+    EXPECT_EQ(r.Body, ("proxied " + unresolvable).toUtf8());
+}
+
+TEST_F(HTTPClientTest, AddressesFoundAreSharedByTheClientsOfACache)
+{
+    const auto lookups = std::make_shared<THostLookupCache>();
+    const QString url = QStringLiteral("http://localhost:%1/page").arg(server.Port());
+    const auto foundInCache = [&url](const std::shared_ptr<THostLookupCache> &cache) {
+        QStringList events;
+        THTTPClient client;
+        client.SetEventHandler([&events](const QString &text) { events.append(text); });
+        client.Settings().HostLookups = cache;
+        EXPECT_TRUE(client.Get(url).Success);
+        return std::any_of(events.begin(), events.end(),
+                           [](const QString &e) { return e.contains(QLatin1String("found in DNS cache")); });
+    };
+    EXPECT_FALSE(foundInCache(lookups)) << "the first client looks the name up";
+    EXPECT_TRUE(foundInCache(lookups)) << "a second client finds it";
+    EXPECT_FALSE(foundInCache(nullptr)) << "a client of its own looks it up again";
 }
 
 } // namespace

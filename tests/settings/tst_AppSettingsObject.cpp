@@ -821,24 +821,33 @@ TEST_F(AppSettingsTest, URLHistoryIsReadUpToItsCount)
     }
 }
 
-TEST_F(AppSettingsTest, StoredColumnChoiceLeavesTheListsAsTheObjectHasThem)
+TEST_F(AppSettingsTest, StoredColumnChoiceReplacesTheLists)
 {
     const QStringList defaults = NewSettings()->FSelectedTableItems;
-    const QByteArray file = "[Quillet]\nAvailableTableItemsEntryCount=1\nAvailableTableItemsEntry0=sColumnPageRank\n"
-                            "SelectedTableItemsEntryCount=2\nSelectedTableItemsEntry0=sColumnURL\n"
-                            "SelectedTableItemsEntry1=sColumnOther\n";
+    const QByteArray available = "AvailableTableItemsEntryCount=2\nAvailableTableItemsEntry0=sColumnPageRank\n"
+                                 "AvailableTableItemsEntry1=sColumnAnalysisTime\n";
+    const QByteArray selected = "SelectedTableItemsEntryCount=2\nSelectedTableItemsEntry0=sColumnURL\n"
+                                "SelectedTableItemsEntry1=sColumnOther\nSelectedTableItemsEntry2=sColumnBeyondCount\n";
     struct Case {
         const char *Name;
+        QByteArray Lines;
         QStringList AvailableBefore, SelectedBefore;
         QStringList AvailableAfter, SelectedAfter;
     };
     const std::vector<Case> cases = {
-        {"first-run lists", {}, defaults, {}, defaults},
-        {"both lists empty: the default columns", {}, {}, {}, defaults},
-        {"only the selected list empty", {"sColumnURL"}, {}, {"sColumnURL"}, {}},
+        {"both lists stored", available + selected, {}, defaults, {"sColumnAnalysisTime", "sColumnPageRank"},
+         {"sColumnOther", "sColumnURL"}},
+        {"only the hidden columns stored: none shown", available, {}, defaults,
+         {"sColumnAnalysisTime", "sColumnPageRank"}, {}},
+        {"only the shown columns stored", selected, {"sColumnPageRank"}, {}, {}, {"sColumnOther", "sColumnURL"}},
+        {"nothing stored: the lists as the object has them", "", {"sColumnPageRank"}, {"sColumnURL"},
+         {"sColumnPageRank"}, {"sColumnURL"}},
+        {"nothing stored and both lists empty: the default columns", "", {}, {}, {}, defaults},
+        {"stored lists empty: the default columns", "AvailableTableItemsEntryCount=0\nSelectedTableItemsEntryCount=0\n",
+         {}, {"sColumnURL"}, {}, defaults},
     };
     for (const Case &c : cases) {
-        WriteSettingsFile(file);
+        WriteSettingsFile("[Quillet]\n" + c.Lines);
         auto settings = NewSettings();
         settings->FAvailableTableItems = c.AvailableBefore;
         settings->FSelectedTableItems = c.SelectedBefore;
@@ -846,6 +855,16 @@ TEST_F(AppSettingsTest, StoredColumnChoiceLeavesTheListsAsTheObjectHasThem)
         EXPECT_EQ(settings->FAvailableTableItems, c.AvailableAfter) << c.Name;
         EXPECT_EQ(settings->FSelectedTableItems, c.SelectedAfter) << c.Name;
     }
+
+    // A choice comes back from the file as it was saved.
+    auto first = NewSettings();
+    first->FSelectedTableItems = {"sColumnHTTPStatus", "sColumnURL"};
+    first->FAvailableTableItems = {"sColumnPageRank"};
+    ASSERT_TRUE(first->SaveSettings());
+    auto next = NewSettings();
+    ASSERT_TRUE(next->LoadSettings());
+    EXPECT_EQ(next->FSelectedTableItems, first->FSelectedTableItems);
+    EXPECT_EQ(next->FAvailableTableItems, first->FAvailableTableItems);
 }
 
 TEST_F(AppSettingsTest, ColumnListsAreWrittenOnlyWhenNotEmpty)

@@ -19,6 +19,7 @@
 #include "uResultViewModel.h"
 #include "ufrmExtendedDomainData.h"
 #include "ufrmExtendedLinkData.h"
+#include "ufrmSourceCodeEditor.h"
 #include "ufrmQuillet.h"
 #include "TestHome.h"
 
@@ -220,6 +221,48 @@ protected:
     static inline TDetailSite *Site = nullptr, *VariantSite = nullptr;
     static inline QString File, VariantFile;
 };
+
+// --- The source window from both windows ---------------------------------------------------
+
+TEST_F(DetailWindows, SourceActionsOpenTheSourceWindow)
+{
+    const QString start = Site->StartURL();
+    TfrmExtendedLinkData link;
+    ASSERT_TRUE(link.ShowLinkData(1, start, start, "text/html", File));
+    TfrmExtendedDomainData domain;
+    ASSERT_TRUE(domain.ShowDomainData(File, start));
+    // The start URL ends in "/": the stored source has no name, the live one is named by its URL.
+    struct Case {
+        const char *name;
+        QAction *action;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {"link data, stored", link.acSourceFromDB, "Source code editor"},
+        {"link data, live", link.acSourceFromWEB, "Source code editor - " + start},
+        {"domain data, stored", domain.acSourceFromDB, "Source code editor"},
+        {"domain data, live", domain.acSourceFromWEB, "Source code editor - " + start},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.action->isEnabled());
+        QString text, title;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *editor = qobject_cast<TfrmSourceCodeEditor *>(QApplication::activeModalWidget());
+            if (!editor || editor->IsFetching())
+                return;
+            text = editor->Text();
+            title = editor->windowTitle();
+            poll.stop();
+            editor->btnClose->click();
+        });
+        poll.start(10);
+        c.action->trigger();
+        EXPECT_TRUE(text.contains("<title>Detail start</title>")) << text.left(200).toStdString();
+        EXPECT_EQ(title, c.title);
+    }
+}
 
 // --- Link data window ------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
-// The result view's rows: cell texts, status colours and the three sort rules.
+// The result view's rows: cell texts, status colours, the sort rules, the
+// database columns' values and the filter.
 
 #include "uAppSettingsObject.h"
 #include "uResultViewModel.h"
@@ -72,7 +73,8 @@ TEST_F(ResultViewModelTest, TextColourFollowsTheStatus)
     const std::vector<Case> cases = {
         {usNotAnalysed, 200, QColor()},       {usPending, -1, QColor(0, 0, 255)},
         {usAnalysed, 200, QColor(0, 128, 0)}, {usAnalysed, 301, QColor(0, 128, 0)},
-        {usAnalysed, -1, QColor(0, 128, 0)},  {usAnalysed, 399, QColor(0, 128, 0)},
+        // No answer at all (no host, refused, timed out) is no success.
+        {usAnalysed, -1, QColor(255, 0, 0)},  {usAnalysed, 399, QColor(0, 128, 0)},
         {usAnalysed, 400, QColor(255, 0, 0)}, {usAnalysed, 503, QColor(255, 0, 0)},
         {usFailed, 200, QColor(255, 0, 0)},
     };
@@ -164,6 +166,177 @@ TEST_F(ResultViewModelTest, AutomaticSortingPlacesAddedRowsAndSelectionFollows)
     EXPECT_EQ(Column(0), QStringList({"http://a/", "http://k/", "http://m/", "http://z/"}));
     EXPECT_EQ(selected.row(), 3) << "a held index moves with its record";
 
+    Model().Clear();
+    EXPECT_EQ(Model().rowCount(), 0);
+}
+
+TEST_F(ResultViewModelTest, NoAnswerSaysWhyInItsStatusCell)
+{
+    const QString why = "No answer: the host was not found, the connection was refused or it timed out.";
+    struct Case {
+        TURLStatus status;
+        int httpStatus;
+        QString statusTip;
+    };
+    const std::vector<Case> cases = {
+        {usAnalysed, -1, why},
+        {usFailed, -1, why},
+        // Not fetched yet: nothing to explain.
+        {usNotAnalysed, -1, "http://127.0.0.1/u"},
+        {usPending, -1, "http://127.0.0.1/u"},
+        {usAnalysed, 404, "http://127.0.0.1/u"},
+    };
+    for (const Case &c : cases) {
+        Model().Clear();
+        const auto r = Record("http://127.0.0.1/u", c.status, c.httpStatus);
+        Add({r.get()});
+        EXPECT_EQ(Model().data(Model().index(0, TResultViewModel::colHTTPStatus), Qt::ToolTipRole).toString(),
+                  c.statusTip)
+            << int(c.status) << " " << c.httpStatus;
+        EXPECT_EQ(Model().data(Model().index(0, TResultViewModel::colURL), Qt::ToolTipRole).toString(),
+                  "http://127.0.0.1/u");
+        Model().Clear();
+    }
+}
+
+TEST_F(ResultViewModelTest, DatabaseColumnsShowAndSortTheirValues)
+{
+    std::vector<std::unique_ptr<TURLNodeTreeData>> records;
+    const char *urls[] = {"http://h/a", "http://h/b", "http://h/c", "http://h/d"};
+    for (int i = 0; i < 4; ++i) {
+        records.push_back(Record(urls[i], usAnalysed, 200));
+        records.back()->DataSetID = i + 1;
+        records.back()->URLRetryCount = 4 - i;
+        Add({records.back().get()});
+    }
+    // Before the database was read: the retries of the records, nothing else.
+    EXPECT_EQ(Column(TResultViewModel::colServerRetries), QStringList({"4", "3", "2", "1"}));
+    EXPECT_EQ(Column(TResultViewModel::colTitle), QStringList({"", "", "", ""}));
+
+    TResultExtraValues values;
+    values.SetText(1, colTitle, "Zebra");
+    values.SetText(2, colTitle, "apple");
+    values.SetText(3, colTitle, "Mango");
+    values.SetNumber(1, colDataSize, 300);
+    values.SetNumber(2, colDataSize, 20);
+    values.SetNumber(4, colDataSize, 1000);
+    for (qint32 id = 1; id <= 4; ++id)
+        values.SetNumber(id, colServerRetries, 1);
+    for (int column : {int(colTitle), int(colDataSize), int(colServerRetries)})
+        values.MarkLoaded(column);
+    Model().MergeExtraValues(std::move(values));
+    EXPECT_EQ(Column(TResultViewModel::colTitle), QStringList({"Zebra", "apple", "Mango", ""}));
+    EXPECT_EQ(Column(TResultViewModel::colDataSize), QStringList({"300", "20", "", "1000"}));
+    EXPECT_EQ(Column(TResultViewModel::colServerRetries), QStringList({"1", "1", "1", "1"})) << "the stored retries";
+    EXPECT_EQ(Model().data(Model().index(0, colTitle), Qt::ToolTipRole).toString(), "Zebra");
+    EXPECT_EQ(Model().data(Model().index(0, colDataSize), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+
+    struct Case {
+        int column;
+        Qt::SortOrder order;
+        QStringList urls;
+    };
+    const std::vector<Case> cases = {
+        // Texts without regard to ASCII letter case; a row without a value first.
+        {colTitle, Qt::AscendingOrder, {"http://h/d", "http://h/b", "http://h/c", "http://h/a"}},
+        {colTitle, Qt::DescendingOrder, {"http://h/a", "http://h/c", "http://h/b", "http://h/d"}},
+        // Numbers by value, not by text.
+        {colDataSize, Qt::AscendingOrder, {"http://h/c", "http://h/b", "http://h/a", "http://h/d"}},
+        {colDataSize, Qt::DescendingOrder, {"http://h/d", "http://h/a", "http://h/b", "http://h/c"}},
+    };
+    for (const Case &c : cases) {
+        Model().sort(0, Qt::AscendingOrder);
+        Model().sort(c.column, c.order);
+        EXPECT_EQ(Column(0), c.urls) << c.column << " " << int(c.order) << ": " << Column(0).join(' ').toStdString();
+    }
+    Model().Clear();
+    EXPECT_FALSE(Model().ExtraValues().IsLoaded(colTitle)) << "a new list starts without values";
+}
+
+TEST_F(ResultViewModelTest, FilterByStatusClassAndText)
+{
+    std::vector<std::unique_ptr<TURLNodeTreeData>> records;
+    struct Row {
+        const char *url;
+        TURLStatus status;
+        int httpStatus;
+        const char *title;
+    };
+    const std::vector<Row> rows = {
+        {"http://h/home", usAnalysed, 200, "Welcome home"},
+        {"http://h/old", usAnalysed, 301, ""},
+        {"http://h/gone", usAnalysed, 404, "Not found"},
+        {"http://h/broken", usAnalysed, 500, ""},
+        {"http://h/nohost", usAnalysed, -1, ""},
+        {"http://h/refused", usFailed, -1, ""},
+        {"http://h/waiting", usNotAnalysed, -1, ""},
+        {"http://h/Contact", usAnalysed, 200, "Write to us"},
+    };
+    TResultExtraValues values;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        records.push_back(Record(rows[i].url, rows[i].status, rows[i].httpStatus));
+        records.back()->DataSetID = qint32(i + 1);
+        values.SetText(qint32(i + 1), colTitle, rows[i].title);
+        Add({records.back().get()});
+    }
+    values.MarkLoaded(colTitle);
+    Model().MergeExtraValues(std::move(values));
+    const QList<int> allColumns = {colURL, colHTTPStatus, colMimeType, colTitle};
+
+    struct Case {
+        const char *name;
+        TStatusClass statusClass;
+        QString text;
+        QList<int> searched;
+        QStringList urls;
+    };
+    const std::vector<Case> cases = {
+        {"everything", scAll, "", allColumns,
+         {"http://h/home", "http://h/old", "http://h/gone", "http://h/broken", "http://h/nohost", "http://h/refused",
+          "http://h/waiting", "http://h/Contact"}},
+        {"2xx", sc2xx, "", allColumns, {"http://h/home", "http://h/Contact"}},
+        {"3xx", sc3xx, "", allColumns, {"http://h/old"}},
+        {"4xx", sc4xx, "", allColumns, {"http://h/gone"}},
+        {"5xx", sc5xx, "", allColumns, {"http://h/broken"}},
+        // Not yet fetched is no "no answer".
+        {"no answer", scNoAnswer, "", allColumns, {"http://h/nohost", "http://h/refused"}},
+        {"text in the URL, any letter case", scAll, "contact", allColumns, {"http://h/Contact"}},
+        {"text in a shown title", scAll, "HOME", allColumns, {"http://h/home"}},
+        {"text in a title not searched", scAll, "welcome", {colURL}, {}},
+        {"class and text together", sc2xx, "o", allColumns, {"http://h/home", "http://h/Contact"}},
+        {"class and text that exclude each other", sc4xx, "home", allColumns, {}},
+    };
+    for (const Case &c : cases) {
+        Model().SetFilter({c.statusClass, c.text}, c.searched);
+        EXPECT_EQ(Column(0), c.urls) << c.name << ": " << Column(0).join(' ').toStdString();
+        EXPECT_EQ(Model().RecordCount(), int(rows.size())) << c.name;
+    }
+
+    // A held index follows its record while shown and is gone when filtered out.
+    Model().SetFilter({}, allColumns);
+    const QPersistentModelIndex contact = Model().index(7, 0), gone = Model().index(2, 0);
+    Model().SetFilter({sc2xx, ""}, allColumns);
+    EXPECT_EQ(contact.row(), 1);
+    EXPECT_FALSE(gone.isValid());
+
+    // Rows added under a filter show only when they pass; statuses that change
+    // count once the filter is applied again.
+    auto late = Record("http://h/late", usAnalysed, 200);
+    auto later = Record("http://h/later", usAnalysed, 404);
+    Add({late.get(), later.get()});
+    EXPECT_EQ(Column(0), QStringList({"http://h/home", "http://h/Contact", "http://h/late"}));
+    EXPECT_EQ(Model().RecordCount(), int(rows.size()) + 2);
+    {
+        std::lock_guard<std::recursive_mutex> lock(FLock);
+        records[6]->URLStatus = usAnalysed;
+        records[6]->URLHttpStatus = 200;
+    }
+    Model().RefreshFilter();
+    EXPECT_EQ(Column(0), QStringList({"http://h/home", "http://h/waiting", "http://h/Contact", "http://h/late"}));
+    // Sorting keeps the filter.
+    Model().sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(Column(0), QStringList({"http://h/Contact", "http://h/home", "http://h/late", "http://h/waiting"}));
     Model().Clear();
     EXPECT_EQ(Model().rowCount(), 0);
 }

@@ -1,7 +1,9 @@
 // The main window with a real crawl of a small site served on 127.0.0.1:
 // start, progress, the end of a crawl by itself and by Cancel, the language
 // switch, reopening the database written and closing during a crawl or a
-// reload. Each test leaves a screenshot of the window under the build folder.
+// reload, the columns read from the database, the filter, and the faults a
+// new user met. Each test leaves a screenshot of the window under the build
+// folder.
 
 #include "uAlertWindow.h"
 #include "uAppSettingsObject.h"
@@ -12,8 +14,12 @@
 #include "uMessageDialogs.h"
 #include "uResultDBReader.h"
 #include "uResultTreeView.h"
+#include "uResultFilterBar.h"
+#include "uResultViewColumns.h"
 #include "uResultViewModel.h"
+#include "uMakerAddresses.h"
 #include "uTestHTTPServer.h"
+#include "uTestResultDatabase.h"
 #include "uURLRowStatements.h"
 #include "ufrmLoadDatabaseProgress.h"
 #include "ufrmQuillet.h"
@@ -28,6 +34,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStatusTipEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -81,10 +91,12 @@ protected:
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
         auto &s = FServer.Server();
-        s.Get("/", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("<html><head><title>Home</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
-                            "<a href=\"/a.html\">a</a> <a href=\"/b.html\">b</a> <a href=\"/missing.html\">m</a>"
-                            "</body></html>",
+        // The last link leads to a port where nothing answers.
+        s.Get("/", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content(("<html><head><title>Home</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
+                             "<a href=\"/a.html\">a</a> <a href=\"/b.html\">b</a> <a href=\"/missing.html\">m</a> "
+                             "<a href=\"" + NoAnswerURL() + "\">n</a></body></html>")
+                                .toStdString(),
                             "text/html; charset=UTF-8");
         });
         s.Get("/a.html", [](const httplib::Request &, httplib::Response &res) {
@@ -236,6 +248,36 @@ protected:
         poll->start(1);
     }
 
+    QString NoAnswerURL() const { return QStringLiteral("http://127.0.0.1:%1/gone.html").arg(FClosedPort); }
+    // The texts of the status bar's panels and the bar's value.
+    QStringList StatusTexts()
+    {
+        QStringList texts;
+        for (QLabel *panel : FWindow->FStatusPanels)
+            texts << panel->text();
+        texts << QString::number(FWindow->pbPercentage->value());
+        return texts;
+    }
+    // Lets the layouts that changing texts asked for be done.
+    static void SettleLayouts()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    int RowOf(const QString &url)
+    {
+        for (int row = 0; row < Model().rowCount(); ++row)
+            if (Model().data(Model().index(row, 0)).toString() == url)
+                return row;
+        return -1;
+    }
+    QString Cell(const QString &url, int column)
+    {
+        const int row = RowOf(url);
+        return row < 0 ? QStringLiteral("<no row>") : Model().data(Model().index(row, column)).toString();
+    }
+
+    const int FClosedPort = TTestHTTPServer::ClosedPort();
     TOpenedURLs FOpened;
     std::vector<TShownMessage> FMessages;
     QMessageBox::StandardButton FAnswer = QMessageBox::Ok;
@@ -262,14 +304,14 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
     EXPECT_TRUE(FMessages.empty());
     const QString base = FServer.BaseURL();
     EXPECT_EQ(ShownURLs(), std::set<QString>({url, base + "/a.html", base + "/b.html", base + "/c.html",
-                                              base + "/missing.html", base + "/style.css"}));
+                                              base + "/missing.html", base + "/style.css", NoAnswerURL()}));
     EXPECT_EQ(qint64(Model().rowCount()), DomainCrawler->FProgressData->FAdded.load());
     EXPECT_EQ(Panel(1), QStringLiteral("URL's in Database: %1").arg(Model().rowCount()));
     EXPECT_EQ(Panel(2), QStringLiteral("Analysed URL's: %1").arg(Model().rowCount()));
     EXPECT_EQ(Panel(0), "Threads: 0");
     EXPECT_TRUE(Panel(4).startsWith("elapsed time: ")) << Panel(4).toStdString();
     EXPECT_TRUE(Panel(4).endsWith(" Second(s))")) << Panel(4).toStdString();
-    EXPECT_EQ(FWindow->pbPercentage->value(), 0);
+    EXPECT_EQ(FWindow->pbPercentage->value(), 100) << "a complete crawl stays at 100 %";
     EXPECT_FALSE(FWindow->btnStart->isHidden());
     EXPECT_TRUE(FWindow->btnStop->isHidden());
     EXPECT_TRUE(FWindow->acGetSiteStructure->isEnabled());
@@ -277,12 +319,24 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
     EXPECT_EQ(AppSettings->QuilletURLHistory.value(0), url);
     EXPECT_EQ(FWindow->cbURL->itemText(0), url);
 
-    // Rows are coloured by their status: the 404 red, the rest green.
+    // Rows are coloured by their status: the 404 and the URL without an answer
+    // red, the rest green; the status cell of the latter says why it is empty.
     for (int row = 0; row < Model().rowCount(); ++row) {
         const QString u = Model().data(Model().index(row, 0)).toString();
         const QColor colour = Model().data(Model().index(row, 2), Qt::ForegroundRole).value<QColor>();
-        EXPECT_EQ(colour, u.endsWith("/missing.html") ? QColor(255, 0, 0) : QColor(0, 128, 0)) << u.toStdString();
+        const bool failed = u.endsWith("/missing.html") || u == NoAnswerURL();
+        EXPECT_EQ(colour, failed ? QColor(255, 0, 0) : QColor(0, 128, 0)) << u.toStdString();
     }
+    EXPECT_EQ(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus), "");
+    EXPECT_TRUE(Model()
+                    .data(Model().index(RowOf(NoAnswerURL()), TResultViewModel::colHTTPStatus), Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("No answer: "));
+    // The title bar names the site and its file.
+    EXPECT_TRUE(FWindow->windowTitle().startsWith("Quillet - Version "));
+    EXPECT_TRUE(FWindow->windowTitle().endsWith(" - " + url + " (" +
+                                                QFileInfo(DomainCrawler->FResultDataBaseFileName).fileName() + ")"))
+        << FWindow->windowTitle().toStdString();
     Screenshot("crawl-finished");
 }
 
@@ -385,7 +439,9 @@ TEST_F(MainWindowTest, LanguageSwitchChangesEveryCaption)
         for (int i = 0; i < FWindow->tbpMainPager->count(); ++i)
             texts << FWindow->tbpMainPager->tabText(i);
         texts << FWindow->lblURL->text() << FWindow->vstQuilletResults->EmptyText()
-              << FWindow->pWebSiteStructure->toolTip();
+              << FWindow->pWebSiteStructure->toolTip() << FWindow->FFilterBar->edFilterText->placeholderText();
+        for (int i = 0; i < FWindow->FFilterBar->cbStatusClass->count(); ++i)
+            texts << FWindow->FFilterBar->cbStatusClass->itemText(i);
         for (int i = 1; i < 5; ++i)
             texts << FWindow->FStatusPanels[i]->text();
         return texts;
@@ -394,7 +450,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesEveryCaption)
     const QStringList same = {"URL", "HTTP Status", "Mime Type", "Start"};
     const QStringList english = captions();
     EXPECT_EQ(FWindow->acGetSiteStructure->text(), "Start analysis");
-    EXPECT_EQ(FWindow->tbDetails->width(), 160);
+    EXPECT_GE(FWindow->tbDetails->width(), 160);
 
     FWindow->btnGerman->click();
     const QStringList german = captions();
@@ -403,7 +459,7 @@ TEST_F(MainWindowTest, LanguageSwitchChangesEveryCaption)
     EXPECT_FALSE(FWindow->btnEnglish->isChecked());
     EXPECT_EQ(FWindow->acGetSiteStructure->text(), "Analyse starten");
     EXPECT_EQ(FWindow->tbpMainPager->tabText(1), "Bericht");
-    EXPECT_EQ(FWindow->tbDetails->width(), 183);
+    EXPECT_GE(FWindow->tbDetails->width(), 183);
     ASSERT_EQ(german.size(), english.size());
     for (qsizetype i = 0; i < english.size(); ++i)
         if (!same.contains(english[i])) {
@@ -428,6 +484,9 @@ TEST_F(MainWindowTest, ReopeningTheDatabaseGivesTheSameRowsAndCounters)
     const QString url = DomainCrawler->FAnalyseURL;
     EnsureDomainRow(file, url);
 
+    // Another address in the field: after reopening, the field and the title
+    // name the site and the file loaded.
+    FWindow->cbURL->setEditText("http://127.0.0.1:1/other/");
     FWindow->FChooseResultDatabase = [&file] { return file; };
     FWindow->acLoadAnalyseDB->trigger();
     ASSERT_TRUE(WaitFor([this] { return AppSettings->FAppMode == amIdle && !FWindow->btnStart->isHidden(); }));
@@ -441,6 +500,10 @@ TEST_F(MainWindowTest, ReopeningTheDatabaseGivesTheSameRowsAndCounters)
     EXPECT_EQ(Panel(1), QStringLiteral("URL's in Database: %1").arg(added));
     EXPECT_EQ(Panel(2), QStringLiteral("Analysed URL's: %1").arg(analysed));
     EXPECT_EQ(AlertText(), "The analysis database has been successfully loaded.");
+    EXPECT_EQ(FWindow->cbURL->currentText(), url);
+    EXPECT_TRUE(FWindow->windowTitle().endsWith(" - " + url + " (" + QFileInfo(file).fileName() + ")"))
+        << FWindow->windowTitle().toStdString();
+    EXPECT_EQ(FWindow->pbPercentage->value(), 100);
     EXPECT_TRUE(FWindow->acLoadAnalyseDB->isEnabled());
     EXPECT_TRUE(FWindow->acGetSiteStructure->isEnabled());
     EXPECT_TRUE(FMessages.empty());
@@ -475,8 +538,14 @@ TEST_F(MainWindowTest, ReloadCancelledPartWayReturnsToIdle)
     Screenshot("database-reload-cancelled");
 }
 
-TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowUsable)
+TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
 {
+    const QString file = CrawlToTheEnd();
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    const std::set<QString> rows = ShownURLs();
+    const QString title = FWindow->windowTitle(), field = FWindow->cbURL->currentText();
+    const QStringList status = StatusTexts();
+
     const QString folder = TestHome::DocumentsPath() + "/not-results";
     QDir().mkpath(folder);
     const QString text = folder + "/text.db";
@@ -487,33 +556,50 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowUsable)
     const QString empty = folder + "/empty.db";
     QFile::remove(empty);
     ProgramDatabases::CreateDatabaseFile(empty, QString::fromLatin1(DefaultDatabasePassword));
+    // The tables of a crawl, but no crawl in them.
+    const QString tablesOnly = folder + "/tables-only.db";
+    QFile::remove(tablesOnly);
+    ASSERT_TRUE(CreateResultDatabase("not-results-test", tablesOnly));
+    ConnectionDefinitions::Remove("not-results-test");
 
     struct Case {
         QString file;
-        QString message;
+        QString reason; // the end of the message
     };
     const std::vector<Case> cases = {
-        {text, "The file could not be opened as an analysis database.\n\n" + text},
-        {folder + "/absent.db", "The file could not be opened as an analysis database.\n\n" + folder + "/absent.db"},
-        {empty, "The analyses database could not be loaded."},
+        {text, ""},
+        {folder + "/absent.db", "does not exist."},
+        {empty, "The file holds no analysis of a website."},
+        {tablesOnly, "The file holds no analysis of a website."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         FMessages.clear();
         FWindow->LoadAnalyseDB(c.file);
-        ASSERT_TRUE(WaitFor([] { return AppSettings->FAppMode == amIdle; }));
         ASSERT_EQ(FMessages.size(), 1u);
         EXPECT_EQ(FMessages[0].Kind, mkError);
-        EXPECT_TRUE(FMessages[0].Text.startsWith(c.message)) << FMessages[0].Text.toStdString();
+        EXPECT_TRUE(FMessages[0].Text.startsWith("The file could not be opened as an analysis database.\n\n" + c.file +
+                                                 "\n\n"))
+            << FMessages[0].Text.toStdString();
+        EXPECT_TRUE(FMessages[0].Text.endsWith(c.reason)) << FMessages[0].Text.toStdString();
+        // Nothing of what the window showed has changed.
+        EXPECT_EQ(ShownURLs(), rows);
+        EXPECT_EQ(FWindow->windowTitle(), title);
+        EXPECT_EQ(FWindow->cbURL->currentText(), field);
+        EXPECT_EQ(StatusTexts(), status);
+        EXPECT_EQ(DomainCrawler->FResultDataBaseFileName, file);
+        EXPECT_EQ(AppSettings->FAppMode, amIdle);
         EXPECT_EQ(DomainCrawler->FStatus, 0);
         EXPECT_FALSE(FWindow->btnStart->isHidden());
         EXPECT_TRUE(FWindow->acLoadAnalyseDB->isEnabled());
         EXPECT_TRUE(FWindow->acGetSiteStructure->isEnabled());
     }
-    // The window is still usable: a crawl runs.
+    // The window is still usable: the crawl's own file opens.
     FMessages.clear();
-    CrawlToTheEnd();
-    EXPECT_GT(Model().rowCount(), 0);
+    FWindow->LoadAnalyseDB(file);
+    ASSERT_TRUE(WaitFor([] { return AppSettings->FAppMode == amIdle; }));
+    EXPECT_TRUE(FMessages.empty());
+    EXPECT_EQ(ShownURLs(), rows);
 }
 
 TEST_F(MainWindowTest, ClosingDuringACrawlAsksAndKeepsTheDatabase)
@@ -603,7 +689,8 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
     FWindow->acEMAILContact->trigger();
     ASSERT_EQ(FMessages.size(), 1u);
     EXPECT_EQ(FMessages[0].Kind, mkError);
-    EXPECT_EQ(FMessages[0].Text, "There is no default email client set for this user!");
+    // The address still reaches the user.
+    EXPECT_EQ(FMessages[0].Text, "There is no default email client set for this user!\n\n" + a.ContactEMail);
     EXPECT_TRUE(FOpened.Opened.isEmpty());
     FWindow->FDefaultMailClient = [] { return QStringLiteral("mail-program.desktop"); };
     FWindow->acEMAILContact->trigger();
@@ -614,13 +701,12 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
     for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
-                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport,
                        FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    for (QAction *a : {FWindow->acSaveImagesToFolder, FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport,
-                       FWindow->acGenerateDomainReport})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(FWindow->acSaveImagesToFolder->isEnabled());
+    for (QAction *a : {FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
     EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
     // The detail windows exist: the domain data with rows, the link data with a selected row.
@@ -735,6 +821,277 @@ TEST_F(MainWindowTest, ExportListWritesTheCrawlsRowsAndSaysWhyItCannot)
     Screenshot("export-list-de");
     FWindow->SetLanguage(lIdEnglish);
     Screenshot("export-list-en");
+}
+
+TEST_F(MainWindowTest, LanguageSwitchKeepsTheNumbersAndTheWindowSize)
+{
+    CrawlToTheEnd();
+    // Time passes between the end of the crawl and the switch.
+    QTest::qWait(1100);
+    const QSize size = FWindow->size();
+    const QStringList english = StatusTexts();
+    const auto numbers = [](const QStringList &texts) {
+        QStringList found;
+        static const QRegularExpression number(QStringLiteral("\\d+"));
+        for (const QString &t : texts)
+            for (auto it = number.globalMatch(t); it.hasNext();)
+                found << it.next().captured();
+        return found;
+    };
+    struct Case {
+        QToolButton *button;
+        TLanguageID language;
+    };
+    for (const Case &c : std::vector<Case>{{FWindow->btnGerman, lIdGerman}, {FWindow->btnEnglish, lIdEnglish},
+                                           {FWindow->btnGerman, lIdGerman}}) {
+        c.button->click();
+        SettleLayouts();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FWindow->size(), size) << int(c.language);
+        EXPECT_EQ(numbers(StatusTexts()), numbers(english)) << StatusTexts().join(" | ").toStdString();
+        EXPECT_EQ(FWindow->pbPercentage->value(), 100);
+    }
+    EXPECT_TRUE(StatusTexts()[1].startsWith("URLs in der Datenbank: ")) << StatusTexts()[1].toStdString();
+    Screenshot("crawl-finished-german");
+    FWindow->btnEnglish->click();
+    EXPECT_EQ(StatusTexts(), english) << "the same texts in the same language";
+}
+
+TEST_F(MainWindowTest, HintsNeverReplaceTheCounters)
+{
+    Start(FServer.URL("/hang/"));
+    ASSERT_TRUE(WaitFor([] { return DomainCrawler->FProgressData->FAnalysed >= 2; }));
+    QCoreApplication::processEvents();
+    const QStringList before = StatusTexts();
+    // A hint arrives as a button is hovered, or as an action is hovered in a menu.
+    QStatusTipEvent tip(FWindow->acStopProcessing->statusTip());
+    QCoreApplication::sendEvent(FWindow->btnStop, &tip);
+    FWindow->acShowLinkItemData->showStatusText(FWindow->tbDetails);
+    EXPECT_TRUE(FWindow->sbQuillet->currentMessage().isEmpty());
+    for (QLabel *panel : FWindow->FStatusPanels)
+        EXPECT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
+    EXPECT_TRUE(FWindow->pbPercentage->isVisible());
+    EXPECT_EQ(StatusTexts()[1], before[1]);
+    Screenshot("crawl-running-hint");
+    FWindow->acStopProcessing->trigger();
+    ASSERT_TRUE(WaitUntilIdle());
+}
+
+TEST_F(MainWindowTest, CaptionsFitAtTheDefaultSize)
+{
+    CrawlToTheEnd();
+    for (TLanguageID language : {lIdEnglish, lIdGerman}) {
+        SCOPED_TRACE(int(language));
+        FWindow->SetLanguage(language);
+        SettleLayouts();
+        for (QWidget *page : {FWindow->pStart, FWindow->pReports, FWindow->pHelpExtras}) {
+            FWindow->tbpMainPager->setCurrentWidget(page);
+            SettleLayouts();
+            for (QToolButton *button : page->findChildren<QToolButton *>()) {
+                if (button->isVisible()) {
+                    EXPECT_GE(button->width(), button->sizeHint().width())
+                        << button->text().toStdString() << " in " << page->objectName().toStdString();
+                }
+            }
+        }
+        FWindow->tbpMainPager->setCurrentWidget(FWindow->pStart);
+        QHeaderView *header = FWindow->vstQuilletResults->header();
+        for (int column = 0; column < TResultViewModel::ColumnCount; ++column) {
+            if (!header->isSectionHidden(column)) {
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                    << Model().headerData(column, Qt::Horizontal).toString().toStdString();
+            }
+        }
+        Screenshot(language == lIdGerman ? "captions-german" : "captions-english");
+    }
+}
+
+TEST_F(MainWindowTest, LinksShowTheirAddressWhenNoBrowserOpensThem)
+{
+    // This desktop has no program for web pages or mail.
+    for (const char *scheme : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    const TMakerAddresses &a = FWindow->FMakerAddresses;
+    struct Case {
+        QAction *action;
+        QString address;
+    };
+    const std::vector<Case> cases = {
+        {FWindow->acLaunchHelp, a.HelpPage[1]},
+        {FWindow->acShowHelpWebsite, a.HelpPage[1]},
+        {FWindow->acShowWebSite, a.HomePage[1]},
+        {FWindow->acShowProductWebsite, a.ProductPage[1]},
+        {FWindow->acContactForm, a.ContactPage[1]},
+        {FWindow->acErrorReportForm, a.ErrorReportPage[1]},
+        {FWindow->acFeatureRequestForm, a.FeatureRequestPage[1]},
+        {FWindow->acFBSite, a.FacebookPage},
+        {FWindow->acTwitterSite, a.TwitterPage},
+        {FWindow->acGooglePlusSite, a.GooglePlusPage},
+    };
+    for (const Case &c : cases) {
+        FMessages.clear();
+        c.action->trigger();
+        ASSERT_EQ(FMessages.size(), 1u) << c.action->objectName().toStdString();
+        EXPECT_EQ(FMessages[0].Kind, mkInformation);
+        EXPECT_TRUE(FMessages[0].Text.endsWith("\n\n" + c.address)) << FMessages[0].Text.toStdString();
+    }
+    // A mail program is named, but the desktop cannot start it: the address is shown.
+    FMessages.clear();
+    FWindow->FDefaultMailClient = [] { return QStringLiteral("mail-program.desktop"); };
+    FWindow->acEMAILContact->trigger();
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_TRUE(FMessages[0].Text.endsWith("\n\n" + a.ContactEMail)) << FMessages[0].Text.toStdString();
+}
+
+TEST_F(MainWindowTest, ColumnsFromTheDatabaseAndTheirChoice)
+{
+    const QString file = CrawlToTheEnd();
+    FWindow->FColumns->WaitForValues();
+    const QString base = FServer.BaseURL();
+    struct Case {
+        QString url;
+        int column;
+        QString text;
+    };
+    // Sizes and retries as the crawl stored them (a negative size, unknown, shows nothing).
+    TResultDBReader db(file);
+    const auto stored = [&db](const QString &url, const char *column) {
+        const qint64 value = db.URLRowByURL(url, {column})->value(column).toLongLong();
+        return value < 0 ? QString() : QString::number(value);
+    };
+    const std::vector<Case> cases = {
+        {base + "/", TResultViewModel::colTitle, "Home"},
+        {base + "/a.html", TResultViewModel::colTitle, "A"},
+        {base + "/style.css", TResultViewModel::colTitle, ""},
+        // Linked from the start page and from a.html; from the start page only; by nobody.
+        {base + "/b.html", TResultViewModel::colIncomingLinks, "2"},
+        {base + "/c.html", TResultViewModel::colIncomingLinks, "1"},
+        {base + "/", TResultViewModel::colIncomingLinks, "0"},
+        {base + "/", TResultViewModel::colDataSize, stored(base + "/", "CONTENTLENGTH")},
+        {base + "/style.css", TResultViewModel::colDataSize, stored(base + "/style.css", "CONTENTLENGTH")},
+        {base + "/a.html", TResultViewModel::colServerRetries, stored(base + "/a.html", "RETRYCOUNT")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Cell(c.url, c.column), c.text) << c.url.toStdString() << " " << c.column;
+
+    // The header menu offers every column under the caption of its key.
+    ASSERT_EQ(FWindow->ResultViewHeaderPopup->actions().size(), TResultViewModel::ColumnCount);
+    EXPECT_EQ(FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colTitle]->text(), "Title tag");
+    EXPECT_EQ(FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colIncomingLinks]->text(), "refering Links");
+    FWindow->SetLanguage(lIdGerman);
+    EXPECT_EQ(Model().headerData(TResultViewModel::colTitle, Qt::Horizontal).toString(), "Titel Tag");
+    FWindow->SetLanguage(lIdEnglish);
+
+    // Sorting by a database column sorts by its values.
+    FWindow->vstQuilletResults->sortByColumn(TResultViewModel::colIncomingLinks, Qt::DescendingOrder);
+    EXPECT_EQ(Model().data(Model().index(0, 0)).toString(), base + "/b.html");
+
+    // Hiding a column is stored as the settings' column choice and comes back.
+    QAction *title = FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colTitle];
+    title->trigger();
+    EXPECT_TRUE(FWindow->vstQuilletResults->isColumnHidden(TResultViewModel::colTitle));
+    EXPECT_FALSE(AppSettings->FSelectedTableItems.contains("sColumnURLTitleTag"));
+    EXPECT_TRUE(AppSettings->FAvailableTableItems.contains("sColumnURLTitleTag"));
+    ASSERT_TRUE(AppSettings->SaveSettings());
+    TApplicationSettingsObject reread(asmQuillet);
+    ASSERT_TRUE(reread.LoadSettings());
+    EXPECT_EQ(reread.FSelectedTableItems, AppSettings->FSelectedTableItems);
+    EXPECT_EQ(reread.FAvailableTableItems, AppSettings->FAvailableTableItems);
+    Screenshot("columns-title-hidden");
+
+    // The last column shown stays.
+    for (QAction *a : FWindow->ResultViewHeaderPopup->actions())
+        if (a->isChecked())
+            a->trigger();
+    EXPECT_EQ(FWindow->FColumns->ShownColumns().size(), 1);
+
+    // A column shown again has its values at once, also after the list was reopened.
+    for (QAction *a : FWindow->ResultViewHeaderPopup->actions())
+        if (!a->isChecked())
+            a->trigger();
+    EXPECT_EQ(FWindow->FColumns->ShownColumns().size(), TResultViewModel::ColumnCount);
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    FWindow->LoadAnalyseDB(file);
+    ASSERT_TRUE(WaitFor([] { return AppSettings->FAppMode == amIdle; }));
+    FWindow->FColumns->WaitForValues();
+    for (const Case &c : cases)
+        EXPECT_EQ(Cell(c.url, c.column), c.text) << "reopened: " << c.url.toStdString() << " " << c.column;
+    // Narrower URLs, so that the picture shows the other columns.
+    FWindow->vstQuilletResults->header()->resizeSection(TResultViewModel::colURL, 260);
+    Screenshot("columns-all");
+}
+
+TEST_F(MainWindowTest, FilterAboveTheList)
+{
+    CrawlToTheEnd();
+    FWindow->FColumns->WaitForValues();
+    const QString base = FServer.BaseURL();
+    TResultFilterBar &bar = *FWindow->FFilterBar;
+    struct Case {
+        TStatusClass statusClass;
+        QString text;
+        std::set<QString> urls;
+    };
+    const std::vector<Case> cases = {
+        {sc2xx, "", {base + "/", base + "/a.html", base + "/b.html", base + "/c.html", base + "/style.css"}},
+        {sc4xx, "", {base + "/missing.html"}},
+        {scNoAnswer, "", {NoAnswerURL()}},
+        {sc3xx, "", {}},
+        {scAll, ".HTML", {base + "/a.html", base + "/b.html", base + "/c.html", base + "/missing.html", NoAnswerURL()}},
+        // Titles are searched as well.
+        {scAll, "home", {base + "/"}},
+        {sc2xx, "css", {base + "/style.css"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(int(c.statusClass)));
+        bar.cbStatusClass->setCurrentIndex(bar.cbStatusClass->findData(int(c.statusClass)));
+        bar.edFilterText->setText(c.text);
+        ASSERT_TRUE(WaitFor([this, &c] { return ShownURLs() == c.urls; }, 5000))
+            << ShownURLs().size() << " rows shown";
+        EXPECT_EQ(bar.lblFilterCount->text(), QStringLiteral("%1 of 7 URLs shown").arg(c.urls.size()));
+        EXPECT_EQ(Panel(1), "URL's in Database: 7") << "the counters count every URL";
+    }
+    bar.cbStatusClass->setCurrentIndex(bar.cbStatusClass->findData(int(sc4xx)));
+    bar.edFilterText->clear();
+    ASSERT_TRUE(WaitFor([this] { return ShownURLs().size() == 1; }, 5000));
+    Screenshot("filter-4xx");
+    bar.cbStatusClass->setCurrentIndex(0);
+    ASSERT_TRUE(WaitFor([this] { return ShownURLs().size() == 7; }, 5000));
+    EXPECT_TRUE(bar.lblFilterCount->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ResultFileNamedAtStartUpOpens)
+{
+    const QString file = CrawlToTheEnd();
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    const std::set<QString> rows = ShownURLs();
+    const QString url = DomainCrawler->FAnalyseURL;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    struct Case {
+        QString argument;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {file, true},
+        {QFileInfo(file).fileName(), true}, // relative to the working folder
+        {QUrl::fromLocalFile(file).toString(), true},
+        {QFileInfo(file).absolutePath() + "/absent.db", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        FMessages.clear();
+        FWindow->cbURL->setEditText(QString());
+        FWindow->OpenResultFileArgument(c.argument);
+        ASSERT_TRUE(WaitFor([] { return AppSettings->FAppMode == amIdle; }));
+        EXPECT_EQ(FMessages.empty(), c.opens);
+        EXPECT_EQ(ShownURLs(), rows);
+        if (c.opens) {
+            EXPECT_EQ(FWindow->cbURL->currentText(), url);
+            EXPECT_EQ(DomainCrawler->FResultDataBaseFileName, QFileInfo(file).absoluteFilePath());
+        }
+    }
+    QDir::setCurrent(previous);
 }
 
 } // namespace
