@@ -45,14 +45,10 @@ const char *UsageText =
     "        language of the settings). The files' paths are printed, the last\n"
     "        line the last file. The database is only read.\n"
     "\n"
-    "Exit status: 0 when the command ran to its end, 130 when it was cancelled
-"
-    "(a crawl, by Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an
-"
-    "unknown setting, a missing database, a URL without a row in it or a wrong
-"
-    "argument, 1 for any other failure.
-";
+    "Exit status: 0 when the command ran to its end, 130 when it was cancelled\n"
+    "(a crawl, by Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
+    "unknown setting, a missing database, a URL without a row in it or a wrong\n"
+    "argument, 1 for any other failure.\n";
 
 } // namespace
 
