@@ -4,6 +4,7 @@
 #include "uGlobalUIRoutines.h"
 
 #include <QGraphicsScene>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QPainter>
 #include <QPieLegendMarker>
@@ -34,7 +35,16 @@ void Label(QChart *chart, QPieSlice *slice)
 void PlaceLegend(QChart *chart)
 {
     QLegend *legend = chart->legend();
-    const QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
+    // The legend's own size hint is cached and not renewed when a marker's
+    // label changes; what its labels need is measured here as well.
+    static_cast<QGraphicsLayoutItem *>(legend)->updateGeometry();
+    QSizeF size = legend->effectiveSizeHint(Qt::PreferredSize);
+    const QFontMetricsF metrics(legend->font());
+    qreal labelWidth = 0;
+    const QList<QLegendMarker *> markers = legend->markers();
+    for (const QLegendMarker *marker : markers)
+        labelWidth = qMax(labelWidth, metrics.horizontalAdvance(marker->label()));
+    size = size.expandedTo(QSizeF(labelWidth + metrics.height() + 24, markers.size() * (metrics.height() + 6) + 12));
     const QRectF area = chart->rect();
     const qreal width = qMin(size.width(), area.width() / 2);
     legend->setGeometry(QRectF(area.right() - width - 8, area.top() + 8 + (chart->title().isEmpty() ? 0 : 24),
@@ -98,6 +108,7 @@ void SetPieSliceCaptions(QChart *chart, const QStringList &captions)
         slices[i]->setProperty(CaptionProperty, captions[i]);
         Label(chart, slices[i]);
     }
+    PlaceLegend(chart);
 }
 
 QString PieSliceCaption(QChart *chart, int index)

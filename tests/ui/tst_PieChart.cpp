@@ -5,6 +5,9 @@
 #include "uGlobalUIRoutines.h"
 #include "uPieChart.h"
 
+#include <QApplication>
+#include <QChartView>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QLegendMarker>
@@ -87,6 +90,30 @@ TEST(PieChart, DrawsOntoAPageWithItsColours)
             markerTopRight |= QColor(page.pixel(x, y)) == Palette(1);
     EXPECT_TRUE(markerTopRight);
     EXPECT_EQ(chart->scene(), nullptr) << "the chart is left as it was";
+}
+
+TEST(PieChart, LegendFitsEveryCaptionInAWindow)
+{
+    // As the detail windows show it: in a view that gets its size after the
+    // chart was made, then with longer captions after a language switch.
+    QChartView view;
+    view.setChart(CreatePieChart("Link distribution", {{"Internal links", 53}, {"External links", 1}}));
+    view.resize(1200, 700);
+    view.show();
+    QApplication::processEvents();
+    const auto fits = [&view](const char *when) {
+        QLegend *legend = view.chart()->legend();
+        const QFontMetricsF metrics(legend->font());
+        const QRectF box = legend->geometry();
+        for (QLegendMarker *marker : legend->markers())
+            EXPECT_GT(box.width(), metrics.horizontalAdvance(marker->label())) << when << ": " << marker->label().toStdString();
+        EXPECT_GE(box.height(), legend->markers().size() * metrics.height()) << when;
+        EXPECT_TRUE(view.chart()->rect().contains(box)) << when;
+    };
+    fits("first shown");
+    SetPieSliceCaptions(view.chart(), {"Interne Verweise auf dieselbe Domain", "Externe Verweise"});
+    QApplication::processEvents();
+    fits("captions changed");
 }
 
 } // namespace
