@@ -217,6 +217,17 @@ qint64 TResultDBReader::URLRowCount()
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")).toLongLong();
 }
 
+QStringList TResultDBReader::URLsByMIMEType(const QString &mimeType)
+{
+    QStringList urls;
+    ForEachRow(QStringLiteral("SELECT URL FROM AnalyseResultURLTable WHERE LOWER(MIMETYPE) = :MIMETYPE ORDER BY ID"),
+               {{QStringLiteral(":MIMETYPE"), mimeType.toLower()}}, [&urls](const QSqlQuery &q) {
+                   urls << q.value(0).toString();
+                   return true;
+               });
+    return urls;
+}
+
 void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each,
                                     int textLength)
 {

@@ -69,6 +69,9 @@ public:
     // without a row is absent from the result.
     std::unordered_map<QString, TRow> URLRowsByURL(const QStringList &urls, const QStringList &columns = {});
     qint64 URLRowCount();
+    // The URLs of the rows whose MIME type is mimeType, letter case ignored, in
+    // the order they were written (the image download asks for its types).
+    QStringList URLsByMIMEType(const QString &mimeType);
     // Every row of AnalyseResultURLTable with the named columns, read one at a
     // time; the query's values come in the order of `columns`. `each` returns
     // false to stop early. With textLength above 0, text columns come as at

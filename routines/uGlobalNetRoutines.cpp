@@ -3,8 +3,13 @@
 #include "uGlobalRoutines.h"
 #include "uHTTPClient.h"
 
+#include <QCoreApplication>
+#include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QThread>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -28,8 +33,38 @@ bool IsInternetConnected()
     return AnyInterface(QNetworkInterface::IsUp | QNetworkInterface::IsRunning);
 }
 
+// The desktop's own answer (NetworkManager, GLib's network monitor) where a
+// backend for it is installed and running; nothing otherwise (no backend, an
+// unknown state, or not the main thread, which owns the backend).
+std::optional<bool> DesktopReachability()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return std::nullopt;
+    static const bool loaded =
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    const QNetworkInformation *information = loaded ? QNetworkInformation::instance() : nullptr;
+    if (!information)
+        return std::nullopt;
+    switch (information->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return true;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool IsOnline()
 {
+    // Any connection at all counts, a local one included. Without an answer of
+    // the desktop, a network interface besides the loopback one is the sign.
+    if (const std::optional<bool> reachable = DesktopReachability())
+        return *reachable;
     return AnyInterface({});
 }
 

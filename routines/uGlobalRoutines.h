@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 // A 24-bit colour ordered blue-green-red from the high byte down (0x00BBGGRR),
 // the form in which colours are stored in the settings file and the databases.
@@ -81,7 +82,14 @@ void RunWithMessages(const std::function<void()> &work);
 
 // --- Network -------------------------------------------------------------------
 bool IsInternetConnected();
+// Whether any network connection is up: the desktop's answer (Qt's
+// QNetworkInformation) where it has one, otherwise whether a network
+// interface besides the loopback one exists.
 bool IsOnline();
+// The desktop's answer alone: connected (a local connection counts) or not;
+// nothing when no backend answers or the state is unknown. Main thread only
+// (elsewhere: nothing).
+std::optional<bool> DesktopReachability();
 bool IsURLReachable(const QString &url);
 // As above; *finalURL receives the URL after redirects when the URL is
 // reachable and is cleared otherwise (finalURL may be null).

@@ -129,6 +129,26 @@ struct THTTPClientCallbacks {
             client->Emit(QStringLiteral("Start reading - maximum: ") + QString::number(qMax<qint64>(expected, 0)));
         }
         const qint64 max = client->FSettings.MaxBodySize;
+        if (client->FOnBody) {
+            qsizetype keep = qsizetype(n);
+            if (max >= 0 && t.Received + qint64(n) > max) {
+                keep = qsizetype(max - t.Received);
+                t.Truncated = true;
+            }
+            t.Received += keep;
+            curl_off_t expected = -1;
+            curl_easy_getinfo(client->FCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+            bool more = false;
+            try {
+                more = (*client->FOnBody)(QByteArrayView(data, keep), t.Received, qint64(expected));
+            } catch (...) {
+                // An exception must not unwind through libcurl: it stops the transfer.
+            }
+            client->Emit(QStringLiteral("Read to position: ") + QString::number(t.Received));
+            if (!more)
+                t.Truncated = false; // a stop by the handler is a failure, not a cut at the maximum
+            return more && !t.Truncated ? n : 0;
+        }
         if (max >= 0 && t.Body.size() + qint64(n) > max) {
             // Keep what fits and stop the transfer; the caller learns it was cut.
             t.Body.append(data, qsizetype(max - t.Body.size()));
@@ -266,6 +286,11 @@ THTTPResponse THTTPClient::Head(const QString &url) { return Request(url, true);
 
 THTTPResponse THTTPClient::Get(const QString &url) { return Request(url, false); }
 
+THTTPResponse THTTPClient::Get(const QString &url, const TBodyHandler &onBody)
+{
+    return Request(url, false, onBody ? &onBody : nullptr);
+}
+
 void THTTPClient::Abort()
 {
     FAbortRequested.store(true);
@@ -325,6 +350,7 @@ void THTTPClient::PrepareRequest(const QByteArray &url, bool head)
         curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, nullptr);
     }
 
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, FSettings.HTTPSOnly ? "https" : "http,https");
     if (FSettings.HostLookups != FAttachedLookups) {
         curl_easy_setopt(h, CURLOPT_SHARE, FSettings.HostLookups ? FSettings.HostLookups->ShareHandle() : nullptr);
         FAttachedLookups = FSettings.HostLookups;
@@ -358,8 +384,14 @@ int THTTPClient::Perform()
     return result;
 }
 
-THTTPResponse THTTPClient::Request(const QString &url, bool head)
+THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHandler *onBody)
 {
+    // The handler belongs to this request only.
+    struct TBodyScope {
+        THTTPClient &Client;
+        TBodyScope(THTTPClient &client, const TBodyHandler *handler) : Client(client) { Client.FOnBody = handler; }
+        ~TBodyScope() { Client.FOnBody = nullptr; }
+    } bodyScope(*this, onBody);
     THTTPResponse r;
     r.FinalURL = url;
     if (!FCurl || !FMulti) {

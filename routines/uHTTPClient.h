@@ -6,6 +6,7 @@
 // included, is described by the returned THTTPResponse.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -72,6 +73,7 @@ struct THTTPClientSettings {
     int ReadTimeOut = 10000;      // ms without a received byte; 0 or less: none
     qint64 MaxBodySize = -1;      // bytes kept of a body; negative: no limit
     bool VerifyTLS = true;        // check the server's certificate and host name
+    bool HTTPSOnly = false;       // refuse plain HTTP, for the request and for every redirect
     bool UseProxy = false;        // HTTP proxy with basic authentication
     QString ProxyHost;
     int ProxyPort = 0;
@@ -105,8 +107,18 @@ public:
     const THTTPClientSettings &Settings() const { return FSettings; }
     void SetEventHandler(TEventHandler handler) { FOnEvent = std::move(handler); }
 
+    // Receives the body of the final response piece by piece instead of
+    // THTTPResponse::Body (which then stays empty), with the bytes received so
+    // far (this piece included) and the expected total (-1 when unknown). It
+    // also receives the body of an error status; the response tells the
+    // outcome. Returning false stops the transfer, which then fails with a
+    // write error. Runs on the requesting thread.
+    using TBodyHandler = std::function<bool(QByteArrayView piece, qint64 received, qint64 expected)>;
+
     THTTPResponse Head(const QString &url);
     THTTPResponse Get(const QString &url);
+    // A download of any size: the body goes to onBody, not into memory.
+    THTTPResponse Get(const QString &url, const TBodyHandler &onBody);
 
     // Thread-safe: makes the request in flight end at once as aborted. Every
     // request started while the flag is set ends as aborted without touching
@@ -120,13 +132,14 @@ private:
 
     friend struct THTTPClientCallbacks; // the libcurl callbacks, in the .cpp
 
-    THTTPResponse Request(const QString &url, bool head);
+    THTTPResponse Request(const QString &url, bool head, const TBodyHandler *onBody = nullptr);
     void PrepareRequest(const QByteArray &url, bool head);
     int Perform(); // one transfer; returns the CURLcode
     void Emit(const QString &text);
 
     THTTPClientSettings FSettings;
     TEventHandler FOnEvent;
+    const TBodyHandler *FOnBody = nullptr; // set while a Get with a body handler runs
     std::atomic<bool> FAbortRequested{false};
     void *FCurl = nullptr;  // CURL*
     void *FMulti = nullptr; // CURLM*, drives FCurl so that waits are short and wakeable
@@ -147,6 +160,7 @@ private:
         bool Aborted = false;
         bool NewSocket = false;   // a socket was opened since the last "Connected"
         bool WaitingForData = false; // connected: the read time-out runs
+        qint64 Received = 0;      // body bytes of the final response so far
         TClock::time_point LastData;
         QByteArray Body;
     } FTransfer;

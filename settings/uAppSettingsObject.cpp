@@ -130,12 +130,14 @@ enum class TKeyType {
     Boolean,
     Text,
     Colour,
+    DateTime, // local time, ISO 8601 ("2024-03-05T14:30:15"); empty for none
     // Lists and the numbered current-user-agent key: handled one by one below.
     URLHistory,
     AvailableColumns,
     SelectedColumns,
     CurrentUserAgent,
     UserAgents,
+    UpdateManagerDownloads,
 };
 
 struct TProgramKey {
@@ -145,6 +147,7 @@ struct TProgramKey {
     bool S::*BoolField = nullptr;
     QString S::*TextField = nullptr;
     TColor S::*ColourField = nullptr;
+    QDateTime S::*DateTimeField = nullptr;
     qint64 Default = 0; // Integer, Boolean (0/1), Colour
     const char *TextDefault = "";
     // An integer outside this range is as unusable as one that is no number.
@@ -188,6 +191,13 @@ TProgramKey Colour(const char *name, TColor S::*field, TColor def)
     k.Default = def;
     k.Minimum = 0;
     k.Maximum = 0xFFFFFF;
+    return k;
+}
+
+TProgramKey DateTime(const char *name, QDateTime S::*field)
+{
+    TProgramKey k{name, TKeyType::DateTime};
+    k.DateTimeField = field;
     return k;
 }
 
@@ -337,12 +347,17 @@ const TProgramKey ProgramKeys[] = {
     Text("GeocodingServiceURL", &S::FGeocodingServiceURL, "https://nominatim.openstreetmap.org/search"),
     Text("UpdateServerURL", &S::FUpdateServerURL, "https://www.example.com/quillet/updates/"),
     Bool("AllowPlainHTTPUpdates", &S::FAllowPlainHTTPUpdates, false),
+    // The last completed update: the update intervals count from it.
+    DateTime("LastUpdate", &S::FLastUpdate),
+    Text("LastVersion", &S::FLastVersion),
+    // What the update manager left in the download folder, for the next check to remove.
+    Special("UpdateManagerDownloadEntry", TKeyType::UpdateManagerDownloads),
 };
 
 bool IsScalar(const TProgramKey &k)
 {
     return k.Type == TKeyType::Integer || k.Type == TKeyType::Boolean || k.Type == TKeyType::Text
-           || k.Type == TKeyType::Colour;
+           || k.Type == TKeyType::Colour || k.Type == TKeyType::DateTime;
 }
 
 const char *FileKeyName(const TProgramKey &k)
@@ -405,6 +420,12 @@ void ApplyValue(S &s, const TProgramKey &k, const char *raw)
     case TKeyType::Text:
         s.*k.TextField = DecodeText(raw).value_or(QString::fromUtf8(k.TextDefault));
         break;
+    case TKeyType::DateTime: {
+        // Anything but a whole date and time reads as none.
+        const QDateTime value = QDateTime::fromString(DecodeText(raw).value_or(QString()).trimmed(), Qt::ISODate);
+        s.*k.DateTimeField = value.isValid() ? value.toLocalTime() : QDateTime();
+        break;
+    }
     default:
         break;
     }
@@ -490,6 +511,14 @@ void LoadProgramSection(S &s, const CSimpleIniA &ini, const char *section)
             s.FCurrentUserAgent = DecodeText(ini.GetValue(section, key.c_str(), nullptr)).value_or(QString());
             break;
         }
+        case TKeyType::UpdateManagerDownloads: {
+            s.FUpdateManagerDownloads.clear();
+            const qint64 count = ReadInteger(ini, section, countKey.c_str(), 0);
+            for (const QString &name : ReadNumberedKeys(ini, section, k.Name, count - 1))
+                if (!name.isEmpty())
+                    s.FUpdateManagerDownloads.append(name);
+            break;
+        }
         case TKeyType::UserAgents: {
             s.FUserAgentList.clear();
             const qint64 count = ReadInteger(ini, section, countKey.c_str(), 0);
@@ -541,6 +570,14 @@ void SaveKey(const S &s, CSimpleIniA &ini, const char *section, const TProgramKe
         break;
     case TKeyType::Text:
         Put(ini, section, FileKeyName(k), OneLine(s.*k.TextField));
+        break;
+    case TKeyType::DateTime: {
+        const QDateTime &value = s.*k.DateTimeField;
+        Put(ini, section, FileKeyName(k), value.isValid() ? value.toLocalTime().toString(Qt::ISODate).toStdString() : "");
+        break;
+    }
+    case TKeyType::UpdateManagerDownloads:
+        PutList(ini, section, k.Name, s.FUpdateManagerDownloads);
         break;
     case TKeyType::URLHistory:
     case TKeyType::UserAgents:
@@ -705,6 +742,8 @@ QString TApplicationSettingsObject::ProgramKeyDefault(const QString &key)
         if (!IsScalar(k)
             || (qstricmp(name.constData(), k.Name) != 0 && qstricmp(name.constData(), FileKeyName(k)) != 0))
             continue;
+        if (k.Type == TKeyType::DateTime)
+            return QString();
         return k.Type == TKeyType::Text ? QString::fromUtf8(k.TextDefault) : QString::number(k.Default);
     }
     return QString();

@@ -16,6 +16,7 @@
 #include "uGlobalRoutines.h"
 #include "uProgramDatabases.h" // DefaultDatabasePassword
 #include "uReferenceDatabases.h"
+#include "uVersionFile.h"
 
 class QLocale;
 
@@ -44,6 +45,14 @@ enum TApplicationSettingsMode {
 enum TExtendedURLFormType { efdtNone, efdtAll, efdtNormal };
 
 enum TUpdateIntervall { uiNone, uiStartUp, uiDaily, uiWeekly, uiMonthly };
+
+// How an update check ended; the caller tells the user about the two failures.
+enum TUpdateCheckResult {
+    ucrChecked,       // the version file was read; the flags say what is on offer
+    ucrNotDue,        // the interval says no check now (or never): nothing on offer
+    ucrNoInternet,    // the system reports no connection: nothing else happened
+    ucrNoInformation, // the version file could not be fetched or is unusable
+};
 
 // Sorted string lists without duplicates (the column choices): plain
 // QStringLists kept in case-insensitive order. Both compare without regard
@@ -140,6 +149,24 @@ public:
     // per file with its message; empty when all is well.
     std::vector<EReferenceDataError> ReferenceDataProblems() const;
 
+    // --- Update check (uAppSettingsUpdates.cpp; the server side in uUpdateCheck.h)
+    //
+    // The installed versions: of the seven reference databases in the settings
+    // folder (empty when missing) and of the running program, which stands in
+    // for an installation record on this platform.
+    void GetInstalledApps();
+    // Asks the download server what it offers and sets the offered fields and
+    // flags: the connection test (FOnlineCheck), the interval (FUpdateIntervall
+    // against FLastUpdate), the removal of the update manager's earlier
+    // downloads, then the version file, fetched while pending events keep
+    // running. Shows nothing; the caller tells the user about ucrNoInternet
+    // and ucrNoInformation.
+    TUpdateCheckResult CheckUpdates();
+    // Deletes the files the update manager downloaded on earlier runs
+    // (FUpdateManagerDownloads) that are still in the download folder, and
+    // nothing else: the folder is also where the user keeps downloaded images.
+    void RemoveEarlierUpdateDownloads();
+
     // The caption of a result-column key in the loaded language, and back
     // (see uGlobalResStrings.h); empty when there is none.
     QString GetResStringFromTableRow(const QString &Key) const;
@@ -177,8 +204,9 @@ public:
     TLanguageID FCurrentLanguageID = lIdGerman;
     TUpdateIntervall FUpdateIntervall = uiStartUp;
     TExtendedURLFormType FExtendedURLFormType = efdtNone;
-    // The last completed update and the version it brought; invalid and empty
-    // until an update has run. Shown by the settings dialog.
+    // The last completed update (the update manager finished all its downloads)
+    // and the program version it brought; invalid and empty until an update
+    // has run. Stored in "config.adf"; the update intervals count from it.
     QDateTime FLastUpdate;
     QString FLastVersion;
 
@@ -245,6 +273,57 @@ public:
     // local server).
     QString FUpdateServerURL = QStringLiteral("https://www.example.com/quillet/updates/");
     bool FAllowPlainHTTPUpdates = false;
+
+    // --- Update check: what is installed and what the server offers ----------
+    QStringList UpdateString; // the entries of the version file
+    bool UpdateAvailable = false; // a newer program is on offer
+    bool DBUpdatesAvailable = false; // a newer reference database is on offer
+    bool QuilletInstalled = false;
+    QString InstalledQuilletVersion;
+    QString InstalledQuilletFile;
+    qint64 InstalledQuilletFileSize = -1;
+    QString WebQuilletFile;
+    QString WebQuilletVersion;
+    qint64 WebQuilletFileSize = 0;
+    bool QuilletUpdateAvailable = false;
+    // Per reference database: installed and offered version and size, and
+    // whether the offered one is newer.
+    QString InstalledHTMLTagDBVersion, WebHTMLTagDBVersion;
+    qint64 InstalledHTMLTagDatabaseFileSize = 0, WebHTMLTagDatabaseFileSize = 0;
+    bool HTMLTagDatabaseUpdatesAvailable = false;
+    QString InstalledCSSTagDBVersion, WebCSSTagDBVersion;
+    qint64 InstalledCSSTagDatabaseFileSize = 0, WebCSSTagDatabaseFileSize = 0;
+    bool CSSTagDatabaseUpdatesAvailable = false;
+    QString InstalledHTTPPingServerDBVersion, WebHTTPPingServerDBVersion;
+    qint64 InstalledHTTPPingServerDatabaseFileSize = 0, WebHTTPPingServerDatabaseFileSize = 0;
+    bool HTTPPingServerDatabaseUpdatesAvailable = false;
+    QString InstalledRPCPingServerDBVersion, WebRPCPingServerDBVersion;
+    qint64 InstalledRPCRPC2PingServerDatabaseFileSize = 0, WebRPCRPC2PingServerDatabaseFileSize = 0;
+    bool RPCRPC2PingServerDatabaseUpdatesAvailable = false;
+    QString InstalledMIMETypeDBVersion, WebMIMETypeDBVersion;
+    qint64 InstalledMIMETypeDatabaseFileSize = 0, WebMIMETypeDatabaseFileSize = 0;
+    bool MIMETypeDatabaseUpdatesAvailable = false;
+    QString InstalledHTTPSTatusCodesDBVersion, WebHTTPSTatusCodesDBVersion;
+    qint64 InstalledHTTPStatusCodeDatabaseFileSize = 0, WebHTTPStatusCodeDatabaseFileSize = 0;
+    bool HTTPStatusCodeDatabaseUpdatesAvailable = false;
+    QString InstalledTextTranslationDBVersion, WebTextTranslationDBVersion;
+    qint64 InstalledTextTranslationDatabaseFileSize = 0, WebTextTranslationDatabaseFileSize = 0;
+    bool TextTranslationDatabaseUpdatesAvailable = false;
+    // The version file's entry behind each offered item, by the item's name in
+    // the file ("Quillet", "HTML Tag Database"): its size and SHA-256 check
+    // the download.
+    std::map<QString, TVersionFileEntry, TNoCaseLess> WebUpdateEntries;
+    // The files the update manager downloaded in this run (full paths).
+    QStringList FFilesToUpdate;
+    // The names of the files the update manager left in the download folder
+    // (the program package); the next update check removes them. Stored in
+    // "config.adf".
+    QStringList FUpdateManagerDownloads;
+    // Set by the update manager once it has handed a program package to the
+    // desktop: the program then closes so that the package can be installed.
+    bool CloseApp = false;
+    // Answers whether the system has a connection; IsOnline() when empty.
+    std::function<bool()> FOnlineCheck;
 
     // --- Result view -----------------------------------------------------
     bool FAutoScrollToAddedItems = false;

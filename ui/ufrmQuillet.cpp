@@ -22,7 +22,9 @@
 #include "ufrmExtendedLinkData.h"
 #include "ufrmReportGenerator.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmDownloadImages.h"
 #include "ufrmSettingsForm.h"
+#include "ufrmUpdateManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,10 +162,12 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     FAlertWindow = new TAlertWindow(this);
 
-    // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acSaveImagesToFolder, acLaunchUpdateManager};
+    // Actions whose windows are not part of the program (none at present).
+    FUnavailableActions = {};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
+    // Enabled once the update check has found something newer.
+    acLaunchUpdateManager->setEnabled(false);
 
     SetLanguage(AppSettings->FCurrentLanguageID);
     tbpMainPager->setCurrentIndex(0);
@@ -225,6 +229,8 @@ void TfrmQuillet::CreateActions()
     connect(acGenerateAnalysisReport, &QAction::triggered, this, &TfrmQuillet::acGenerateAnalysisReportExecute);
     connect(acGenerateURLReport, &QAction::triggered, this, &TfrmQuillet::acGenerateURLReportExecute);
     connect(acGenerateDomainReport, &QAction::triggered, this, &TfrmQuillet::acGenerateDomainReportExecute);
+    connect(acSaveImagesToFolder, &QAction::triggered, this, &TfrmQuillet::acSaveImagesToFolderExecute);
+    connect(acLaunchUpdateManager, &QAction::triggered, this, &TfrmQuillet::acLaunchUpdateManagerExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
         if (AppSettings)
             QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
@@ -468,9 +474,111 @@ void TfrmQuillet::StartUp(TSplashScreen *splash)
 
     if (splash)
         splash->AddLine(tr("loading application settings"));
-    // The look for installed products and the update check belong to the
-    // update manager, which this program does not have yet; their splash
-    // lines follow when they do something.
+    UpdateButtons();
+}
+
+void TfrmQuillet::CheckForUpdates(TSplashScreen *splash)
+{
+    if (!AppSettings)
+        return;
+    AppSettings->GetInstalledApps();
+    if (splash)
+        splash->AddLine(Res("checking other Varnholt applications"));
+    RunUpdateCheck();
+    if (splash)
+        splash->AddLine(Res("checking for application updates"));
+}
+
+void TfrmQuillet::RunUpdateCheck()
+{
+    if (!AppSettings)
+        return;
+    TBusyScope busy(*this);
+    const TUpdateCheckResult result = AppSettings->CheckUpdates();
+    if (!AppSettings)
+        return;
+    if (result == ucrNoInternet)
+        ShowMessageDialog(this, mkInformation,
+                          tr("No internet connection") + QStringLiteral("\n\n")
+                              + tr("There is no connection to the internet available.") + QStringLiteral("\n\n")
+                              + tr("Please ensure to have a functional internet connection to use all features of the "
+                                   "Corvane."));
+    else if (result == ucrNoInformation)
+        ShowMessageDialog(this, mkInformation, tr("Could not retrieve update information!"));
+    // Database updates alone are offered too, without a question at start-up.
+    acLaunchUpdateManager->setEnabled(AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable));
+}
+
+void TfrmQuillet::FormShow()
+{
+    if (!AppSettings || !AppSettings->UpdateAvailable)
+        return;
+    if (AppSettings->QuilletUpdateAvailable && !AppSettings->DBUpdatesAvailable
+        && ShowMessageDialog(this, mkConfirmation,
+                             Res("There is an update for your software available. Would you like to update to Version "
+                                 "%1 now?")
+                                 .arg(AppSettings->WebQuilletVersion),
+                             QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes) {
+        acLaunchUpdateManagerExecute();
+        return;
+    }
+    if (AppSettings && AppSettings->UpdateAvailable && AppSettings->QuilletUpdateAvailable
+        && AppSettings->DBUpdatesAvailable
+        && ShowMessageDialog(this, mkConfirmation,
+                             Res("There are updates for your software available. Would you like to update now?"),
+                             QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes)
+        acLaunchUpdateManagerExecute();
+}
+
+void TfrmQuillet::acLaunchUpdateManagerExecute()
+{
+    if (!AppSettings || Busy() || FClosing)
+        return;
+    AppSettings->FFilesToUpdate.clear();
+    AppSettings->CloseApp = false;
+    {
+        TBusyScope busy(*this);
+        TfrmUpdateManager frmUpdateManager(this);
+        frmUpdateManager.exec();
+    }
+    if (!AppSettings)
+        return;
+    if (AppSettings->CloseApp) {
+        // The desktop installs the program package once this program has ended.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    AppSettings->LoadDataFromDatabases();
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    // What is installed now is compared afresh.
+    AppSettings->GetInstalledApps();
+    RunUpdateCheck();
+    UpdateButtons();
+}
+
+void TfrmQuillet::acSaveImagesToFolderExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->rowCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    {
+        TBusyScope busy(*this);
+        TfrmDownloadImages frmDownloadImages(this);
+        frmDownloadImages.DBFileName = DomainCrawler->FResultDataBaseFileName;
+        frmDownloadImages.MimeTypeList = DomainCrawler->MimeTypes();
+        frmDownloadImages.HostName = DomainCrawler->FParsedURLHost;
+        frmDownloadImages.exec();
+    }
+    if (!AppSettings)
+        return;
+    SetLanguage(AppSettings->FCurrentLanguageID);
     UpdateButtons();
 }
 
@@ -615,7 +723,7 @@ void TfrmQuillet::UpdateButtons()
     // Every row held counts for the domain; the filter only hides rows.
     const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
-    if (AppSettings && ActionAvailable(acLaunchUpdateManager))
+    if (AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
         acLaunchUpdateManager->setEnabled(true);
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);

@@ -46,6 +46,13 @@ public:
     // The start-up steps after the splash screen is shown: settings, language,
     // URL history and the splash lines (splash may be nullptr).
     void StartUp(TSplashScreen *splash);
+    // The start-up steps that follow: the installed versions, the update check
+    // (against the settings' update server) with its message, and the update
+    // manager's action enabled when something newer is on offer.
+    void CheckForUpdates(TSplashScreen *splash);
+    // Once the window is visible: asks whether to update when a newer program
+    // is on offer, and opens the update manager on Yes.
+    void FormShow();
     void SetLanguage(TLanguageID LanguageID);
     void UpdateButtons();
 
@@ -62,6 +69,12 @@ public:
     void acGenerateAnalysisReportExecute();
     void acGenerateURLReportExecute();
     void acGenerateDomainReportExecute();
+    // The image download window for the crawl shown.
+    void acSaveImagesToFolderExecute();
+    // The update manager, then its follow-up: the program closes when a
+    // program package went to the desktop; otherwise the reference data are
+    // read again, the language applied and the update check runs again.
+    void acLaunchUpdateManagerExecute();
     // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file. A file that is
     // no result database is refused with a message before anything changes.
     void LoadAnalyseDB(const QString &fileName);
@@ -199,6 +212,9 @@ private:
     void ReturnToIdleAfterReload(const QString &notification, bool disableLinkData);
     // The notification modes of the settings; true when a message box was shown.
     bool Notify(const QString &text);
+    // The update check with its message; enables the update manager's action
+    // when something newer is on offer.
+    void RunUpdateCheck();
     // Enables an action only when its window exists in this program.
     void EnableAction(QAction *action, bool enabled);
     bool ActionAvailable(QAction *action) const;

@@ -43,6 +43,7 @@ int main(int argc, char **argv)
     splash.ShowSplash();
 
     frmQuillet.StartUp(&splash);
+    frmQuillet.CheckForUpdates(&splash);
     frmQuillet.show();
     frmQuillet.repaint();
 
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
         QTimer::singleShot(0, &frmQuillet, [&frmQuillet, problems] {
             ShowMessageDialog(&frmQuillet, mkError, problems.join(QStringLiteral("\n\n")));
         });
+    // Once the window is up: the question whether to update now.
+    QTimer::singleShot(0, &frmQuillet, &TfrmQuillet::FormShow);
     if (!fileToOpen.isEmpty())
         QTimer::singleShot(0, &frmQuillet, [&frmQuillet, fileToOpen] { frmQuillet.OpenResultFileArgument(fileToOpen); });
     return app.exec();

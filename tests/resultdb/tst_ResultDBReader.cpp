@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QString Page = QStringLiteral("http://127.0.0.1/index.html");
@@ -150,6 +152,47 @@ TEST_F(TResultDatabaseTest, FindsMoreURLsAtOnceThanOneStatementAsksFor)
     ASSERT_EQ(rows.size(), 300u);
     for (const QString &url : urls)
         EXPECT_EQ(rows.count(url), 1u) << url.toStdString();
+}
+
+TEST_F(TResultDatabaseTest, FindsTheURLsOfAMIMETypeWhateverTheLetterCase)
+{
+    struct TRow {
+        const char *url;
+        QVariant mimeType;
+    };
+    const std::vector<TRow> rows = {
+        {"http://127.0.0.1/a.png", "image/png"},
+        {"http://127.0.0.1/page.html", "text/html"},
+        {"http://127.0.0.1/b.PNG", "Image/PNG"},
+        {"http://127.0.0.1/unknown", QVariant()},
+        {"http://127.0.0.1/c.png", "image/png"},
+        {"http://127.0.0.1/d.jpg", "image/jpeg"},
+    };
+    {
+        TDBConnection connection(TestResultDatabaseDefinition);
+        QSqlQuery query(connection.Database());
+        for (const TRow &row : rows) {
+            ASSERT_TRUE(query.prepare("INSERT INTO AnalyseResultURLTable(URL, MIMETYPE) VALUES (:U, :M)"));
+            query.bindValue(":U", QString::fromLatin1(row.url));
+            query.bindValue(":M", row.mimeType);
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        }
+    }
+    TResultDBReader db(FFile);
+    struct TCase {
+        const char *mimeType;
+        QStringList urls;
+    };
+    const std::vector<TCase> cases = {
+        {"image/png", {"http://127.0.0.1/a.png", "http://127.0.0.1/b.PNG", "http://127.0.0.1/c.png"}},
+        {"IMAGE/PNG", {"http://127.0.0.1/a.png", "http://127.0.0.1/b.PNG", "http://127.0.0.1/c.png"}},
+        {"image/jpeg", {"http://127.0.0.1/d.jpg"}},
+        {"image/gif", {}},
+        {"", {}},
+        {"image/png' OR ''='", {}},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(db.URLsByMIMEType(QString::fromLatin1(c.mimeType)), c.urls) << c.mimeType;
 }
 
 TEST_P(ResultDBReader, FindsThePagesThatLinkToAURLAndAStoredSource)

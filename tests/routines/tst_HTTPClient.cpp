@@ -455,6 +455,68 @@ TEST_F(HTTPClientTest, BodyIsCutAtTheMaximumSize)
     }
 }
 
+TEST_F(HTTPClientTest, ABodyHandlerReceivesTheBodyInsteadOfTheResponse)
+{
+    struct TCase {
+        const char *path;
+        qint64 max;        // MaxBodySize
+        qint64 stopAfter;  // the handler answers false once this many bytes arrived; -1: never
+        bool success;
+        qint64 delivered;  // bytes handed to the handler
+        bool truncated;
+    };
+    const std::vector<TCase> cases = {
+        {"/big", -1, -1, true, 10000, false},
+        {"/big", 4000, -1, true, 4000, true},   // cut at the maximum like a body in memory
+        {"/big", -1, 1, false, 0, false},       // the handler stops it: a failure
+        {"/status/404", -1, -1, false, 10, false}, // an error page reaches the handler; the status tells
+        {"/hop/3", -1, -1, true, 7, false},     // only the final response's body, not the redirects'
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " max " + std::to_string(c.max));
+        THTTPClient client;
+        client.Settings().MaxBodySize = c.max;
+        QByteArray received;
+        qint64 lastCount = 0, lastExpected = -2;
+        const THTTPResponse r = client.Get(server.URL(c.path), [&](QByteArrayView piece, qint64 count, qint64 expected) {
+            lastCount = count;
+            lastExpected = expected;
+            if (c.stopAfter >= 0 && count >= c.stopAfter)
+                return false;
+            received.append(piece);
+            return true;
+        });
+        EXPECT_EQ(r.Success, c.success) << r.ErrorMessage.toStdString();
+        EXPECT_TRUE(r.Body.isEmpty());
+        EXPECT_EQ(received.size(), c.delivered);
+        EXPECT_EQ(r.BodyTruncated, c.truncated);
+        if (c.stopAfter < 0) {
+            EXPECT_EQ(lastCount, c.delivered);
+            EXPECT_GE(lastExpected, c.delivered);
+        }
+    }
+    // The same client fetches into memory again afterwards.
+    THTTPClient client;
+    client.Get(server.URL("/big"), [](QByteArrayView, qint64, qint64) { return true; });
+    EXPECT_EQ(client.Get(server.URL("/big")).Body.size(), 10000);
+}
+
+TEST_F(HTTPClientTest, HTTPSOnlyRefusesPlainHTTPWithoutSendingARequest)
+{
+    THTTPClient client;
+    client.Settings().HTTPSOnly = true;
+    const THTTPResponse r = client.Get(server.URL("/page"));
+    EXPECT_FALSE(r.Success);
+    EXPECT_EQ(r.StatusCode, -1);
+    EXPECT_FALSE(r.ErrorMessage.isEmpty());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(methods.empty());
+    }
+    client.Settings().HTTPSOnly = false;
+    EXPECT_TRUE(client.Get(server.URL("/page")).Success);
+}
+
 TEST_F(HTTPClientTest, DateAndLastModifiedAreParsed)
 {
     THTTPClient client;

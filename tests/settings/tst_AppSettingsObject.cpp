@@ -32,6 +32,7 @@ QString Show(TColor v) { return QString::number(v); }
 QString Show(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString Show(const QString &v) { return v; }
 QString Show(const QStringList &v) { return v.join(QLatin1Char('|')); }
+QString Show(const QDateTime &v) { return v.isValid() ? v.toString(Qt::ISODate) : QStringLiteral("none"); }
 
 #define FIELD(name) [](const S &s) { return Show(s.name); }
 using FieldText = std::function<QString(const S &)>;
@@ -352,6 +353,9 @@ const std::vector<std::string> FirstStartProgramSection = {
     "GeocodingServiceURL=https://nominatim.openstreetmap.org/search",
     "UpdateServerURL=https://www.example.com/quillet/updates/",
     "AllowPlainHTTPUpdates=0",
+    "LastUpdate=",
+    "LastVersion=",
+    "UpdateManagerDownloadEntryCount=0",
 };
 
 TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
@@ -463,6 +467,9 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
     first->FGeocodingServiceURL = "http://127.0.0.1:8084/search";
     first->FUpdateServerURL = "http://127.0.0.1:8085/updates/";
     first->FAllowPlainHTTPUpdates = true;
+    first->FLastUpdate = QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15));
+    first->FLastVersion = "1.2.3.4";
+    first->FUpdateManagerDownloads = {"Quillet-Installer.exe"};
     ASSERT_TRUE(first->SaveSettings());
 
     auto next = NewSettings();
@@ -489,6 +496,9 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
         {"geocoding", FIELD(FGeocodingServiceURL)},
         {"update server", FIELD(FUpdateServerURL)},
         {"plain HTTP updates", FIELD(FAllowPlainHTTPUpdates)},
+        {"last update", FIELD(FLastUpdate)},
+        {"last version", FIELD(FLastVersion)},
+        {"update manager downloads", FIELD(FUpdateManagerDownloads)},
     };
     for (const auto &[name, field] : fields)
         EXPECT_EQ(field(*next), field(*first)) << name;
@@ -635,6 +645,8 @@ const std::vector<KeyCase> &KeyCases()
         {"Quillet", "UpdateServerURL", "http://127.0.0.1:5/", "http://127.0.0.1:5/",
          "https://www.example.com/quillet/updates/", FIELD(FUpdateServerURL)},
         {"Quillet", "AllowPlainHTTPUpdates", "1", "true", "false", FIELD(FAllowPlainHTTPUpdates)},
+        {"Quillet", "LastUpdate", "2024-03-05T14:30:15", "2024-03-05T14:30:15", "none", FIELD(FLastUpdate)},
+        {"Quillet", "LastVersion", "1.2.3.4", "1.2.3.4", "", FIELD(FLastVersion)},
     };
     return cases;
 }

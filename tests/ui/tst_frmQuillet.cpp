@@ -22,10 +22,14 @@
 #include "uTestResultDatabase.h"
 #include "uURLRowStatements.h"
 #include "ufrmLoadDatabaseProgress.h"
+#include "ufrmDownloadImages.h"
 #include "ufrmQuillet.h"
+#include "ufrmUpdateManager.h"
 #include "TestHome.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -51,6 +55,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -704,9 +709,11 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidde
                        FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
-    EXPECT_FALSE(FWindow->acSaveImagesToFolder->isEnabled());
     for (QAction *a : {FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    // The image download works on the crawl's rows; the update manager waits for an update on offer.
+    EXPECT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
+    EXPECT_FALSE(FWindow->acLaunchUpdateManager->isEnabled());
     EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
     EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
     // The detail windows exist: the domain data with rows, the link data with a selected row.
@@ -727,6 +734,65 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidde
         EXPECT_FALSE(FWindow->vstQuilletResults->isColumnHidden(c.column));
     }
     EXPECT_EQ(FWindow->acHTTPStatusColumn->text(), "HTTP Status");
+}
+
+// Runs work on the modal window of type W once an action has opened it.
+template <typename W>
+W *RunModal(QAction *action, const std::function<void(W &)> &work)
+{
+    W *seen = nullptr;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!window || seen)
+            return;
+        seen = window;
+        poll.stop();
+        work(*window);
+    });
+    poll.start();
+    action->trigger();
+    return seen;
+}
+
+TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
+{
+    const QString file = CrawlToTheEnd();
+    ASSERT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
+    QString dbFile, host;
+    const auto *download = RunModal<TfrmDownloadImages>(FWindow->acSaveImagesToFolder, [&](TfrmDownloadImages &w) {
+        dbFile = w.DBFileName;
+        host = w.HostName;
+        w.btnCancel->click();
+    });
+    ASSERT_NE(download, nullptr);
+    EXPECT_EQ(dbFile, file);
+    EXPECT_EQ(host, "127.0.0.1");
+
+    // The update manager's follow-up asks the update server again: one of the
+    // test on a closed port, so the check ends with its message.
+    AppSettings->FUpdateServerURL = "http://127.0.0.1:1/";
+    AppSettings->FAllowPlainHTTPUpdates = true;
+    AppSettings->FOnlineCheck = [] { return true; };
+    AppSettings->FUpdateIntervall = uiStartUp;
+    AppSettings->UpdateAvailable = true;
+    AppSettings->QuilletUpdateAvailable = true;
+    AppSettings->WebQuilletVersion = "9.0.0.0";
+    FWindow->UpdateButtons();
+    ASSERT_TRUE(FWindow->acLaunchUpdateManager->isEnabled());
+    FMessages.clear();
+    int rows = -1;
+    const auto *manager = RunModal<TfrmUpdateManager>(FWindow->acLaunchUpdateManager, [&](TfrmUpdateManager &w) {
+        rows = w.lvUpdates->topLevelItemCount();
+        w.close();
+    });
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_EQ(FMessages[0].Text, "Could not retrieve update information!");
+    EXPECT_FALSE(AppSettings->UpdateAvailable);
+    EXPECT_TRUE(FWindow->isVisible());
 }
 
 TEST_F(MainWindowTest, RecordsArrivingByTheThousandAreInsertedInBatches)
