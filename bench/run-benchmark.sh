@@ -9,9 +9,15 @@
 # database: the link data of the start page, of an image that 200 pages link
 # to, of a page and of the style sheet that every page links to, and the
 # domain data (target: under 1 s each but the style sheet's).
+# With --reports it makes the analysis and the domain report of the crawl as
+# PDF files and the URL report of the start page from the command line, each
+# timed with its peak memory (bench/report-benchmark.sh; targets: analysis
+# report under 5 s to a PDF under 5 MB, URL report under 1 s, peak memory under
+# 300 MB). --no-wget leaves out the crawl with wget.
 # Every outside service of the crawl points at a closed port on 127.0.0.1.
 #
 #   bench/run-benchmark.sh [--pages N] [--port P] [--window] [--detail-windows]
+#                          [--reports] [--no-wget]
 #
 # Targets on the 2-core machine: every page and image analysed and stored,
 # wall time at most 2 x wget's, peak memory at most 200 MB; 1 000 lookups in
@@ -22,12 +28,16 @@ pages=20000
 port=8080
 window=0
 detail=0
+reports=0
+wget=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --pages) pages="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
     --window) window=1; shift ;;
     --detail-windows) detail=1; shift ;;
+    --reports) reports=1; shift ;;
+    --no-wget) wget=0; shift ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -88,8 +98,12 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     --set NumberOfThreads=10 --set LOGMode=0 --set ThreadCreationDelay=0 \
     --set PageRankServiceURL=http://127.0.0.1:9/tbr --set GeoIpInfoServiceURL=http://127.0.0.1:9/ \
     --set DNSServer=127.0.0.1:9 --set WhoisServer=127.0.0.1:9 --set WhoisServerDE=127.0.0.1:9
-echo "Crawling with wget --spider ..."
-(cd "$work" && measure wget wget --spider -r -l inf -np -e robots=off -o "$work/wget.log" "$base/")
+if [ "$wget" = 1 ]; then
+  echo "Crawling with wget --spider ..."
+  (cd "$work" && measure wget wget --spider -r -l inf -np -e robots=off -o "$work/wget.log" "$base/")
+else
+  echo "0 0" > "$work/wget.time"; : > "$work/wget.log"
+fi
 
 read -r q_secs q_kb < "$work/quillet.time"
 read -r w_secs w_kb < "$work/wget.time"
@@ -140,4 +154,23 @@ if [ "$detail" = 1 ] && [ -f "$database" ]; then
   echo "Opening the detail windows (offscreen) ..."
   QT_QPA_PLATFORM=offscreen "$top/build/bench/quillet-bench-detailwindows" "$database" "$base/" \
     "$base/img/i1.png" "$base/s1/p1.html" "$base/style.css" 2>/dev/null || true
+fi
+
+if [ "$reports" = 1 ] && [ -f "$database" ]; then
+  echo
+  echo "Reports from the command line ..."
+  for run in "analysis analysis.pdf" "domain domain.pdf" "url url.pdf"; do
+    read -r kind file <<< "$run"
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+      measure "report-$kind" "$top/build/app/quillet-cli" report "$kind" "$database" --out "$work/$file" --lang en
+    read -r r_secs r_kb < "$work/report-$kind.time"
+    if [ -f "$work/$file" ]; then
+      printf 'report %-9s %6.2f s  peak %4d MB  %3s pages  %7.2f MB PDF\n' "$kind" "$r_secs" "$((r_kb / 1024))" \
+        "$(pdfinfo "$work/$file" 2>/dev/null | awk '/^Pages:/ { print $2 }')" \
+        "$(echo "$(stat -c %s "$work/$file") / 1048576" | bc -l)"
+    else
+      echo "report $kind failed: $(tail -3 "$work/report-$kind.err")"
+    fi
+  done
+  echo "targets: analysis under 5 s and under 5 MB, url under 1 s, peak memory under 300 MB"
 fi

@@ -6,6 +6,8 @@
 #include "uQuilletArtwork.h"
 #include "uReportFile.h"
 #include "uReportFileNames.h"
+#include "uReportDecoration.h"
+#include "uReportGenerator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,7 +252,8 @@ TfrmReportGenerator::TfrmReportGenerator(QWidget *parent) : QDialog(parent)
     connect(btnHelp, &QPushButton::clicked, this, &TfrmReportGenerator::btnHelpClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmReportGenerator::btnCloseClick);
 
-    // FormCreate: no URL, no row, the language of the settings.
+    // FormCreate: the data module, no URL, no row, the language of the settings.
+    ReportDataModule = std::make_unique<TReportDataModule>(AppSettings ? AppSettings->TempFolder : QDir::tempPath());
     URL.clear();
     ID = -1;
     SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
@@ -284,6 +287,56 @@ bool TfrmReportGenerator::RunReport(qint32 mode, TReportBuilder builder)
         return false;
     ShowReport(std::move(*report));
     return true;
+}
+
+void TfrmReportGenerator::Generate(TReportKind kind)
+{
+    if (!ReportDataModule)
+        return;
+    RunReport(ReportGeneratorModeOf(kind), [kind](TfrmReportGenerator &window) -> std::optional<TPreparedReport> {
+        if (!window.ReportDataModule)
+            return std::nullopt;
+        TReportDataModule &data = *window.ReportDataModule;
+        data.DataBaseFile = window.DataBaseFile;
+        data.URL = window.URL;
+        data.ID = window.ID;
+        TReportGeneration generation =
+            GenerateReport(data, kind, ReportDecoration(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish));
+        window.GenerationWarnings = generation.Warnings;
+        if (!generation.Report) {
+            QApplication::restoreOverrideCursor();
+            ShowMessageDialog(&window, mkError, generation.Error);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        return std::move(generation.Report);
+    });
+}
+
+void TfrmReportGenerator::GenerateAnalysisReportSpider()
+{
+    Generate(rkAnalyseReportSpider);
+}
+
+void TfrmReportGenerator::GenerateDomainReportSpider()
+{
+    Generate(rkDomainReportSpider);
+}
+
+void TfrmReportGenerator::GenerateDomainReport()
+{
+    Generate(rkDomainReport);
+}
+
+void TfrmReportGenerator::GenerateURLReportSpider()
+{
+    Generate(rkURLReportSpider);
+}
+
+void TfrmReportGenerator::done(int result)
+{
+    // Closing ends the report data and its connections.
+    ReportDataModule.reset();
+    QDialog::done(result);
 }
 
 void TfrmReportGenerator::ShowReport(TPreparedReport report)

@@ -2,9 +2,18 @@
 // The report window: shows a prepared report in a preview with page
 // thumbnails and four zoom modes, and prints, exports, saves and loads it.
 //
-// The window does not know how a report is made. A caller (or a generate
-// function of the report layouts) hands it a builder together with the
-// report kind:
+// The program's reports are made by the generate functions
+// (GenerateAnalysisReportSpider ...): they fill the window's report data
+// module from DataBaseFile, URL and ID and run the layout of their kind
+// (uReportGenerator.h); a failure shows the error and leaves no report.
+//
+//   TfrmReportGenerator w;
+//   w.URL = startURL; w.DataBaseFile = file;
+//   w.GenerateAnalysisReportSpider();
+//   w.exec();
+//
+// Underneath, the window does not know how a report is made: it is handed a
+// builder together with the report kind:
 //
 //   TfrmReportGenerator w;
 //   w.URL = ...; w.DataBaseFile = ...;
@@ -20,6 +29,7 @@
 // User-interface thread only.
 
 #include "uAppSettingsObject.h"
+#include "uReportDataModule.h"
 #include "uReportExport.h"
 #include "uReportPages.h"
 
@@ -74,6 +84,22 @@ public:
     // zoom mode page width). Returns whether a report was built.
     bool RunReport(qint32 mode, TReportBuilder builder);
 
+    // The program's reports from DataBaseFile (URL, ID): the analysis report,
+    // the domain report without and with the PageRank content, the URL
+    // report. Each does nothing once the window is closing (no data module).
+    // "Create report" and the rebuild after printing and exporting make the
+    // same report again, so the report shown is the one printed.
+    void GenerateAnalysisReportSpider();
+    void GenerateDomainReportSpider();
+    void GenerateDomainReport();
+    void GenerateURLReportSpider();
+
+    // The report data; created with the window, destroyed when it closes.
+    std::unique_ptr<TReportDataModule> ReportDataModule;
+    // What the last generation had to go without (a reference database that
+    // cannot be read).
+    QStringList GenerationWarnings;
+
     // The report shown (empty before the first one).
     const TPreparedReport &Report() const { return FReport; }
     // The page the preview shows, from 0.
@@ -118,7 +144,11 @@ public slots:
     // name, export with a progress display, then the report is built again.
     void ExportReportAs(TReportExportFormat format);
 
+protected:
+    void done(int result) override;
+
 private:
+    void Generate(TReportKind kind);
     void ApplyTexts();
     void ShowReport(TPreparedReport report);
     void FillThumbnails();

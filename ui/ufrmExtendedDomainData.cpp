@@ -12,6 +12,7 @@
 #include "uPieChart.h"
 #include "uQuilletArtwork.h"
 #include "uResultDBReader.h"
+#include "ufrmReportGenerator.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -230,8 +231,7 @@ void TfrmExtendedDomainData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    // The report generator is not part of the program yet.
-    acGenerateReport->setEnabled(false);
+    connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedDomainData::acGenerateReportExecute);
     // The source window: the start page as stored, or as it is now.
     connect(acSourceFromDB, &QAction::triggered, this, [this] {
         TfrmSourceCodeEditor::ShowStoredSource(this, CurrentURLSource, URLString);
@@ -597,4 +597,20 @@ void TfrmExtendedDomainData::ApplyTexts()
         captions << tr("H%1 Tags").arg(level);
     SetPieSliceCaptions(cvHTagDistribution->chart(), captions);
     ShowValues();
+}
+
+void TfrmExtendedDomainData::acGenerateReportExecute()
+{
+    if (DBFileName.isEmpty())
+        return;
+    {
+        // The domain report with its PageRank content; printing, exporting,
+        // saving and "Create report" keep to this report.
+        TfrmReportGenerator report(this);
+        report.URL = URLString;
+        report.DataBaseFile = DBFileName;
+        report.GenerateDomainReport();
+        report.exec();
+    }
+    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
 }

@@ -38,6 +38,8 @@ public:
     void SetLanguage(TLanguageID LanguageID);
     void btnGermanClick();
     void btnEnglishClick();
+    // "Create report": the report window on this window's data, shown modally.
+    void acGenerateReportExecute();
 
     TValueLabel *Value(const QString &name) const;
     bool PageShown(QWidget *page) const;

@@ -10,6 +10,7 @@
 #include "uPieChart.h"
 #include "uQuilletArtwork.h"
 #include "uResultDBReader.h"
+#include "ufrmReportGenerator.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -209,8 +210,7 @@ void TfrmExtendedLinkData::CreateControls()
     acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
     acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
     acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
-    // The report generator is not part of the program yet.
-    acGenerateReport->setEnabled(false);
+    connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedLinkData::acGenerateReportExecute);
     // The source window: the source as stored, or the page as it is now.
     connect(acSourceFromDB, &QAction::triggered, this, [this] {
         if (!FData)
@@ -561,4 +561,19 @@ void TfrmExtendedLinkData::ApplyTexts()
 
     ShowValues();
     ApplyChartTexts();
+}
+
+void TfrmExtendedLinkData::acGenerateReportExecute()
+{
+    if (!FData)
+        return;
+    {
+        TfrmReportGenerator report(this);
+        report.URL = FData->URLString;
+        report.ID = qint32(FData->CurrentID);
+        report.DataBaseFile = DBFileName;
+        report.GenerateURLReportSpider();
+        report.exec();
+    }
+    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
 }

@@ -40,6 +40,8 @@ public:
     void SetLanguage(TLanguageID LanguageID);
     void btnGermanClick();
     void btnEnglishClick();
+    // "Create report": the report window on this window's data, shown modally.
+    void acGenerateReportExecute();
 
     // The value label of a row, by its name ("lblHTTPStatus" ...); for the tests.
     TValueLabel *Value(const QString &name) const;

@@ -20,6 +20,7 @@
 #include "uStatusPanelTexts.h"
 #include "ufrmExtendedDomainData.h"
 #include "ufrmExtendedLinkData.h"
+#include "ufrmReportGenerator.h"
 #include "ufrmLoadDatabaseProgress.h"
 #include "ufrmDownloadImages.h"
 #include "ufrmSettingsForm.h"
@@ -161,8 +162,8 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     FAlertWindow = new TAlertWindow(this);
 
-    // The windows of these actions are not part of the program yet.
-    FUnavailableActions = {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport};
+    // Actions whose windows are not part of the program (none at present).
+    FUnavailableActions = {};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
     // Enabled once the update check has found something newer.
@@ -225,6 +226,9 @@ void TfrmQuillet::CreateActions()
     connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
     connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
     connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
+    connect(acGenerateAnalysisReport, &QAction::triggered, this, &TfrmQuillet::acGenerateAnalysisReportExecute);
+    connect(acGenerateURLReport, &QAction::triggered, this, &TfrmQuillet::acGenerateURLReportExecute);
+    connect(acGenerateDomainReport, &QAction::triggered, this, &TfrmQuillet::acGenerateDomainReportExecute);
     connect(acSaveImagesToFolder, &QAction::triggered, this, &TfrmQuillet::acSaveImagesToFolderExecute);
     connect(acLaunchUpdateManager, &QAction::triggered, this, &TfrmQuillet::acLaunchUpdateManagerExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
@@ -864,6 +868,21 @@ void TfrmQuillet::acShowDomainDataExecute()
     else
         ShowMessageDialog(this, mkError, failure);
     SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate)
+{
+    TBusyScope busy(*this);
+    {
+        TfrmReportGenerator window(this);
+        window.URL = DomainCrawler->FAnalyseURL;
+        window.DataBaseFile = DomainCrawler->FResultDataBaseFileName;
+        generate(window);
+        window.exec();
+    }
+    // The report window may have switched the language.
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
 }
 
 void TfrmQuillet::ClearResultView()

@@ -33,6 +33,7 @@ class TResultTreeView;
 class TResultViewModel;
 class TSplashScreen;
 class TURLNodeTreeData;
+class TfrmReportGenerator;
 
 class TfrmQuillet : public QMainWindow
 {
@@ -64,6 +65,10 @@ public:
     // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
     // (ufrmQuilletExport.cpp).
     void acExportListExecute();
+    // The three reports of the crawl shown (ufrmQuilletReports.cpp).
+    void acGenerateAnalysisReportExecute();
+    void acGenerateURLReportExecute();
+    void acGenerateDomainReportExecute();
     // The image download window for the crawl shown.
     void acSaveImagesToFolderExecute();
     // The update manager, then its follow-up: the program closes when a
@@ -164,6 +169,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Opens the report window on the crawl shown, lets generate fill it, shows
+    // it modally and applies the language afterwards.
+    void ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate);
     // Message receivers.
     void AddItemMessageReceiver(const TCrawlMessageEvent &m);
     void ProgressMessageReceiver();

@@ -1,20 +1,26 @@
-// quillet-cli: the crawl engine without a window, and the export of a
-// crawl's result list.
+// quillet-cli: the crawl engine without a window, the export of a crawl's
+// result list, and the reports of a crawl.
 
 #include "uDateTimeTexts.h"
 #include "uAppSettingsObject.h"
 #include "uCliCrawl.h"
 #include "uCliExport.h"
+#include "uCliReport.h"
 #include "uDomainCrawler32.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
 const char *UsageText =
     "Usage: quillet-cli crawl URL [--set KEY=VALUE]...\n"
     "       quillet-cli export DATABASE --out FILE [--links]\n"
+    "       quillet-cli report {analysis|domain|url} DATABASE --out FILE [--url URL]\n"
+    "                   [--lang de|en]\n"
     "       quillet-cli --version\n"
     "       quillet-cli --help\n"
     "\n"
@@ -30,11 +36,19 @@ const char *UsageText =
     "        --links, every link row) to FILE and prints FILE's path as the last\n"
     "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
     "        JSON Lines. The database is only read.\n"
+    "report  makes the analysis, domain or URL report of the result database\n"
+    "        DATABASE and exports it to FILE, whose extension chooses the format:\n"
+    "        .pdf, .jpg, .bmp, .gif (one image per page, numbered when there are\n"
+    "        several), .tif (one file of every page) or .qlr (a saved report for\n"
+    "        the report window). --url names the URL of a URL report (default:\n"
+    "        the start page); --lang chooses German or English (default: the\n"
+    "        language of the settings). The files' paths are printed, the last\n"
+    "        line the last file. The database is only read.\n"
     "\n"
     "Exit status: 0 when the command ran to its end, 130 when it was cancelled\n"
     "(a crawl, by Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
-    "unknown setting, a missing database or a wrong argument, 1 for any other\n"
-    "failure.\n";
+    "unknown setting, a missing database, a URL without a row in it or a wrong\n"
+    "argument, 1 for any other failure.\n";
 
 } // namespace
 
@@ -42,7 +56,13 @@ int main(int argc, char **argv)
 {
     CacheLocalTimeZone();
     BlockInterruptSignals();
-    QCoreApplication app(argc, argv);
+    // Reports draw their charts with widgets; they need an application with
+    // a GUI, which the offscreen platform gives without a display.
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        report ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -57,7 +77,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString command = args.value(0);
-    if ((command != QLatin1String("crawl") && command != QLatin1String("export")) || args.size() < 2) {
+    if ((command != QLatin1String("crawl") && command != QLatin1String("export") && command != QLatin1String("report")) ||
+        args.size() < 2) {
         err << UsageText;
         return TCliCrawl::ExitBadInput;
     }
@@ -67,8 +88,8 @@ int main(int argc, char **argv)
     settings.LoadSettings();
     for (const EReferenceDataError &problem : settings.ReferenceDataProblems())
         err << "Warning: " << problem.Text() << Qt::endl;
-    if (command == QLatin1String("export")) {
-        const int result = RunExport(args.mid(1));
+    if (command == QLatin1String("export") || command == QLatin1String("report")) {
+        const int result = command == QLatin1String("export") ? RunExport(args.mid(1)) : RunReportCommand(args.mid(1));
         AppSettings = nullptr;
         return result;
     }

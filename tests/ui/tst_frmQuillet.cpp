@@ -706,12 +706,11 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
     for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
-                       FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport,
                        FWindow->acLaunchUpdateManager})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     CrawlToTheEnd();
     for (QAction *a : {FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     // The image download works on the crawl's rows; the update manager waits for an update on offer.
     EXPECT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
     EXPECT_FALSE(FWindow->acLaunchUpdateManager->isEnabled());
