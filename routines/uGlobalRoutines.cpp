@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <array>
+#include <atomic>
 #include <bitset>
 
 namespace {
@@ -469,15 +470,20 @@ void WaitWithMessagesUntil(const std::function<bool()> &done)
 void RunWithMessages(const std::function<void()> &work)
 {
     std::exception_ptr failure;
-    std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
+    // The flag hands the work's results over to this thread (release, then
+    // acquire); QThread's own bookkeeping would do as well, but only our own
+    // synchronisation is visible to the thread sanitizer.
+    std::atomic<bool> finished{false};
+    std::unique_ptr<QThread> thread(QThread::create([&work, &failure, &finished] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
+        finished.store(true, std::memory_order_release);
     }));
     thread->start();
-    WaitWithMessagesUntil([&thread] { return thread->isFinished(); });
+    WaitWithMessagesUntil([&finished] { return finished.load(std::memory_order_acquire); });
     thread->wait();
     if (failure)
         std::rethrow_exception(failure);
