@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -36,6 +37,19 @@ void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam)
 void PostProgressMessage(QObject *formHandle)
 {
     PostCoalesced(formHandle, WM_PROGRESS, ProgressMessagePending);
+}
+
+void PostLinkProgressMessage(QObject *formHandle)
+{
+    using Clock = std::chrono::steady_clock;
+    static std::atomic<Clock::rep> lastPost{0};
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    const Clock::rep interval = std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::milliseconds(LinkProgressIntervalMs)).count();
+    Clock::rep last = lastPost.load(std::memory_order_relaxed);
+    if (now - last < interval || !lastPost.compare_exchange_strong(last, now, std::memory_order_relaxed))
+        return;
+    PostProgressMessage(formHandle);
 }
 
 void PostCheckIfThreadingIsDone(QObject *formHandle)

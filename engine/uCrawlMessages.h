@@ -43,6 +43,13 @@ void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);
 // with a thousand links would otherwise wake the main thread a thousand times.
 // The controller's own progress messages (start, stop) always go.
 void PostProgressMessage(QObject *formHandle);
+// The same for one link of a page: also dropped when one went less than
+// LinkProgressIntervalMs ago. The worker posts again when it has finished the
+// page, so the counters of every finished page are shown; a page of many links
+// reports a few times a second meanwhile instead of thousands of times, each of
+// which would wake the main thread.
+void PostLinkProgressMessage(QObject *formHandle);
+inline constexpr int LinkProgressIntervalMs = 50;
 // Posts 1029 from the distributor unless one still waits in the queue: the
 // check it asks for reads the counters when it runs, so a second one waiting
 // behind it would find the same.

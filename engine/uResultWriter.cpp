@@ -61,7 +61,7 @@ QString TResultWriter::Tid() const
 bool TResultWriter::Available()
 {
     std::unique_lock<std::mutex> lock(FLock);
-    FDone.wait(lock, [this] { return FOpenState != 0; });
+    FAnswered.wait(lock, [this] { return FOpenState != 0; });
     return FOpenState == 1;
 }
 
@@ -76,7 +76,7 @@ qint32 TResultWriter::InsertURLRow(const QString &url, const QString &linkSource
         }
         FInserts.push_back(&request);
         FWork.notify_one();
-        FDone.wait(lock, [&request] { return request.Done; });
+        FAnswered.wait(lock, [&request] { return request.Done; });
     }
     if (request.ID < 0)
         *error = request.Error;
@@ -87,16 +87,20 @@ void TResultWriter::Submit(TPageWrite page)
 {
     const qsizetype bytes = PageBytes(page);
     std::unique_lock<std::mutex> lock(FLock);
-    // One page always fits, however large; more wait for room.
-    FDone.wait(lock, [this] {
-        return FOpenState == 2 || FPages.empty() ||
-               (FPages.size() < MaxQueuedPages && FQueuedBytes < MaxQueuedBytes);
-    });
+    FRoom.wait(lock, [this] { return FOpenState == 2 || HasRoom(); });
     if (FOpenState == 2)
         return;
     FQueuedBytes += bytes;
     FPages.push_back({std::move(page), bytes});
     FWork.notify_one();
+    if (HasRoom())
+        FRoom.notify_one();
+}
+
+bool TResultWriter::HasRoom() const
+{
+    // One page always fits, however large; more wait for room.
+    return FPages.empty() || (FPages.size() < MaxQueuedPages && FQueuedBytes < MaxQueuedBytes);
 }
 
 void TResultWriter::Finish()
@@ -130,7 +134,8 @@ void TResultWriter::run()
 
     std::unique_lock<std::mutex> lock(FLock);
     FOpenState = FWriter ? 1 : 2;
-    FDone.notify_all();
+    FAnswered.notify_all();
+    FRoom.notify_all();
     Clock::time_point lastCommit = Clock::now();
     const auto hasWork = [this] { return !FInserts.empty() || !FPages.empty() || FFinishing; };
     for (;;) {
@@ -139,7 +144,7 @@ void TResultWriter::run()
             TPageWrite page = std::move(FPages.front().Page);
             FQueuedBytes -= FPages.front().Bytes;
             FPages.pop_front();
-            FDone.notify_all();
+            FRoom.notify_one();
             WritePage(page, lock);
         } else if (FFinishing) {
             break;
@@ -174,7 +179,7 @@ void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
         }
         lock.lock();
         request->Done = true;
-        FDone.notify_all();
+        FAnswered.notify_all();
     }
 }
 

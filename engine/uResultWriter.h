@@ -77,6 +77,7 @@ private:
     void RunInserts(std::unique_lock<std::mutex> &lock);
     void WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lock);
     void CommitNow();
+    bool HasRoom() const; // with the lock held
     QString Tid() const;
 
     QString FDefinitionName;
@@ -88,7 +89,13 @@ private:
 
     std::mutex FLock;
     std::condition_variable FWork;  // the writer waits for requests
-    std::condition_variable FDone;  // callers wait for answers and room
+    // Callers wait for their answers (the open state, their new row's ID) on
+    // FAnswered and for room in the queue on FRoom. Room is passed on to one
+    // waiter at a time: a page taken from the queue wakes one, and a waiter that
+    // queued its page wakes the next if room is left. Waking every waiting
+    // worker for every page written costs more than the writing.
+    std::condition_variable FAnswered;
+    std::condition_variable FRoom;
     int FOpenState = 0;             // 0 opening, 1 open, 2 failed
     bool FFinishing = false;
     std::deque<TInsertRequest *> FInserts;

@@ -433,7 +433,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         }
     }
     FTempLinkList.AddSorted(u + QStringLiteral("#|LS|#"));
-    PostProgressMessage(FFormHandle);
+    PostLinkProgressMessage(FFormHandle);
 
     {
         TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;

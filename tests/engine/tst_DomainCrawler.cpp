@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -414,6 +415,35 @@ TEST(CrawlMessages, ProgressMessagesOfCrawlThreadsWaitAtMostOnceInTheQueue)
     PostProgressMessage(&recorder);
     recorder.Drain();
     EXPECT_EQ(recorder.Numbers().size(), 5u);
+}
+
+// Link progress goes at most once per interval, even when each one is
+// delivered at once; the progress of a finished page always goes.
+TEST(CrawlMessages, LinkProgressMessagesGoAtMostOncePerInterval)
+{
+    using namespace std::chrono;
+    TMessageRecorder recorder;
+    std::this_thread::sleep_for(milliseconds(LinkProgressIntervalMs + 10)); // after the test above
+    const auto first = steady_clock::now();
+    int posted = 0;
+    for (int i = 0; i < 1000; ++i) {
+        PostLinkProgressMessage(&recorder);
+        recorder.Drain();
+        if (steady_clock::now() - first < milliseconds(LinkProgressIntervalMs))
+            posted = int(recorder.Messages.size());
+    }
+    // Every message was delivered before the next call: only the interval held them back.
+    EXPECT_EQ(posted, 1);
+
+    const size_t before = recorder.Messages.size();
+    PostProgressMessage(&recorder); // a finished page
+    recorder.Drain();
+    EXPECT_EQ(recorder.Messages.size(), before + 1);
+
+    std::this_thread::sleep_for(milliseconds(LinkProgressIntervalMs + 10));
+    PostLinkProgressMessage(&recorder);
+    recorder.Drain();
+    EXPECT_EQ(recorder.Messages.size(), before + 2);
 }
 
 TEST_F(DomainCrawler, EndOfCrawlRule)
