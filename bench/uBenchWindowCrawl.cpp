@@ -49,7 +49,11 @@ int main(int argc, char **argv)
     // The probe: a timer that should fire every 5 ms; each gap between two
     // firings beyond that is time the thread could not run.
     std::vector<qint64> gaps;
-    std::vector<std::pair<qint64, qint64>> stalls; // (when, how long) of gaps over 100 ms
+    struct TStall {
+        qint64 When, Length; // ms after the crawl started
+        qint64 Monotonic;    // ms of the system's monotonic clock, to find it in a profile
+    };
+    std::vector<TStall> stalls; // gaps over 100 ms
     QElapsedTimer clock;
     qint64 last = -1;
     QTimer probe;
@@ -59,7 +63,7 @@ int main(int argc, char **argv)
         if (last >= 0) {
             gaps.push_back(now - last);
             if (now - last > 100)
-                stalls.emplace_back(last, now - last);
+                stalls.push_back({last, now - last, clock.msecsSinceReference() + last});
         }
         last = now;
     });
@@ -78,6 +82,9 @@ int main(int argc, char **argv)
             clock.start();
             probe.start(5);
         } else if (started && AppSettings->FAppMode == amIdle) {
+            // The crawl is over; what quitting costs (the window frees its
+            // records and saves its settings) is not part of it.
+            probe.stop();
             app.quit();
         }
     });
@@ -89,8 +96,9 @@ int main(int argc, char **argv)
     app.exec();
     probe.stop();
 
-    for (const auto &[when, length] : stalls)
-        std::printf("stall of %lld ms at %.2f s\n", qlonglong(length), when / 1000.0);
+    for (const TStall &stall : stalls)
+        std::printf("stall of %lld ms at %.2f s (monotonic clock %.3f s)\n", qlonglong(stall.Length),
+                    stall.When / 1000.0, stall.Monotonic / 1000.0);
     std::sort(gaps.begin(), gaps.end());
     const qint64 worst = gaps.empty() ? 0 : gaps.back();
     const auto over = std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > 100; });

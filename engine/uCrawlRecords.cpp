@@ -1,5 +1,7 @@
 #include "uCrawlRecords.h"
 
+#include <algorithm>
+
 #include <QMutexLocker>
 
 void TProgressData::Reset()
@@ -93,6 +95,28 @@ bool TResultURLDictionary::TryAdd(std::unique_ptr<TURLNodeTreeData> record, TURL
     if (added)
         *added = raw;
     return true;
+}
+
+bool TResultURLDictionary::Reserve(std::unique_ptr<TURLNodeTreeData> record, TURLNodeTreeData **reserved)
+{
+    QMutexLocker locker(&Lock);
+    if (FIndex.contains(record->URL))
+        return false;
+    *reserved = record.get();
+    FIndex.insert(record->URL, record.get());
+    FReserved.push_back(std::move(record));
+    return true;
+}
+
+void TResultURLDictionary::Publish(TURLNodeTreeData *reserved)
+{
+    QMutexLocker locker(&Lock);
+    const auto it = std::find_if(FReserved.begin(), FReserved.end(),
+                                 [reserved](const auto &record) { return record.get() == reserved; });
+    if (it == FReserved.end())
+        return;
+    FItems.push_back(std::move(*it));
+    FReserved.erase(it);
 }
 
 TURLNodeTreeData *TResultURLDictionary::Find(const QString &url) const

@@ -135,6 +135,11 @@ public:
 
     // Takes the record under its URL; false (and the record freed) when the URL is known.
     bool TryAdd(std::unique_ptr<TURLNodeTreeData> record, TURLNodeTreeData **added = nullptr);
+    // The same in two steps, for a record whose row is written in between
+    // without holding Lock: a reserved record is found by Find (so its URL is
+    // not admitted twice) but neither counted nor walked until it is published.
+    bool Reserve(std::unique_ptr<TURLNodeTreeData> record, TURLNodeTreeData **reserved);
+    void Publish(TURLNodeTreeData *reserved);
     TURLNodeTreeData *Find(const QString &url) const;
     qsizetype Count() const { return qsizetype(FItems.size()); }
     // Records in the dictionary's enumeration order (the order they became known).
@@ -163,4 +168,5 @@ private:
     QHash<QString, TURLNodeTreeData *> FIndex;
     std::vector<std::unique_ptr<TURLNodeTreeData>> FItems;
     std::vector<std::unique_ptr<TURLNodeTreeData>> FAnnouncedDuplicates;
+    std::vector<std::unique_ptr<TURLNodeTreeData>> FReserved; // one per worker at most
 };

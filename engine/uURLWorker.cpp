@@ -435,34 +435,39 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
     FTempLinkList.AddSorted(u + QStringLiteral("#|LS|#"));
     PostLinkProgressMessage(FFormHandle);
 
+    TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
+    TURLNodeTreeData *added = nullptr;
     {
-        TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
         QMutexLocker locker(&dictionary.Lock);
         if (!dictionary.Find(u)) {
             auto record = std::make_unique<TURLNodeTreeData>();
             record->URL = u;
             record->URLSource = CurrentLinkSource;
-            TURLNodeTreeData *added = nullptr;
-            if (!dictionary.TryAdd(std::move(record), &added))
+            if (!dictionary.Reserve(std::move(record), &added))
                 Log(QStringLiteral("CoreEngine Error 100000 - [%1] - Duplicates not allowed").arg(Tid()));
-            if (added && FWriter) {
-                // Written before the dictionary lets anyone see the record, so
-                // whichever worker gets the URL next finds its row.
-                QString error;
-                added->DataSetID = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
-                if (added->DataSetID < 0) {
-                    // The query's own error line, then the step's.
-                    Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(Tid(), error));
-                    Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
-                            .arg(Tid(), error, u));
-                }
-            }
-            if (added) {
-                PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(added));
-                FCrawler.FProgressData->Increment(&TProgressData::FAdded);
-                FCrawler.NotifyChange();
-            }
         }
+    }
+    if (added) {
+        // The row is written while the record is only reserved: other workers
+        // already see the URL as known, but nobody gets the record before it
+        // has its row. The lock is not held meanwhile, since the writer may be
+        // busy with a commit, and the window takes the lock for every cell it paints.
+        if (FWriter) {
+            QString error;
+            const qint32 id = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
+            if (id < 0) {
+                // The query's own error line, then the step's.
+                Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(Tid(), error));
+                Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
+                        .arg(Tid(), error, u));
+            }
+            QMutexLocker locker(&dictionary.Lock);
+            added->DataSetID = id;
+        }
+        dictionary.Publish(added);
+        PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(added));
+        FCrawler.FProgressData->Increment(&TProgressData::FAdded);
+        FCrawler.NotifyChange();
     }
 
     // Written with the rest of the page, when the page is done.

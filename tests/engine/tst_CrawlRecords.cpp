@@ -44,6 +44,31 @@ TEST(CrawlRecords, KeysAreCaseSensitiveAndUnique)
     EXPECT_EQ(dictionary.At(1)->URL, "http://h/page");
 }
 
+// A record whose row is still being written: its URL is known (not admitted
+// twice), but it is neither counted nor walked until it is published.
+TEST(CrawlRecords, ReservedRecordIsKnownButNotWalkedUntilPublished)
+{
+    TResultURLDictionary dictionary;
+    ASSERT_TRUE(dictionary.TryAdd(Record("http://h/")));
+    TURLNodeTreeData *reserved = nullptr;
+    ASSERT_TRUE(dictionary.Reserve(Record("http://h/new"), &reserved));
+    ASSERT_NE(reserved, nullptr);
+    EXPECT_EQ(dictionary.Find("http://h/new"), reserved);
+    TURLNodeTreeData *again = nullptr;
+    EXPECT_FALSE(dictionary.Reserve(Record("http://h/new"), &again));
+    EXPECT_FALSE(dictionary.TryAdd(Record("http://h/new")));
+    EXPECT_EQ(dictionary.Count(), 1);
+
+    // Another record published meanwhile comes first in the walk.
+    ASSERT_TRUE(dictionary.TryAdd(Record("http://h/other")));
+    dictionary.Publish(reserved);
+    ASSERT_EQ(dictionary.Count(), 3);
+    EXPECT_EQ(dictionary.At(1)->URL, "http://h/other");
+    EXPECT_EQ(dictionary.At(2), reserved);
+    dictionary.Publish(reserved); // only once
+    EXPECT_EQ(dictionary.Count(), 3);
+}
+
 TEST(CrawlRecords, ResetZeroesEveryCounter)
 {
     TProgressData progress;
