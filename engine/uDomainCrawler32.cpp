@@ -330,6 +330,19 @@ void TDomainCrawler::UpdateStatistics()
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
 
+void TDomainCrawler::BuildFinishingIndices()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::FinishingStatements())
+            if (!query.exec(statement.SQL))
+                LogDatabaseError(100120, statement.ErrorCode, SQLErrorText(query));
+    } catch (const EDatabaseError &) {
+        // Without a connection the statistics row fails as well, and says so.
+    }
+}
+
 void TDomainCrawler::StopCrawlThreads()
 {
     // Every wait below lets pending window messages run: the window stays
@@ -438,7 +451,10 @@ void TDomainCrawler::Stop()
     FProgressData->FActiveThreads = 0;
     FStopTime = QDateTime::currentDateTime();
     FNeededTime = FStartTime.msecsTo(FStopTime);
-    RunWithMessages([this] { UpdateStatistics(); });
+    RunWithMessages([this] {
+        BuildFinishingIndices();
+        UpdateStatistics();
+    });
     // Every thread has closed its own connection by now; nothing stays open.
     FStatus = 0;
     PostCrawlMessage(FFormHandle, WM_PROGRESS);

@@ -57,6 +57,9 @@ public:
     void AddRootURLItem();
     void UpdateSettings();
     void UpdateStatistics();
+    // Builds what the schema leaves for the end of a crawl (the link table's
+    // URL index); run by Stop once every row is written.
+    void BuildFinishingIndices();
     void PrepareFirebirdEmbeddedDB();
     // Rebuilds settings, counters and records from a stored result database
     // (main thread; sends its messages synchronously). Throws EDatabaseError

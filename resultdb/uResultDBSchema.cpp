@@ -140,6 +140,9 @@ int CreateTableCode(const QString &table)
     return 100230;
 }
 
+// The table whose URLHASH index is built when the crawl ends (FinishingStatements).
+constexpr char DeferredIndexTable[] = "AnalyseResultParentURLTable";
+
 // The index of a table whose rows are found by their URL (uURLHash.h).
 const char *URLHashIndex(const QString &table)
 {
@@ -149,6 +152,13 @@ const char *URLHashIndex(const QString &table)
 }
 
 } // namespace
+
+std::vector<TSchemaStatement> ResultDBSchema::FinishingStatements()
+{
+    const QString table = QLatin1String(DeferredIndexTable);
+    return {{QStringLiteral("CREATE INDEX %1 ON %2(URLHASH);").arg(QLatin1String(URLHashIndex(table)), table),
+             CreateTableCode(table)}};
+}
 
 bool ResultDBSchema::HasURLHashColumn(const QString &table)
 {
@@ -200,8 +210,9 @@ std::vector<TSchemaStatement> ResultDBSchema::CreationStatements(bool withImageT
         if (const char *index = URLHashIndex(name)) {
             const int code = CreateTableCode(name);
             statements.push_back({QStringLiteral("ALTER TABLE %1 ADD URLHASH BIGINT;").arg(name), code});
-            statements.push_back(
-                {QStringLiteral("CREATE INDEX %1 ON %2(URLHASH);").arg(QLatin1String(index), name), code});
+            if (name != QLatin1String(DeferredIndexTable))
+                statements.push_back(
+                    {QStringLiteral("CREATE INDEX %1 ON %2(URLHASH);").arg(QLatin1String(index), name), code});
         }
         if (!t->Generator)
             continue;

@@ -43,6 +43,12 @@ QString CreateTableStatement(const TTableDef &table);
 bool HasURLHashColumn(const QString &table);
 // The creation statements in their order, each with its error code.
 std::vector<TSchemaStatement> CreationStatements(bool withImageTagTable);
+// Statements run once a crawl's rows are all written: the index of the link
+// table's URLHASH. Kept up to date row by row, it would cost the crawl's link
+// writer half again its work (its keys fall all over the index); built at the
+// end it takes well under a second for 400 000 rows. Until then, and in the
+// file of a crawl that never ended, lookups by URL read the whole link table.
+std::vector<TSchemaStatement> FinishingStatements();
 // "INSERT INTO T(A, B) VALUES (:A, :B)" over the given columns.
 QString InsertStatement(const QString &table, const QStringList &columns);
 

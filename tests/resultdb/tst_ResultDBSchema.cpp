@@ -192,6 +192,27 @@ TEST_F(ResultDBSchema, GeneratorsTriggersAndIndex)
     }
 }
 
+// The link table's URL index is built when the crawl ends, not kept up to
+// date row by row while it runs.
+TEST_F(ResultDBSchema, LinkTableIndexIsBuiltWhenTheCrawlEnds)
+{
+    const auto has = [](const QString &file, const char *index) {
+        return TResultDBReader(file)
+                   .Rows("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N", {{":N", QString::fromLatin1(index)}})
+                   .size() == 1;
+    };
+    TDomainCrawler running;
+    running.Reset();
+    running.FAnalyseURL = ClosedLoopbackURL();
+    running.FAnalyserMode = amQuillet;
+    running.Start();
+    EXPECT_TRUE(has(running.FResultDataBaseFileName, "IDX_URLHASH"));
+    EXPECT_FALSE(has(running.FResultDataBaseFileName, "IDX_PARENTURLHASH")) << "not while the crawl runs";
+    running.Stop();
+    EXPECT_TRUE(has(running.FResultDataBaseFileName, "IDX_URLHASH"));
+    EXPECT_TRUE(has(running.FResultDataBaseFileName, "IDX_PARENTURLHASH")) << "built by the stop";
+}
+
 TEST_F(ResultDBSchema, FileParametersAndIdentifierRow)
 {
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
