@@ -390,6 +390,8 @@ void TDomainCrawler::StopCrawlThreads()
     }
     FResultWriter.reset();
     FLinkRowWriter.reset();
+    // Every crawl thread has ended (see ThreadRunEnded).
+    (void)FThreadRunsEnded.load(std::memory_order_acquire);
 }
 
 THTTPClientSettings TDomainCrawler::RequestSettings() const

@@ -60,6 +60,11 @@ public:
     // Builds what the schema leaves for the end of a crawl (the link table's
     // URL index); run by Stop once every row is written.
     void BuildFinishingIndices();
+    // Called by each crawl thread as the last thing it does. Stop reads the
+    // count once every thread has ended: the thread sanitizer sees that every
+    // thread's work comes before what Stop does next (it cannot see the end
+    // of a QThread, which Qt reports through its own uninstrumented mutex).
+    void ThreadRunEnded() { FThreadRunsEnded.fetch_add(1, std::memory_order_release); }
     void PrepareFirebirdEmbeddedDB();
     // Rebuilds settings, counters and records from a stored result database
     // (main thread; sends its messages synchronously). Throws EDatabaseError
@@ -187,6 +192,7 @@ private:
     std::mutex FLOGLock;
     mutable std::mutex FMimeTypeListLock;
     QStringList FMimeTypeList;
+    std::atomic<int> FThreadRunsEnded{0};
 };
 
 // The one controller of the process, created by the program's main window.

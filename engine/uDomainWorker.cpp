@@ -643,3 +643,9 @@ void TDomainWorker::StoreImages(const TDomainValues &v)
     throw std::runtime_error(
         QStringLiteral("The images were not stored after %1 tries: %2").arg(MaxStoreTries).arg(error).toStdString());
 }
+
+void TDomainWorker::run()
+{
+    Execute();
+    FCrawler.ThreadRunEnded();
+}

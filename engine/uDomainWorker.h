@@ -78,7 +78,7 @@ public:
     QString FCurrentRootURL;
 
 protected:
-    void run() override { Execute(); }
+    void run() override;
 
 private:
     // Everything gathered for the row.

@@ -107,6 +107,9 @@ void TResultWriter::Finish()
 {
     RequestFinish();
     wait();
+    // The thread's end as the thread sanitizer can see it (Qt reports it
+    // through its own uninstrumented mutex).
+    (void)FRunEnded.load(std::memory_order_acquire);
 }
 
 void TResultWriter::RequestFinish()
@@ -163,6 +166,7 @@ void TResultWriter::run()
     lock.unlock();
     CommitNow();
     FWriter.reset();
+    FRunEnded.store(true, std::memory_order_release);
 }
 
 void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)

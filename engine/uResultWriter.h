@@ -16,6 +16,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -86,6 +87,7 @@ private:
     qint64 FOSThreadId = 0;
     QString FCurrentTid;
     bool FWritten = false; // something is written and not yet committed
+    std::atomic<bool> FRunEnded{false};
 
     std::mutex FLock;
     std::condition_variable FWork;  // the writer waits for requests

@@ -102,3 +102,9 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
     }
     return false;
 }
+
+void TURLDistributor::run()
+{
+    Execute();
+    FCrawler.ThreadRunEnded();
+}

@@ -21,7 +21,7 @@ public:
     TURLNodeTreeData *FCurrentItem = nullptr;
 
 protected:
-    void run() override { Execute(); }
+    void run() override;
     void Execute();
 
 private:

@@ -652,3 +652,9 @@ void TURLWorker::FinishHandOver()
     FWorkStatus.store(0, std::memory_order_release);
     FCrawler.NotifyChange();
 }
+
+void TURLWorker::run()
+{
+    Execute();
+    FCrawler.ThreadRunEnded();
+}

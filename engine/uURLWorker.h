@@ -66,7 +66,7 @@ public:
     void AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource);
 
 protected:
-    void run() override { Execute(); }
+    void run() override;
 
 private:
     void Execute();
