@@ -87,11 +87,10 @@ void TGlobalAnalysisData::Reset()
 bool TResultURLDictionary::TryAdd(std::unique_ptr<TURLNodeTreeData> record, TURLNodeTreeData **added)
 {
     QMutexLocker locker(&Lock);
-    if (FIndex.contains(record->URL))
+    TURLNodeTreeData *raw = nullptr;
+    if (!Reserve(std::move(record), &raw))
         return false;
-    TURLNodeTreeData *raw = record.get();
-    FIndex.insert(raw->URL, raw);
-    FItems.push_back(std::move(record));
+    Publish(raw);
     if (added)
         *added = raw;
     return true;
