@@ -8,10 +8,10 @@
 // seconds, the URL, the referring and linked rows. With QUILLET_SCREENSHOTS set
 // to a folder, every shown page of every window is saved there as a picture.
 
-#include "uAppSettingsObject.h"
-#include "uResultDBReader.h"
-#include "ufrmExtendedDomainData.h"
-#include "ufrmExtendedLinkData.h"
+#include "settings/uAppSettingsObject.h"
+#include "resultdb/uResultDBReader.h"
+#include "detailwindows/ufrmExtendedDomainData.h"
+#include "detailwindows/ufrmExtendedLinkData.h"
 
 #include <QApplication>
 #include <QDir>

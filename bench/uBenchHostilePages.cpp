@@ -11,12 +11,12 @@
 //
 // Target: every pattern at 1 MiB under 1 s and under 100 MB of extra memory.
 
-#include "uCrawlRecords.h"
-#include "uDomainWorker.h"
-#include "uGlobalRoutines.h"
-#include "uPageAnalysis.h"
-#include "uURLPreparation.h"
-#include "uURLWorkerState.h"
+#include "engine/uCrawlRecords.h"
+#include "engine/uDomainWorker.h"
+#include "routines/uGlobalRoutines.h"
+#include "engine/uPageAnalysis.h"
+#include "engine/uURLPreparation.h"
+#include "engine/uURLWorkerState.h"
 
 #include <QElapsedTimer>
 #include <QHash>

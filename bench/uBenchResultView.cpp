@@ -8,14 +8,14 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/quillet-bench-resultview [rows]
 
-#include "uAppSettingsObject.h"
-#include "uConnectionDefinitions.h"
-#include "uProgramDatabases.h"
-#include "uResultDBSchema.h"
-#include "uResultExtraValues.h"
-#include "uResultTreeView.h"
-#include "uResultViewModel.h"
-#include "uURLRowWriter.h"
+#include "settings/uAppSettingsObject.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "resultdb/uProgramDatabases.h"
+#include "resultdb/uResultDBSchema.h"
+#include "resultview/uResultExtraValues.h"
+#include "mainwindow/uResultTreeView.h"
+#include "mainwindow/uResultViewModel.h"
+#include "resultdb/uURLRowWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

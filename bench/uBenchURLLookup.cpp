@@ -6,8 +6,8 @@
 // Takes COUNT URLs spread over the file (1000 by default), then times finding
 // each one's row, and the link rows that point to it, through the reader.
 
-#include "uFirebirdEmbedded.h"
-#include "uResultDBReader.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "resultdb/uResultDBReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 //
 // Outside services point at a closed port on 127.0.0.1.
 
-#include "uAppSettingsObject.h"
-#include "uMessageDialogs.h"
-#include "ufrmQuillet.h"
+#include "settings/uAppSettingsObject.h"
+#include "common/uMessageDialogs.h"
+#include "mainwindow/ufrmQuillet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 // quillet-cli: the crawl engine without a window, the export of a crawl's
 // result list, and the reports of a crawl.
 
-#include "uDateTimeTexts.h"
-#include "uAppSettingsObject.h"
-#include "uCliCrawl.h"
-#include "uCliExport.h"
-#include "uCliReport.h"
-#include "uDomainCrawler32.h"
+#include "routines/uDateTimeTexts.h"
+#include "settings/uAppSettingsObject.h"
+#include "quillet-cli/uCliCrawl.h"
+#include "quillet-cli/uCliExport.h"
+#include "quillet-cli/uCliReport.h"
+#include "engine/uDomainCrawler32.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -56,13 +56,13 @@ int main(int argc, char **argv)
 {
     CacheLocalTimeZone();
     BlockInterruptSignals();
-    // Reports draw their charts with widgets; they need an application with
-    // a GUI, which the offscreen platform gives without a display.
+    // Reports paint (fonts, pictures); they need a QGuiApplication, which the
+    // offscreen platform gives without a display.
     const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
     if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =
-        report ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        report ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -1,11 +1,11 @@
-#include "uCliCrawl.h"
+#include "quillet-cli/uCliCrawl.h"
 
-#include "uAppSettingsObject.h"
-#include "uCliSummary.h"
-#include "uCrawlMessages.h"
-#include "uCrawlStart.h"
-#include "uDomainCrawler32.h"
-#include "uGlobalRoutines.h"
+#include "settings/uAppSettingsObject.h"
+#include "quillet-cli/uCliSummary.h"
+#include "engine/uCrawlMessages.h"
+#include "engine/uCrawlStart.h"
+#include "engine/uDomainCrawler32.h"
+#include "routines/uGlobalRoutines.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

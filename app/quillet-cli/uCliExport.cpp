@@ -1,8 +1,8 @@
-#include "uCliExport.h"
+#include "quillet-cli/uCliExport.h"
 
-#include "uAppSettingsObject.h"
-#include "uCliCrawl.h"
-#include "uResultListExport.h"
+#include "settings/uAppSettingsObject.h"
+#include "quillet-cli/uCliCrawl.h"
+#include "resultdb/uResultListExport.h"
 
 #include <QFileInfo>
 #include <QTextStream>

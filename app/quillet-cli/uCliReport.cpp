@@ -1,13 +1,12 @@
-#include "uCliReport.h"
+#include "quillet-cli/uCliReport.h"
 
-#include "uAppSettingsObject.h"
-#include "uCliCrawl.h"
-#include "uGlobalResStrings.h"
-#include "uReportDecoration.h"
-#include "uReportExport.h"
-#include "uReportFile.h"
-#include "uReportGenerator.h"
-#include "uReportPieChart.h"
+#include "settings/uAppSettingsObject.h"
+#include "quillet-cli/uCliCrawl.h"
+#include "localisation/uGlobalResStrings.h"
+#include "reports/uReportDecoration.h"
+#include "reports/uReportExport.h"
+#include "reports/uReportFile.h"
+#include "reports/uReportGenerator.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -95,7 +94,6 @@ int RunReportCommand(const QStringList &args)
     else
         LoadEnglishTexts();
 
-    InstallReportPieChartPainter();
     TReportGeneration generation;
     {
         TReportDataModule data(AppSettings->TempFolder);

@@ -1,8 +1,8 @@
-#include "uCliSummary.h"
+#include "quillet-cli/uCliSummary.h"
 
-#include "uDomainCrawler32.h"
-#include "uGlobalRoutines.h"
-#include "uResultDBReader.h"
+#include "engine/uDomainCrawler32.h"
+#include "routines/uGlobalRoutines.h"
+#include "resultdb/uResultDBReader.h"
 
 #include <QMutexLocker>
 

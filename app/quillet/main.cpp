@@ -1,12 +1,12 @@
 // quillet: the desktop program.
 
-#include "uDateTimeTexts.h"
-#include "uGlobalResStrings.h"
-#include "uGlobalRoutines.h"
-#include "uMessageDialogs.h"
-#include "uQuilletArtwork.h"
-#include "uSplashScreen.h"
-#include "ufrmQuillet.h"
+#include "routines/uDateTimeTexts.h"
+#include "localisation/uGlobalResStrings.h"
+#include "routines/uGlobalRoutines.h"
+#include "common/uMessageDialogs.h"
+#include "artwork/uQuilletArtwork.h"
+#include "mainwindow/uSplashScreen.h"
+#include "mainwindow/ufrmQuillet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -7,11 +7,11 @@
 // is complete, so an interrupted build never leaves a half-written database.
 // The finished files are read-only databases.
 
-#include "uConnectionDefinitions.h"
-#include "uFirebirdEmbedded.h"
-#include "uProgramDatabases.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "resultdb/uProgramDatabases.h"
 #include "uRefDataSources.h"
-#include "uReferenceDatabases.h"
+#include "settings/uReferenceDatabases.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "uRefDataSources.h"
 
-#include "uReferenceDatabases.h"
-#include "uReferenceLookups.h"
+#include "settings/uReferenceDatabases.h"
+#include "settings/uReferenceLookups.h"
 
 #include <QDir>
 #include <QFile>

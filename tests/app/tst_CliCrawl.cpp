@@ -2,9 +2,9 @@
 // served on 127.0.0.1, with its own private home folder.
 
 #include "uCliRun.h"
-#include "uResultDBReader.h"
-#include "uTestHTTPServer.h"
-#include "TestHome.h"
+#include "resultdb/uResultDBReader.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "support/TestHome.h"
 
 #include <QFile>
 #include <QProcess>

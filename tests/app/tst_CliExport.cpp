@@ -3,10 +3,10 @@
 // into the settings folder when it starts.
 
 #include "uCliRun.h"
-#include "uReferenceDatabases.h"
-#include "uResultDBReader.h"
-#include "uResultListExport.h"
-#include "uURLRowStatements.h"
+#include "settings/uReferenceDatabases.h"
+#include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultListExport.h"
+#include "resultdb/uURLRowStatements.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // "quillet FILE", and the file type of the result databases, recognised by
 // their content, makes the file manager offer the program for them.
 
-#include "uProgramDatabases.h"
-#include "TestHome.h"
+#include "resultdb/uProgramDatabases.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

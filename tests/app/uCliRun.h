@@ -2,8 +2,8 @@
 // Test helper: runs quillet-cli (QUILLET_CLI) as a user does, with the test's
 // private home folder, and collects its exit status and output.
 
-#include "uTestHTTPServer.h"
-#include "TestHome.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "support/TestHome.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

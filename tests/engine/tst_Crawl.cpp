@@ -1,14 +1,14 @@
 // Whole crawls of a small fixture site served on 127.0.0.1, checked row by row
 // in the result database.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uFixtureSite.h"
-#include "uLoopbackServices.h"
-#include "uResultDBReader.h"
-#include "uTestHTTPServer.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uFixtureSite.h"
+#include "fixtures/uLoopbackServices.h"
+#include "resultdb/uResultDBReader.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "uCrawlRecords.h"
+#include "engine/uCrawlRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The one start sequence of both programs, with a site served on 127.0.0.1.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlStart.h"
-#include "uDomainCrawler32.h"
-#include "uLoopbackServices.h"
-#include "uMessageRecorder.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "engine/uCrawlStart.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uLoopbackServices.h"
+#include "fixtures/uMessageRecorder.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QTemporaryDir>

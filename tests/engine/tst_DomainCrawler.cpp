@@ -1,16 +1,16 @@
 // The crawl controller on real result databases in a private documents folder.
 
-#include "uAppSettingsObject.h"
-#include "uDateTimeTexts.h"
-#include "uDomainCrawler32.h"
-#include "uLoopbackServices.h"
-#include "uFirebirdEmbedded.h"
-#include "uMessageRecorder.h"
-#include "uResultDBReader.h"
-#include "uResultDBSchema.h"
-#include "uResultFileNames.h"
-#include "uSettingsRowColumns.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "routines/uDateTimeTexts.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uLoopbackServices.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "fixtures/uMessageRecorder.h"
+#include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultDBSchema.h"
+#include "resultdb/uResultFileNames.h"
+#include "engine/uSettingsRowColumns.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,16 +2,16 @@
 // a geo service and a PageRank service, all of the test's own on 127.0.0.1,
 // and the one row of AnalyseResultDomainTable they lead to.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uDomainWorker.h"
-#include "uResultDBReader.h"
-#include "uServerAddress.h"
-#include "uTestDNSServer.h"
-#include "uTestHTTPServer.h"
-#include "uTestWhoisServer.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "engine/uDomainWorker.h"
+#include "resultdb/uResultDBReader.h"
+#include "engine/uServerAddress.h"
+#include "fixtures/uTestDNSServer.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "fixtures/uTestWhoisServer.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,14 +2,14 @@
 // crawled through the real controller; the crawl must end by itself with every
 // URL finished and the database consistent.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uLoopbackServices.h"
-#include "uResultDBReader.h"
-#include "uTestHTTPServer.h"
-#include "uURLPreparation.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uLoopbackServices.h"
+#include "resultdb/uResultDBReader.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "engine/uURLPreparation.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

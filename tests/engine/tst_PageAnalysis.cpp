@@ -1,6 +1,6 @@
-#include "uGlobalRoutines.h"
-#include "uPageAnalysis.h"
-#include "uURLPreparation.h"
+#include "routines/uGlobalRoutines.h"
+#include "engine/uPageAnalysis.h"
+#include "engine/uURLPreparation.h"
 
 #include <gtest/gtest.h>
 

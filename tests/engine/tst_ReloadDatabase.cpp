@@ -1,13 +1,13 @@
 // Reloading stored crawls from real result databases: one crawl is made with the
 // controller, and each case works on a copy of it with the rows it needs.
 
-#include "uAppSettingsObject.h"
-#include "uDomainCrawler32.h"
-#include "uFirebirdEmbedded.h"
-#include "uMessageRecorder.h"
-#include "uResultDBReader.h"
-#include "uTestHTTPServer.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "engine/uDomainCrawler32.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "fixtures/uMessageRecorder.h"
+#include "resultdb/uResultDBReader.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

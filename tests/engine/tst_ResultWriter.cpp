@@ -3,9 +3,9 @@
 // runs, failures are logged under the worker's thread number, and nothing
 // waits forever when the database is missing.
 
-#include "uResultDBReader.h"
-#include "uResultWriter.h"
-#include "uTestResultDatabase.h"
+#include "resultdb/uResultDBReader.h"
+#include "engine/uResultWriter.h"
+#include "fixtures/uTestResultDatabase.h"
 
 #include <QDeadlineTimer>
 #include <QSqlQuery>

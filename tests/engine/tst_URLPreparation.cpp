@@ -1,6 +1,6 @@
-#include "uURLPreparation.h"
+#include "engine/uURLPreparation.h"
 
-#include "uGlobalRoutines.h"
+#include "routines/uGlobalRoutines.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "uFuzzInput.h"
 
-#include "uCharsetDecoder.h"
-#include "uGlobalRoutines.h"
+#include "routines/uCharsetDecoder.h"
+#include "routines/uGlobalRoutines.h"
 
 #include <QStringDecoder>
 

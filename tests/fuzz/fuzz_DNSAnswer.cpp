@@ -3,7 +3,7 @@
 
 #include "uFuzzInput.h"
 
-#include "uDNSResolver.h"
+#include "engine/uDNSResolver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

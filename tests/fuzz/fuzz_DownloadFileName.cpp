@@ -5,7 +5,7 @@
 // folder name made of outside text keeps the same rules.
 
 #include "uFuzzInput.h"
-#include "uImageDownload.h"
+#include "tools/uImageDownload.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // only, parents before their children, a bounded list), and the text it is
 // written back as loads into the same list and the same text again.
 
-#include "uFTPConnections.h"
+#include "tools/uFTPConnections.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "uFuzzInput.h"
 
-#include "uCharsetDecoder.h"
-#include "uIPGeoInfo.h"
+#include "routines/uCharsetDecoder.h"
+#include "routines/uIPGeoInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

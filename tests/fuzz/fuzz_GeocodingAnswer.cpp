@@ -2,7 +2,7 @@
 // in between) may send it, read by ParseGeocodingAnswer. A place it returns
 // must be a real coordinate.
 
-#include "uMapTiles.h"
+#include "detaildata/uMapTiles.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,9 +4,9 @@
 
 #include "uFuzzInput.h"
 
-#include "uGlobalRoutines.h"
-#include "uPageAnalysis.h"
-#include "uURLPreparation.h"
+#include "routines/uGlobalRoutines.h"
+#include "engine/uPageAnalysis.h"
+#include "engine/uURLPreparation.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 
 #include "uFuzzInput.h"
 
-#include "uCharsetDecoder.h"
-#include "uGooglePR.h"
+#include "routines/uCharsetDecoder.h"
+#include "routines/uGooglePR.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

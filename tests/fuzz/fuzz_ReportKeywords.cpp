@@ -2,7 +2,7 @@
 
 #include "uFuzzInput.h"
 
-#include "uReportUsageLists.h"
+#include "reports/uReportUsageLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

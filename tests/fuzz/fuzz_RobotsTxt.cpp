@@ -2,8 +2,8 @@
 
 #include "uFuzzInput.h"
 
-#include "uCharsetDecoder.h"
-#include "uDomainWorker.h"
+#include "routines/uCharsetDecoder.h"
+#include "engine/uDomainWorker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

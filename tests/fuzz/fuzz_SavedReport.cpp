@@ -2,7 +2,7 @@
 // .qlr file; what loads is also painted, so that values that pass the
 // loader's checks are safe to draw.
 
-#include "uReportFile.h"
+#include "reports/uReportFile.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "uFuzzInput.h"
 
-#include "uAppSettingsObject.h"
+#include "settings/uAppSettingsObject.h"
 
 #include <QCoreApplication>
 #include <QDir>

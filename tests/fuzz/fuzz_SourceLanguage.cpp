@@ -4,8 +4,8 @@
 // the MIME type. Every answer must be one of the languages, and the name must
 // be the end of the URL.
 
-#include "uGlobalRoutines.h"
-#include "uSourceLanguage.h"
+#include "routines/uGlobalRoutines.h"
+#include "tools/uSourceLanguage.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 
 #include "uFuzzInput.h"
 
-#include "uGlobalRoutines.h"
-#include "uURLEncoding.h"
-#include "uURLPreparation.h"
+#include "routines/uGlobalRoutines.h"
+#include "routines/uURLEncoding.h"
+#include "engine/uURLPreparation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

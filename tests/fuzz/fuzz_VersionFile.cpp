@@ -5,8 +5,8 @@
 // never finds a version newer than itself or two versions each newer than the other.
 
 #include "uFuzzInput.h"
-#include "uGlobalRoutines.h"
-#include "uVersionFile.h"
+#include "routines/uGlobalRoutines.h"
+#include "settings/uVersionFile.h"
 
 #include <cstddef>
 #include <cstdint>

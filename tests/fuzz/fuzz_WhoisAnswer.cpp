@@ -2,8 +2,8 @@
 
 #include "uFuzzInput.h"
 
-#include "uCharsetDecoder.h"
-#include "uWhoisClient.h"
+#include "routines/uCharsetDecoder.h"
+#include "engine/uWhoisClient.h"
 
 #include <algorithm>
 

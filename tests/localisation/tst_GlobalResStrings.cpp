@@ -1,8 +1,8 @@
 // The text tables: the column keys and their captions in both languages, the
 // German catalogue's completeness and placeholders, and the language switch.
 
-#include "uGlobalResStrings.h"
-#include "uGlobalRoutines.h"
+#include "localisation/uGlobalResStrings.h"
+#include "routines/uGlobalRoutines.h"
 
 #include <QDir>
 #include <QFile>

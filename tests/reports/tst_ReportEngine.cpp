@@ -2,8 +2,7 @@
 // grow, alternating row colours, empty list pages left out, text taller than
 // a sheet, named values, and the errors of a faulty layout.
 
-#include "uReportEngine.h"
-#include "uReportPieChart.h"
+#include "reports/uReportEngine.h"
 #include "uSampleReport.h"
 
 #include <QDir>
@@ -41,7 +40,6 @@ class ReportEngineTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        InstallReportPieChartPainter();
         Report = new TPreparedReport(PrepareReport(SampleReport::Layout()));
         // Pictures of the pages to look at.
         const QString folder = QStringLiteral(QUILLET_SCREENSHOT_DIR);
@@ -273,10 +271,7 @@ TEST(ReportEngine, FaultyLayoutsAreRefused)
     band.Items.push_back(pie);
     c.Blocks.push_back(band);
     chart.Sections.push_back(c);
-    const TReportPieChartPainter installed = ReportPieChartPainter();
-    SetReportPieChartPainter({});
-    EXPECT_THROW(PrepareReport(chart), EReportError);
-    SetReportPieChartPainter(installed);
+    // Pie charts need nothing installed: the engine paints them itself.
     EXPECT_NO_THROW(PrepareReport(chart));
 }
 

@@ -3,11 +3,10 @@
 // TIFF through libtiff; saved reports through the loader, including broken
 // and hostile files. Failed and cancelled exports leave no file behind.
 
-#include "uReportEngine.h"
-#include "uReportExport.h"
-#include "uReportFile.h"
-#include "uReportFileNames.h"
-#include "uReportPieChart.h"
+#include "reports/uReportEngine.h"
+#include "reports/uReportExport.h"
+#include "reports/uReportFile.h"
+#include "reports/uReportFileNames.h"
 #include "uSampleReport.h"
 
 #include <QDir>
@@ -43,7 +42,6 @@ class ReportExportTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        InstallReportPieChartPainter();
         Report = new TPreparedReport(PrepareReport(SampleReport::Layout()));
     }
     static void TearDownTestSuite()

@@ -8,15 +8,14 @@
 
 #include "uReportSite.h"
 
-#include "uAppSettingsObject.h"
-#include "uGlobalResStrings.h"
-#include "uMessageDialogs.h"
-#include "uReportDataModule.h"
-#include "uReportDecoration.h"
-#include "uReportGenerator.h"
-#include "uReportPieChart.h"
-#include "uResultDBReader.h"
-#include "ufrmReportGenerator.h"
+#include "settings/uAppSettingsObject.h"
+#include "localisation/uGlobalResStrings.h"
+#include "common/uMessageDialogs.h"
+#include "reports/uReportDataModule.h"
+#include "reports/uReportDecoration.h"
+#include "reports/uReportGenerator.h"
+#include "resultdb/uResultDBReader.h"
+#include "reportwindow/ufrmReportGenerator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +44,6 @@ class Reports : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        InstallReportPieChartPainter();
         if (!AppSettings)
             AppSettings = new TApplicationSettingsObject(asmQuillet);
         AppSettings->InstallReferenceDatabases(QStringLiteral(QUILLET_REFDATA_DIR));

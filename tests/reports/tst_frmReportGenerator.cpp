@@ -3,15 +3,14 @@
 // saving and loading, printing, the language switch without a rebuild, and
 // the folder and help buttons.
 
-#include "ufrmReportGenerator.h"
+#include "reportwindow/ufrmReportGenerator.h"
 
-#include "uAppSettingsObject.h"
-#include "uGlobalResStrings.h"
-#include "uMessageDialogs.h"
-#include "uReportEngine.h"
-#include "uReportFile.h"
-#include "uReportFileNames.h"
-#include "uReportPieChart.h"
+#include "settings/uAppSettingsObject.h"
+#include "localisation/uGlobalResStrings.h"
+#include "common/uMessageDialogs.h"
+#include "reports/uReportEngine.h"
+#include "reports/uReportFile.h"
+#include "reports/uReportFileNames.h"
 #include "uSampleReport.h"
 
 #include <QComboBox>
@@ -53,7 +52,6 @@ class ReportWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        InstallReportPieChartPainter();
         if (!AppSettings)
             AppSettings = new TApplicationSettingsObject(asmQuillet);
     }

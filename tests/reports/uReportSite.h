@@ -20,10 +20,10 @@
 //                    measured length and is not listed)
 // and robots.txt and humans.txt. Outside services point at closed loopback ports.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uTestHTTPServer.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // of several lines), a list page whose list is empty (left out), a list page
 // that prints with an empty list, and a text of one row taller than a sheet.
 
-#include "uReportLayout.h"
+#include "reports/uReportLayout.h"
 
 #include <QImage>
 #include <QPainter>

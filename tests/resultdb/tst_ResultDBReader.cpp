@@ -3,14 +3,14 @@
 // (files written before the index existed), and failures are errors, never
 // empty answers.
 
-#include "uConnectionDefinitions.h"
-#include "uFirebirdEmbedded.h"
-#include "uProgramDatabases.h"
-#include "uResultDBReader.h"
-#include "uResultDBSchema.h"
-#include "uTestResultDatabase.h"
-#include "uURLHash.h"
-#include "uURLRowWriter.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "resultdb/uProgramDatabases.h"
+#include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultDBSchema.h"
+#include "fixtures/uTestResultDatabase.h"
+#include "resultdb/uURLHash.h"
+#include "resultdb/uURLRowWriter.h"
 
 #include <QFile>
 #include <QSqlError>

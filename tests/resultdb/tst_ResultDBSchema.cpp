@@ -1,11 +1,11 @@
 // A new result database, read back through the engine's own system tables:
 // every table, column, type, generator, trigger and the unique index.
 
-#include "uAppSettingsObject.h"
-#include "uDomainCrawler32.h"
-#include "uLoopbackServices.h"
-#include "uResultDBReader.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uLoopbackServices.h"
+#include "resultdb/uResultDBReader.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QTemporaryDir>

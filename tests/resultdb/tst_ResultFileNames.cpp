@@ -1,4 +1,4 @@
-#include "uResultFileNames.h"
+#include "resultdb/uResultFileNames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // result database; the link rows; a file written before the URL index
 // existed; and the failures that must leave no file behind.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uLoopbackServices.h"
-#include "uResultDBReader.h"
-#include "uResultListExport.h"
-#include "uTestHTTPServer.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uLoopbackServices.h"
+#include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultListExport.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

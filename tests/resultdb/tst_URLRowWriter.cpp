@@ -2,10 +2,10 @@
 // gathered and written in blocks; what they hold and how failures show must not
 // depend on that.
 
-#include "uResultDBReader.h"
-#include "uTestResultDatabase.h"
-#include "uURLRowStatements.h"
-#include "uURLRowWriter.h"
+#include "resultdb/uResultDBReader.h"
+#include "fixtures/uTestResultDatabase.h"
+#include "resultdb/uURLRowStatements.h"
+#include "resultdb/uURLRowWriter.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

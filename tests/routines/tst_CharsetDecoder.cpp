@@ -1,7 +1,7 @@
 // The one decoder of outside text: which character set wins, and that no bytes
 // ever make it fail.
 
-#include "uCharsetDecoder.h"
+#include "routines/uCharsetDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "uGlobalRoutines.h"
-#include "uTestHTTPServer.h"
+#include "routines/uGlobalRoutines.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <gtest/gtest.h>
 

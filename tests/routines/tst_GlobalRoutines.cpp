@@ -1,9 +1,9 @@
-#include "uExceptionText.h"
-#include "uGlobalRoutines.h"
-#include "uMimeTypeTable.h"
-#include "uRepairTextTable.h"
+#include "routines/uExceptionText.h"
+#include "routines/uGlobalRoutines.h"
+#include "routines/uMimeTypeTable.h"
+#include "routines/uRepairTextTable.h"
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>

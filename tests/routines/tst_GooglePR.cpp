@@ -1,5 +1,5 @@
-#include "uGooglePR.h"
-#include "uTestHTTPServer.h"
+#include "routines/uGooglePR.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "uHTTPClient.h"
-#include "uHostLookupCache.h"
-#include "uTestHTTPServer.h"
+#include "routines/uHTTPClient.h"
+#include "routines/uHostLookupCache.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "uIPGeoInfo.h"
-#include "uTestHTTPServer.h"
+#include "routines/uIPGeoInfo.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The settings object: its first-run values, its folder tree and the settings
 // file "config.adf" (keys, order, defaults, damaged files, file mode).
 
-#include "uAppSettingsObject.h"
+#include "settings/uAppSettingsObject.h"
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,14 +3,14 @@
 // missing and damaged files; the copy of the delivered files into the
 // settings folder.
 
-#include "uAppSettingsObject.h"
-#include "uConnectionDefinitions.h"
-#include "uGlobalResStrings.h"
-#include "uProgramDatabases.h"
-#include "uReferenceDatabases.h"
-#include "uReferenceLookups.h"
+#include "settings/uAppSettingsObject.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "localisation/uGlobalResStrings.h"
+#include "resultdb/uProgramDatabases.h"
+#include "settings/uReferenceDatabases.h"
+#include "settings/uReferenceLookups.h"
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 // broken or stalling server gives), and the removal of the update manager's
 // earlier downloads, which leaves every other file of the download folder.
 
-#include "uAppSettingsObject.h"
-#include "uUpdateCheck.h"
-#include "uVersionFile.h"
+#include "settings/uAppSettingsObject.h"
+#include "settings/uUpdateCheck.h"
+#include "settings/uVersionFile.h"
 
-#include "TestHome.h"
-#include "uTestReferenceDatabase.h"
-#include "uTestDownloadServer.h"
+#include "support/TestHome.h"
+#include "fixtures/uTestReferenceDatabase.h"
+#include "fixtures/uTestDownloadServer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QTemporaryDir>

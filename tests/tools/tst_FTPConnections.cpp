@@ -1,9 +1,9 @@
 // The FTP connection store "connections.adf": the tree written back in its
 // normalised form, the first start, the file mode, and damaged files.
 
-#include "uFTPConnections.h"
+#include "tools/uFTPConnections.h"
 
-#include "TestHome.h"
+#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,11 @@
 // two-URLs-one-name rule, failures with their reason, a cancel while a server
 // stalls).
 
-#include "uImageDownload.h"
+#include "tools/uImageDownload.h"
 
-#include "uConnectionDefinitions.h"
-#include "uTestDownloadServer.h"
-#include "uTestResultDatabase.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "fixtures/uTestDownloadServer.h"
+#include "fixtures/uTestResultDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

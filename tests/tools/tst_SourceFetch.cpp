@@ -2,9 +2,9 @@
 // the decoding of its bytes, what a failed fetch leaves, cancelling a fetch
 // that stalls, and the request the user's settings make.
 
-#include "uAppSettingsObject.h"
-#include "uSourceFetch.h"
-#include "uTestHTTPServer.h"
+#include "settings/uAppSettingsObject.h"
+#include "tools/uSourceFetch.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

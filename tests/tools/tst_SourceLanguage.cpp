@@ -1,7 +1,7 @@
 // The choice of syntax highlighting for a source: by name first, in the fixed
 // order of its extensions, then by MIME type, else HTML.
 
-#include "uSourceLanguage.h"
+#include "tools/uSourceLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 // the log, a cancel while a server stalls, the language switch, and a
 // screenshot of every step.
 
-#include "uAppSettingsObject.h"
-#include "uConnectionDefinitions.h"
-#include "uMessageDialogs.h"
-#include "ufrmDownloadImages.h"
+#include "settings/uAppSettingsObject.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "common/uMessageDialogs.h"
+#include "imagedownload/ufrmDownloadImages.h"
 
-#include "TestHome.h"
-#include "uTestDownloadServer.h"
-#include "uTestReferenceDatabase.h"
-#include "uTestResultDatabase.h"
+#include "support/TestHome.h"
+#include "fixtures/uTestDownloadServer.h"
+#include "fixtures/uTestReferenceDatabase.h"
+#include "fixtures/uTestResultDatabase.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,13 +3,13 @@
 // with a stalled page cancelled), find and replace, printing, help, the
 // language switch, and a screenshot per highlighting.
 
-#include "uAppSettingsObject.h"
-#include "uMakerAddresses.h"
-#include "uMessageDialogs.h"
-#include "uSourceFindDialog.h"
-#include "uTestHTTPServer.h"
-#include "ufrmSourceCodeEditor.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "settings/uMakerAddresses.h"
+#include "common/uMessageDialogs.h"
+#include "sourceeditor/uSourceFindDialog.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "sourceeditor/ufrmSourceCodeEditor.h"
+#include "support/TestHome.h"
 
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>

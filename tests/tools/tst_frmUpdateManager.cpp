@@ -5,15 +5,15 @@
 // with their reason and the installed files untouched, a cancel during the
 // second of three downloads, the language switch, and its screenshots.
 
-#include "uAppSettingsObject.h"
-#include "uMessageDialogs.h"
-#include "uReferenceDatabases.h"
-#include "uUpdateCheck.h"
-#include "ufrmUpdateManager.h"
+#include "settings/uAppSettingsObject.h"
+#include "common/uMessageDialogs.h"
+#include "settings/uReferenceDatabases.h"
+#include "settings/uUpdateCheck.h"
+#include "updatemanager/ufrmUpdateManager.h"
 
-#include "TestHome.h"
-#include "uTestDownloadServer.h"
-#include "uTestReferenceDatabase.h"
+#include "support/TestHome.h"
+#include "fixtures/uTestDownloadServer.h"
+#include "fixtures/uTestReferenceDatabase.h"
 
 #include <QDesktopServices>
 #include <QDir>

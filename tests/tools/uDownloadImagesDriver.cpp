@@ -6,10 +6,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen download-images-driver DATABASE HOST DESTINATION [SCREENSHOTS]
 
-#include "uAppSettingsObject.h"
-#include "uMessageDialogs.h"
-#include "uResultDBReader.h"
-#include "ufrmDownloadImages.h"
+#include "settings/uAppSettingsObject.h"
+#include "common/uMessageDialogs.h"
+#include "resultdb/uResultDBReader.h"
+#include "imagedownload/ufrmDownloadImages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // arithmetic, the address lookup's request and answer, and the map loader
 // against a tile server and an address lookup of the test on 127.0.0.1.
 
-#include "uDomainData.h"
-#include "uGlobalResStrings.h"
-#include "uLinkData.h"
-#include "uMapLoader.h"
-#include "uMapTiles.h"
-#include "uTestHTTPServer.h"
+#include "detaildata/uDomainData.h"
+#include "localisation/uGlobalResStrings.h"
+#include "detaildata/uLinkData.h"
+#include "detaildata/uMapLoader.h"
+#include "detaildata/uMapTiles.h"
+#include "fixtures/uTestHTTPServer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

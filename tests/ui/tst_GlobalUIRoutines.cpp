@@ -1,4 +1,4 @@
-#include "uGlobalUIRoutines.h"
+#include "common/uGlobalUIRoutines.h"
 
 #include <QAbstractButton>
 #include <QApplication>

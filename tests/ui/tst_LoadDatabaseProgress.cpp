@@ -1,7 +1,7 @@
 // The progress window of the reload of a stored crawl, and the hooks through
 // which the reload drives it.
 
-#include "ufrmLoadDatabaseProgress.h"
+#include "mainwindow/ufrmLoadDatabaseProgress.h"
 
 #include <QApplication>
 #include <QLabel>

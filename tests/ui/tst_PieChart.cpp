@@ -1,9 +1,9 @@
 // The pie charts every window and report shares: palette order, captions with
 // percentages, language switch of captions, and drawing onto a page.
 
-#include "uGlobalRoutines.h"
-#include "uGlobalUIRoutines.h"
-#include "uPieChart.h"
+#include "routines/uGlobalRoutines.h"
+#include "common/uGlobalUIRoutines.h"
+#include "common/uPieChart.h"
 
 #include <QApplication>
 #include <QChartView>

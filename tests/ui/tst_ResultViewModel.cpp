@@ -1,8 +1,8 @@
 // The result view's rows: cell texts, status colours, the sort rules, the
 // database columns' values and the filter.
 
-#include "uAppSettingsObject.h"
-#include "uResultViewModel.h"
+#include "settings/uAppSettingsObject.h"
+#include "mainwindow/uResultViewModel.h"
 
 #include <mutex>
 #include <gtest/gtest.h>

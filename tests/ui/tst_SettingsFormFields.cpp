@@ -2,7 +2,7 @@
 // bound to the field its settings key names, and numeric text reads as the
 // dialog promises.
 
-#include "uSettingsFormFields.h"
+#include "settingsfields/uSettingsFormFields.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 // how the main window opens it. Each page leaves a screenshot under the build
 // folder (settings-<page>.png).
 
-#include "uAppSettingsObject.h"
-#include "uDateTimeTexts.h"
-#include "uFTPConnections.h"
-#include "uGlobalResStrings.h"
-#include "uMessageDialogs.h"
-#include "ufrmQuillet.h"
-#include "ufrmSettingsForm.h"
-#include "TestHome.h"
+#include "settings/uAppSettingsObject.h"
+#include "routines/uDateTimeTexts.h"
+#include "tools/uFTPConnections.h"
+#include "localisation/uGlobalResStrings.h"
+#include "common/uMessageDialogs.h"
+#include "mainwindow/ufrmQuillet.h"
+#include "settingsdialog/ufrmSettingsForm.h"
+#include "support/TestHome.h"
 
 #include <QAction>
 #include <QApplication>

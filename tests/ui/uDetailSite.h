@@ -5,13 +5,13 @@
 // that the result database holds every kind of row the windows show. Also a
 // tile server and an address lookup for the map.
 
-#include "uAppSettingsObject.h"
-#include "uCrawlRunner.h"
-#include "uDomainCrawler32.h"
-#include "uFixtureSite.h"
-#include "uTestDNSServer.h"
-#include "uTestHTTPServer.h"
-#include "uTestWhoisServer.h"
+#include "settings/uAppSettingsObject.h"
+#include "fixtures/uCrawlRunner.h"
+#include "engine/uDomainCrawler32.h"
+#include "fixtures/uFixtureSite.h"
+#include "fixtures/uTestDNSServer.h"
+#include "fixtures/uTestHTTPServer.h"
+#include "fixtures/uTestWhoisServer.h"
 
 #include <QBuffer>
 #include <QColor>

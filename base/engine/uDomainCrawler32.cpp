@@ -1,0 +1,538 @@
+#include "engine/uDomainCrawler32.h"
+
+#include "settings/uAppSettingsObject.h"
+#include "resultdb/uConnectionDefinitions.h"
+#include "engine/uCrawlMessages.h"
+#include "routines/uDateTimeTexts.h"
+#include "engine/uDomainWorker.h"
+#include "resultdb/uFirebirdEmbedded.h"
+#include "routines/uExceptionText.h"
+#include "routines/uGlobalRoutines.h"
+#include "routines/uHostLookupCache.h"
+#include "resultdb/uProgramDatabases.h"
+#include "resultdb/uResultDBSchema.h"
+#include "resultdb/uResultFileNames.h"
+#include "engine/uResultWriter.h"
+#include "engine/uSettingsRowColumns.h"
+#include "engine/uURLDistributor.h"
+#include "resultdb/uURLRowStatements.h"
+#include "engine/uURLWorker.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+TDomainCrawler *DomainCrawler = nullptr;
+
+namespace {
+
+const QString CreationConnectionName = QStringLiteral("Varnholt-Database-Creation");
+const QString ApplicationName = QStringLiteral("Quillet");
+const QString VendorName = QStringLiteral("Varnholt");
+const QString DeveloperName = QStringLiteral("Quillet development team");
+
+// The folder below the documents folder used when a settings folder is empty.
+QString DefaultUserFolder(const QString &leaf)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString appName = AppSettings ? AppSettings->tempappname : ApplicationName;
+    return AddTrailingPathDelimiter(JoinPath(JoinPath(JoinPath(documents, VendorName), appName), leaf));
+}
+
+QString SQLErrorText(const QSqlQuery &query)
+{
+    return query.lastError().text();
+}
+
+} // namespace
+
+TDomainCrawler::TDomainCrawler()
+    : FProgressData(std::make_unique<TProgressData>()),
+      FGlobalAnalysisData(std::make_unique<TGlobalAnalysisData>()),
+      ResultURLDictionary(std::make_unique<TResultURLDictionary>())
+{
+    FDatabasePassword = QString::fromLatin1(DefaultDatabasePassword);
+}
+
+TDomainCrawler::~TDomainCrawler()
+{
+    ConnectionDefinitions::Remove(QString::fromLatin1(VarnholtDatabaseConnection));
+    CloseLOGFile();
+}
+
+void TDomainCrawler::Reset()
+{
+    ResultURLDictionary = std::make_unique<TResultURLDictionary>();
+    {
+        QMutexLocker locker(&FMimeTypeListLock);
+        FMimeTypeList.clear();
+    }
+    FOnlyDomainAnalysis = false;
+    FCancelled = false;
+    FPaused = false;
+    FStatus = 0;
+    FLogFileName.clear();
+    FAnalyseURL.clear();
+    FResultDataBaseFileName.clear();
+    FParsedURLProtocol.clear();
+    FParsedURLHost.clear();
+    FURLName.clear();
+    FWWWURLName.clear();
+    FStartTime = QDateTime();
+    FStopTime = QDateTime();
+    FNeededTime = 0;
+    FAnalyserMode = amNone;
+    FProgressData->Reset();
+    FGlobalAnalysisData->Reset();
+    CopySettings();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::CopySettings()
+{
+    FScreenShotWidth = 1024;
+    FScreenShotHeight = 768;
+    const TApplicationSettingsObject *s = AppSettings;
+    if (!s)
+        return;
+    FMaxThreadPoolCount = s->FNumberOfThreads;
+    FUseProxyServer = s->FUseProxySettings;
+    FProxyServer = s->FProxyServer;
+    FProxyUsername = s->FProxyUserName;
+    FProxyPassword = s->FProxyUserPassword;
+    FProxyServerPort = s->FProxyServerPort;
+    FCreationDelay = s->FThreadCreationDelay;
+    FMaxHTTPRedirect = s->FHTTPConnectionRedirections;
+    FReadTimeOut = s->FHTTPConnectionReadTimeOut;
+    FConnectionTimeOut = s->FHTTPConnectionTimeOut;
+    FThreadPrio = s->FThreadPriority;
+    FAnalyseOnlySingleURL = s->FAnalyseOnlyFirstURL;
+    FMaxRetryCount = s->FHTTPConnectionRetries;
+    FMaxSleepTime = s->FHTTPConnectionRetryMaxSleepTime;
+    FMaxAnalysisItems = qint64(s->FMaxURLsToAnalyse);
+    FDetectImages = s->FDetectImagesAndFiles;
+    FDetectCSSFiles = s->FDetectImagesAndFilesInCSS;
+    FDetectXMLFiles = s->FDetectImagesAndFilesInXML;
+    FDetectGooglePR = s->FDetectPageRank;
+    FDetectHTags = s->FDetectH1toH6Tags;
+    FStripOffParams = s->FStripOffURLParams;
+    FSleepTimeIncrementor = s->FHTTPConnectionRetryMaxSleepTimeIncrementor;
+    FMaxAuthRetries = s->FHTTPAuthentificationRetries;
+    FHTMLTagAnalysis = s->FHTMLTagAnalysis;
+    FCSSTagAnalysis = s->FCSSTagAnalysis;
+    FUserAgent = s->FCurrentUserAgent;
+    FExtractURLContentForAnalysis = s->FExtractURLContentForAnalysis;
+    FAnalyseExternalURLs = s->FAnalyseExternalURLs;
+    FScreenShotWidth = s->FScreenShotWidth;
+    FScreenShotHeight = s->FScreenShotHeight;
+    FGeoIpInfoApiKey = s->FGeoIpInfoApiKey;
+    FGeoIpInfoAnalysationDepth = s->FGeoIpInfoAnalysationDepth;
+    FMaxURLLevel = s->FMaxURLLevel;
+    FLOGMode = s->FLOGMode;
+    FMinTitleLength = s->TitleTagMinLength;
+    FMaxTitleLength = s->TitleTagMaxLength;
+    FMinDescriptionLength = s->DescriptionTagMinLength;
+    FMaxDescriptionLength = s->DescriptionTagMaxLength;
+    FMinKeywordsLength = s->KeywordTagMinLength;
+    FMaxKeywordsLength = s->KeywordTagMaxLength;
+    FDatabasePassword = s->FDatabasePassword;
+    FPageRankServiceURL = s->FPageRankServiceURL;
+    FAcceptInvalidTLSCertificates = s->FAcceptInvalidTLSCertificates;
+    FDNSServer = s->FDNSServer;
+    FWhoisServer = s->FWhoisServer;
+    FWhoisServerDE = s->FWhoisServerDE;
+    FGeoIpInfoServiceURL = s->FGeoIpInfoServiceURL;
+}
+
+void TDomainCrawler::Start()
+{
+    FStatus = 1;
+    FStartTime = QDateTime::currentDateTime();
+    FParsedURLHost = GetURLHost(FAnalyseURL);
+    FParsedURLProtocol = GetURLProtocol(FAnalyseURL);
+    FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
+    FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
+
+    if (AppSettings && AppSettings->ResultDBFolder.isEmpty())
+        AppSettings->ResultDBFolder = DefaultUserFolder(QStringLiteral("Results"));
+    const QString resultFolder = AppSettings ? AppSettings->ResultDBFolder : DefaultUserFolder(QStringLiteral("Results"));
+    FResultDataBaseFileName = ResultFileNames::FileName(resultFolder, FAnalyseURL, FStartTime, QStringLiteral(".db"));
+
+    if (FLOGMode == 1) {
+        if (AppSettings && AppSettings->LOGFolder.isEmpty())
+            AppSettings->LOGFolder = DefaultUserFolder(QStringLiteral("LOGs"));
+        const QString logFolder = AppSettings ? AppSettings->LOGFolder : DefaultUserFolder(QStringLiteral("LOGs"));
+        FLogFileName = ResultFileNames::FileName(logFolder, FAnalyseURL, FStartTime, QStringLiteral(".log"));
+        OpenLOGFile();
+    }
+    PostCrawlMessage(FFormHandle, WM_ANALYSISSTART);
+
+    // The definition still names the previous crawl's file: drop it first, so that
+    // nothing of this crawl can be written into another crawl's database when the
+    // new file cannot be made.
+    ConnectionDefinitions::Remove(QString::fromLatin1(VarnholtDatabaseConnection));
+    QDir().mkpath(QFileInfo(FResultDataBaseFileName).absolutePath());
+    PrepareFirebirdEmbeddedDB();
+
+    // Rows written while the window's messages keep running (opening a
+    // connection alone can take the engine a noticeable time).
+    RunWithMessages([this] {
+        AddRootURLItem();
+        UpdateSettings();
+    });
+    FHostLookups = std::make_shared<THostLookupCache>();
+    // The domain worker starts at once, before the URL workers.
+    FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
+                                            FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
+                                            FProxyServerPort, *this);
+    const auto log = [this](const QString &text) {
+        if (FLOGMode == 1)
+            WriteToLOGFile(text);
+    };
+    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
+    FResultWriter->start();
+    FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
+    FLinkRowWriter->start();
+    URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
+    for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
+        URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
+        URLWorkerThreadPool.back()->start();
+    }
+    FURLDistributorThread = new TURLDistributor(FFormHandle, *this);
+    FURLDistributorThread->start();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::PrepareFirebirdEmbeddedDB()
+{
+    // Creating the file and its tables takes the engine a few hundred
+    // milliseconds: done on a thread of its own while the window's messages
+    // keep running. A failure to create or open the file reaches the caller.
+    RunWithMessages([this] {
+        ProgramDatabases::CreateDatabaseFile(FResultDataBaseFileName, FDatabasePassword);
+        const TConnectionDefinition creation = ProgramDatabases::Definition(
+            CreationConnectionName, FResultDataBaseFileName, FDatabasePassword, ProgramDatabases::omCreate);
+        TDBConnection connection(creation);
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(FAnalyserMode == amCorvane)) {
+            if (!query.exec(statement.SQL))
+                LogControllerError(statement.ErrorCode, SQLErrorText(query),
+                                   statement.IdentifierTable ? QStringLiteral(" | CreateTable Identifer") : QString());
+        }
+    });
+    WaitWithMessages(500);
+
+    TConnectionDefinition definition = ProgramDatabases::Definition(
+        QString::fromLatin1(VarnholtDatabaseConnection), FResultDataBaseFileName, FDatabasePassword);
+    definition.Pooled = true;
+    definition.PoolMaximumItems = FMaxThreadPoolCount + 2;
+    definition.Params << QStringLiteral("POOL_MaximumItems=%1").arg(FMaxThreadPoolCount + 2);
+    ConnectionDefinitions::Apply(definition);
+    WaitWithMessages(500);
+}
+
+void TDomainCrawler::AddRootURLItem()
+{
+    auto record = std::make_unique<TURLNodeTreeData>();
+    record->URL = FAnalyseURL;
+    record->DataSetID = 1;
+    TURLNodeTreeData *root = nullptr;
+    if (ResultURLDictionary->TryAdd(std::move(record), &root)) {
+        FProgressData->Increment(&TProgressData::FAdded);
+        PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(root));
+    } else {
+        LogControllerError(100380, QStringLiteral("Duplicates not allowed"));
+    }
+
+    std::unique_ptr<TDBConnection> connection;
+    try {
+        connection = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
+    } catch (const EDatabaseError &e) {
+        LogDatabaseError(100100, 100140, ExceptionText(e));
+        PostCrawlMessage(FFormHandle, WM_PROGRESS);
+        return;
+    }
+    {
+        QSqlQuery query(connection->Database());
+        if (!query.prepare(URLRowStatements::NewURLRowStatement(false))) {
+            LogDatabaseError(100120, 100140, SQLErrorText(query));
+        } else {
+            URLRowStatements::BindNewURLRow(query, FAnalyseURL, QString(), 1);
+            if (!query.exec())
+                LogDatabaseError(100120, 100140, SQLErrorText(query));
+        }
+    }
+    {
+        QSqlQuery query(connection->Database());
+        query.prepare(QStringLiteral(
+            "INSERT INTO Identifier(APPLICATION, VENDOR, DEVELOPER) VALUES (:APPLICATION, :VENDOR, :DEVELOPER)"));
+        query.bindValue(QStringLiteral(":APPLICATION"), ApplicationName);
+        query.bindValue(QStringLiteral(":VENDOR"), VendorName);
+        query.bindValue(QStringLiteral(":DEVELOPER"), DeveloperName);
+        if (!query.exec())
+            LogDatabaseError(100120, 100230, SQLErrorText(query), QStringLiteral(" | AddDataToTable Identifer"));
+    }
+    connection.reset();
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::UpdateSettings()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        QStringList columns;
+        for (const TSettingsRowColumn &column : SettingsRow::Columns())
+            columns << QLatin1String(column.Column);
+        QSqlQuery query(connection.Database());
+        if (!query.prepare(ResultDBSchema::InsertStatement(QStringLiteral("AnalyseSettingsTable"), columns))) {
+            LogDatabaseError(100120, 100240, SQLErrorText(query));
+        } else {
+            for (const TSettingsRowColumn &column : SettingsRow::Columns())
+                query.bindValue(QLatin1Char(':') + QLatin1String(column.Column), SettingsRow::Value(*this, column));
+            if (!query.exec())
+                LogDatabaseError(100120, 100240, SQLErrorText(query));
+        }
+    } catch (const EDatabaseError &e) {
+        LogDatabaseError(100100, 100240, ExceptionText(e));
+    }
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::UpdateStatistics()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        const QString table = QStringLiteral("AnalyseStatisticsTable");
+        QStringList columns = ResultDBSchema::ColumnNames(table);
+        columns.removeAll(QStringLiteral("GLOBALURL"));
+        QSqlQuery query(connection.Database());
+        if (!query.prepare(ResultDBSchema::InsertStatement(table, columns))) {
+            LogDatabaseError(100120, 100250, SQLErrorText(query));
+        } else {
+            query.bindValue(QStringLiteral(":ANALYSEURL"), FAnalyseURL);
+            query.bindValue(QStringLiteral(":ANALYSISDATE"), FStartTime);
+            query.bindValue(QStringLiteral(":ADDEDCOUNT"), qint32(FProgressData->FAdded.load()));
+            query.bindValue(QStringLiteral(":ANALYSEDCOUNT"), qint32(FProgressData->FAnalysed.load()));
+            query.bindValue(QStringLiteral(":PROCESSEDCOUNT"), qint32(FProgressData->FProcessed.load()));
+            for (const auto &c : TGlobalAnalysisData::CounterColumns())
+                query.bindValue(QLatin1Char(':') + QLatin1String(c.Column),
+                                qint64((FGlobalAnalysisData.get()->*c.Counter).load()));
+            query.bindValue(QStringLiteral(":NEEDEDSECONDS"), qint32(FStartTime.secsTo(FStopTime)));
+            if (!query.exec())
+                LogDatabaseError(100120, 100250, SQLErrorText(query));
+        }
+    } catch (const EDatabaseError &e) {
+        LogDatabaseError(100100, 100250, ExceptionText(e));
+    }
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+}
+
+void TDomainCrawler::BuildFinishingIndices()
+{
+    try {
+        TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
+        QSqlQuery query(connection.Database());
+        for (const TSchemaStatement &statement : ResultDBSchema::FinishingStatements())
+            if (!query.exec(statement.SQL))
+                LogDatabaseError(100120, statement.ErrorCode, SQLErrorText(query));
+    } catch (const EDatabaseError &) {
+        // Without a connection the statistics row fails as well, and says so.
+    }
+}
+
+void TDomainCrawler::StopCrawlThreads()
+{
+    // Every wait below lets pending window messages run: the window stays
+    // responsive while the threads finish what they are doing.
+    const auto finished = [](QThread *thread) { return [thread] { return thread->isFinished(); }; };
+    // The domain worker finishes its analysis first (every step of it is
+    // bounded); only then is it ended, before the distributor.
+    if (FDomainWorkerThread) {
+        WaitWithMessagesUntil([this] { return FDomainWorkerThread->WaitForAnalysisDone(1); });
+        FDomainWorkerThread->requestInterruption();
+        FDomainWorkerThread->AbortRequest();
+        WaitWithMessagesUntil(finished(FDomainWorkerThread));
+        FDomainWorkerThread->wait();
+        delete FDomainWorkerThread;
+        FDomainWorkerThread = nullptr;
+    }
+    if (FURLDistributorThread) {
+        FURLDistributorThread->requestInterruption();
+        NotifyChange();
+        WaitWithMessagesUntil(finished(FURLDistributorThread));
+        FURLDistributorThread->wait();
+        delete FURLDistributorThread;
+        FURLDistributorThread = nullptr;
+    }
+    // Requests in flight are cut off so that a stop does not wait for slow
+    // servers; their URLs go back as waiting.
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it) {
+        (*it)->requestInterruption();
+        (*it)->AbortRequest();
+    }
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it) {
+        WaitWithMessagesUntil(finished(*it));
+        (*it)->wait();
+    }
+    for (auto it = URLWorkerThreadPool.rbegin(); it != URLWorkerThreadPool.rend(); ++it)
+        delete *it;
+    URLWorkerThreadPool.clear();
+    // Everything the workers handed over is written and committed before the
+    // statistics row.
+    for (TResultWriter *writer : {FResultWriter.get(), FLinkRowWriter.get()}) {
+        if (!writer)
+            continue;
+        writer->RequestFinish();
+        WaitWithMessagesUntil(finished(writer));
+    }
+    FResultWriter.reset();
+    FLinkRowWriter.reset();
+    // Every crawl thread has ended (see ThreadRunEnded).
+    (void)FThreadRunsEnded.load(std::memory_order_acquire);
+}
+
+THTTPClientSettings TDomainCrawler::RequestSettings() const
+{
+    THTTPClientSettings s;
+    s.UserAgent = FUserAgent;
+    s.Accept = QStringLiteral("*/*");
+    s.CacheControl = QStringLiteral("no-cache");
+    s.MaxRedirects = FMaxHTTPRedirect;
+    s.ReadTimeOut = FReadTimeOut;
+    s.ConnectTimeOut = FConnectionTimeOut;
+    s.VerifyTLS = !FAcceptInvalidTLSCertificates;
+    s.UseProxy = FUseProxyServer;
+    if (FUseProxyServer) {
+        s.ProxyHost = FProxyServer;
+        s.ProxyUser = FProxyUsername;
+        s.ProxyPassword = FProxyPassword;
+        s.ProxyPort = FProxyServerPort;
+    }
+    s.HostLookups = FHostLookups;
+    return s;
+}
+
+bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const
+{
+    const QString upper = url.toUpper();
+    const QString root = rootURL.isEmpty() ? FAnalyseURL : rootURL;
+    return upper.startsWith(root.toUpper()) || upper.startsWith(FURLName.toUpper()) ||
+           upper.startsWith(FWWWURLName.toUpper());
+}
+
+void TDomainCrawler::NotifyChange()
+{
+    {
+        std::lock_guard<std::mutex> lock(FChangeLock);
+        ++FChangeCount;
+    }
+    FChangeCondition.notify_all();
+}
+
+quint64 TDomainCrawler::ChangeCount() const
+{
+    std::lock_guard<std::mutex> lock(FChangeLock);
+    return FChangeCount;
+}
+
+void TDomainCrawler::WaitForChange(quint64 seen, int ms)
+{
+    std::unique_lock<std::mutex> lock(FChangeLock);
+    FChangeCondition.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FChangeCount != seen; });
+}
+
+void TDomainCrawler::Stop()
+{
+    if (FStatus == 2)
+        return;
+    FStatus = 2;
+    StopCrawlThreads();
+    FProgressData->FActiveThreads = 0;
+    FStopTime = QDateTime::currentDateTime();
+    FNeededTime = FStartTime.msecsTo(FStopTime);
+    RunWithMessages([this] {
+        BuildFinishingIndices();
+        UpdateStatistics();
+    });
+    // Every thread has closed its own connection by now; nothing stays open.
+    FStatus = 0;
+    PostCrawlMessage(FFormHandle, WM_PROGRESS);
+    WaitWithMessages(500);
+    PostCrawlMessage(FFormHandle, WM_ANALYSISSTOP);
+    WaitWithMessages(500);
+    if (FLOGMode == 1)
+        CloseLOGFile();
+}
+
+void TDomainCrawler::OpenLOGFile()
+{
+    QMutexLocker locker(&FLOGLock);
+    QDir().mkpath(QFileInfo(FLogFileName).absolutePath());
+    auto file = std::make_unique<QFile>(FLogFileName);
+    if (file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        FLOGFile = std::move(file);
+}
+
+void TDomainCrawler::CloseLOGFile()
+{
+    QMutexLocker locker(&FLOGLock);
+    if (FLOGFile)
+        FLOGFile->close();
+    FLOGFile.reset();
+}
+
+void TDomainCrawler::WriteToLOGFile(const QString &LOGText)
+{
+    QMutexLocker locker(&FLOGLock);
+    if (!FLOGFile)
+        return;
+    const QString line = CurrentDateTimeText() + QStringLiteral(" - ") + LOGText + QLatin1Char('\n');
+    FLOGFile->write(line.toUtf8());
+}
+
+void TDomainCrawler::LogControllerError(int code, const QString &msg, const QString &suffix)
+{
+    if (FLOGMode == 1)
+        WriteToLOGFile(QStringLiteral("CoreEngine Error %1 - [DOMAINCRAWLER] - ").arg(code) + msg + suffix);
+}
+
+void TDomainCrawler::LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix)
+{
+    LogControllerError(handlerCode, msg);
+    LogControllerError(stepCode, msg, suffix);
+}
+
+void TDomainCrawler::AddMimeType(const QString &mimeType)
+{
+    QMutexLocker locker(&FMimeTypeListLock);
+    const auto it = std::lower_bound(FMimeTypeList.begin(), FMimeTypeList.end(), mimeType);
+    if (it == FMimeTypeList.end() || *it != mimeType)
+        FMimeTypeList.insert(it, mimeType);
+}
+
+QStringList TDomainCrawler::MimeTypes() const
+{
+    QMutexLocker locker(&FMimeTypeListLock);
+    return FMimeTypeList;
+}
+
+bool CheckIfThreadingIsDone(TDomainCrawler &crawler)
+{
+    if (crawler.FStatus != 1)
+        return false;
+    if (crawler.FMaxAnalysisItems > 0 && crawler.FProgressData->FAdded >= crawler.FMaxAnalysisItems) {
+        crawler.FCancelled = false;
+        crawler.Stop();
+        return true;
+    }
+    if (crawler.FStatus == 1 && crawler.FProgressData->FAnalysed >= crawler.FProgressData->FAdded &&
+        crawler.FProgressData->FActiveThreads == 0) {
+        crawler.FCancelled = false;
+        crawler.Stop();
+        return true;
+    }
+    return false;
+}

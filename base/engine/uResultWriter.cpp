@@ -1,0 +1,234 @@
+#include "engine/uResultWriter.h"
+
+#include "routines/uExceptionText.h"
+#include "resultdb/uFirebirdEmbedded.h"
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A queued page counts with its source and link rows against this bound, so a
+// writer that falls behind holds pages back instead of memory.
+constexpr qsizetype MaxQueuedBytes = 64 * 1024 * 1024;
+
+qsizetype PageBytes(const TPageWrite &page)
+{
+    qsizetype bytes = 0;
+    for (const TPageWrite::TLinkRow &row : page.LinkRows)
+        bytes += 64 + 2 * row.URL.size();
+    if (page.Source)
+        bytes += 2 * page.Source->size();
+    if (page.Update)
+        for (const auto &value : page.Update->Values)
+            if (value.second.typeId() == QMetaType::QString)
+                bytes += 2 * qsizetype(value.second.toString().size());
+    return bytes;
+}
+
+// A failed statement logs the query's error line (100120) before the step's own.
+QString QueryFailureLine(const QString &tid, const QString &error)
+{
+    return QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(tid, error);
+}
+
+QString LinkRowFailureLine(const QString &tid, const QString &error, const QString &url, const QString &parentURL)
+{
+    return QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - "
+                          "[%1] - %2 | %3 | %4")
+        .arg(tid, error, url, parentURL);
+}
+
+} // namespace
+
+TResultWriter::TResultWriter(const QString &definitionName, TLog log)
+    : FDefinitionName(definitionName), FLog(std::move(log))
+{
+    setObjectName(QStringLiteral("ResultWriter"));
+}
+
+TResultWriter::~TResultWriter()
+{
+    Finish();
+}
+
+QString TResultWriter::Tid() const
+{
+    return QString::number(FOSThreadId);
+}
+
+bool TResultWriter::Available()
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FAnswered.wait(lock, [this] { return FOpenState != 0; });
+    return FOpenState == 1;
+}
+
+qint32 TResultWriter::InsertURLRow(const QString &url, const QString &linkSource, QString *error)
+{
+    TInsertRequest request{&url, &linkSource};
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        if (FOpenState == 2 || FFinishing) {
+            *error = QStringLiteral("The result database is not open.");
+            return -1;
+        }
+        FInserts.push_back(&request);
+        FWork.notify_one();
+        FAnswered.wait(lock, [&request] { return request.Done; });
+    }
+    if (request.ID < 0)
+        *error = request.Error;
+    return request.ID;
+}
+
+void TResultWriter::Submit(TPageWrite page)
+{
+    const qsizetype bytes = PageBytes(page);
+    std::unique_lock<std::mutex> lock(FLock);
+    FRoom.wait(lock, [this] { return FOpenState == 2 || HasRoom(); });
+    if (FOpenState == 2)
+        return;
+    FQueuedBytes += bytes;
+    FPages.push_back({std::move(page), bytes});
+    FWork.notify_one();
+    if (HasRoom())
+        FRoom.notify_one();
+}
+
+bool TResultWriter::HasRoom() const
+{
+    // One page always fits, however large; more wait for room.
+    return FPages.empty() || (FPages.size() < MaxQueuedPages && FQueuedBytes < MaxQueuedBytes);
+}
+
+void TResultWriter::Finish()
+{
+    RequestFinish();
+    wait();
+    // The thread's end as the thread sanitizer can see it (Qt reports it
+    // through its own uninstrumented mutex).
+    (void)FRunEnded.load(std::memory_order_acquire);
+}
+
+void TResultWriter::RequestFinish()
+{
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FFinishing = true;
+    }
+    FWork.notify_all();
+}
+
+void TResultWriter::run()
+{
+    FOSThreadId = qint64(gettid());
+    try {
+        FWriter = std::make_unique<TURLRowWriter>(FDefinitionName);
+        FWriter->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
+            FLog(QueryFailureLine(FCurrentTid, error));
+            FLog(LinkRowFailureLine(FCurrentTid, error, url, parentURL));
+        });
+    } catch (const EDatabaseError &e) {
+        // Without the connection the crawl still fetches; nothing is written.
+        FLog(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), ExceptionText(e)));
+    }
+
+    std::unique_lock<std::mutex> lock(FLock);
+    FOpenState = FWriter ? 1 : 2;
+    FAnswered.notify_all();
+    FRoom.notify_all();
+    Clock::time_point lastCommit = Clock::now();
+    const auto hasWork = [this] { return !FInserts.empty() || !FPages.empty() || FFinishing; };
+    for (;;) {
+        RunInserts(lock);
+        if (!FPages.empty()) {
+            TPageWrite page = std::move(FPages.front().Page);
+            FQueuedBytes -= FPages.front().Bytes;
+            FPages.pop_front();
+            FRoom.notify_one();
+            WritePage(page, lock);
+        } else if (FFinishing) {
+            break;
+        } else if (FWritten) {
+            FWork.wait_until(lock, lastCommit + CommitInterval, hasWork);
+        } else {
+            FWork.wait(lock, hasWork);
+        }
+        if (FWritten && Clock::now() - lastCommit >= CommitInterval) {
+            lock.unlock();
+            CommitNow();
+            lock.lock();
+            lastCommit = Clock::now();
+        }
+    }
+    lock.unlock();
+    CommitNow();
+    FWriter.reset();
+    FRunEnded.store(true, std::memory_order_release);
+}
+
+void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
+{
+    while (!FInserts.empty()) {
+        TInsertRequest *request = FInserts.front();
+        FInserts.pop_front();
+        lock.unlock();
+        if (FWriter) {
+            request->ID = FWriter->InsertURLRow(*request->URL, *request->LinkSource, &request->Error);
+            FWritten = true;
+        } else {
+            request->Error = QStringLiteral("The result database is not open.");
+        }
+        lock.lock();
+        request->Done = true;
+        FAnswered.notify_all();
+    }
+}
+
+void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lock)
+{
+    if (!FWriter)
+        return;
+    lock.unlock();
+    FCurrentTid = page.Tid;
+    QString error;
+    int gathered = 0;
+    for (const TPageWrite::TLinkRow &row : page.LinkRows) {
+        if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error)) {
+            FLog(QueryFailureLine(page.Tid, error));
+            FLog(LinkRowFailureLine(page.Tid, error, row.URL, row.ParentURL));
+        }
+        // A page of many links does not hold up the new URLs other workers find.
+        if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
+            lock.lock();
+            RunInserts(lock);
+            lock.unlock();
+        }
+    }
+    if (!FWriter->WriteLinkRows(&error))
+        FLog(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(page.Tid, error));
+    if (page.Source && !FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source, &error)) {
+        FLog(QueryFailureLine(page.Tid, error));
+        FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
+                 .arg(page.Tid, error));
+    }
+    if (page.Update && !FWriter->UpdateURLRow(*page.Update, &error)) {
+        FLog(QueryFailureLine(page.Tid, error));
+        FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
+                 .arg(page.Tid, error));
+    }
+    FWritten = true;
+    lock.lock();
+}
+
+void TResultWriter::CommitNow()
+{
+    if (!FWriter || !FWritten)
+        return;
+    QString error;
+    if (!FWriter->Commit(&error))
+        FLog(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(Tid(), error));
+    FWritten = false;
+}

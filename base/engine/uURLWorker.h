@@ -1,0 +1,108 @@
+#pragma once
+// One thread of the crawl's worker pool: waits for a URL from the distributor,
+// fetches it (HEAD, and GET for internal pages of a parsable type), lets the
+// page analysis parse it, admits the links found and writes the results.
+
+#include "engine/uCrawlRecords.h"
+#include "routines/uHTTPClient.h"
+#include "engine/uResultWriter.h"
+#include "engine/uURLWorkerState.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class TDomainCrawler;
+
+class TURLWorker : public QThread, public TURLWorkerState
+{
+public:
+    // Copies the crawl settings of the controller; the thread is started by the caller.
+    TURLWorker(int ThreadCounter, const TDomainCrawler &crawler);
+    ~TURLWorker() override;
+
+    // Called by the distributor after it has written the hand-over fields.
+    void HandOverWork();
+    // Ends a request in flight at once (the URL then goes back as waiting).
+    void AbortRequest();
+
+    std::atomic<int> FWorkStatus{0};
+    int FThreadStatus = 0;
+    QObject *FFormHandle = nullptr;
+
+    // Copies of the controller's settings.
+    int FCreationDelay, FMaxHTTPRedirect, FReadTimeOut, FConnectionTimeOut;
+    QString FParsedURLProtocol, FParsedURLHost, FURLName, FWWWURLName;
+    TAnalyserMode FAnalyserMode;
+    QString FResultDataBaseFileName;
+    int FThreadPrio;
+    bool FUseProxyServer;
+    QString FProxyServer, FProxyUsername, FProxyPassword;
+    int FProxyServerPort;
+    bool FAnalyseOnlySingleURL;
+    int FMaxRetryCount, FMaxSleepTime;
+    qint32 FMaxAnalysisItems;
+    bool FDetectImages, FDetectCSSFiles, FDetectXMLFiles, FDetectGooglePR, FStripOffParams;
+    int FSleepTimeIncrementor;
+    bool FDetectHTags;
+    int FMaxAuthRetries;
+    bool FHTMLTagAnalysis, FCSSTagAnalysis;
+    QString FUserAgent;
+    bool FExtractURLContentForAnalysis;
+    bool FAddBlocker = false;
+    bool FAnalyseExternalURLs;
+    int FMaxURLLevel;
+    QString FRootURL;
+    int FThreadCounter;
+    bool FAcceptInvalidTLSCertificates;
+    QString FPageRankServiceURL;
+
+    // Admission of a candidate text of a kind found on the page being parsed.
+    void AddURLItem(const QString &text, quint16 kind);
+    void AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource);
+
+protected:
+    void run() override;
+
+private:
+    void Execute();
+    // Waits for the hand-over; false when termination was requested first.
+    bool WaitForWork();
+    // Sleeps in short steps; false when termination was requested.
+    bool SleepInterruptibly(qint64 ms);
+    // Works on the handed-over URL; false when it was aborted by Stop.
+    bool ProcessURL();
+    // HEAD and, for parsable internal pages, GET; false when aborted.
+    bool Fetch();
+    // The redirects the request followed, also when it failed after them.
+    void AddRedirects(const THTTPResponse &response);
+    void TakeContentLength(const THTTPResponse &response);
+    bool HandleFailedRequest(const THTTPResponse &response, bool head);
+    void TakeResponseFacts(const THTTPResponse &response);
+    void ComputeURLLevel();
+    void CountPageRank();
+    void WriteResults();
+    void SendBack();
+    void FinishHandOver();
+    // Hands the page's link rows, and what else the page writes, to the writers.
+    void SubmitPage(TPageWrite page);
+    void OnConnectionEvent(const QString &text);
+    void Log(const QString &text);
+    QString Tid() const;
+
+    TDomainCrawler &FCrawler;
+    // How requests are made, from the controller.
+    const THTTPClientSettings FRequestSettings;
+    // The crawl's writers, when its database is open.
+    TResultWriter *FWriter = nullptr;
+    TResultWriter *FLinkRowWriter = nullptr;
+    std::vector<TPageWrite::TLinkRow> FPageLinkRows;
+    std::unique_ptr<THTTPClient> idHTTP;
+    qint64 FOSThreadId = 0;
+    std::mutex FWorkMutex;
+    std::condition_variable FWorkSignal;
+};

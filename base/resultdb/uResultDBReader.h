@@ -1,0 +1,117 @@
+#pragma once
+// Reads a result database: the one way windows, reports, tools, the command
+// line and the tests look into a crawl's file. The reader opens a connection of
+// its own (never creating, never writing), so it may read a file while a crawl
+// writes to it. A reader belongs to the thread that made it.
+//
+// Rows come back as column name -> value. Every query takes its values as
+// named parameters; a failing query throws EDatabaseError with the database's
+// message, so a caller shows one error and stops.
+//
+// Lookups by URL use the indexed URLHASH column (uURLHash.h) when the file has
+// it, and read the whole table otherwise (files written before it existed):
+// both answer the same.
+
+#include "resultdb/uProgramDatabases.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class TDBConnection;
+
+class TResultDBReader
+{
+public:
+    using TRow = QVariantMap;
+
+    // Throws EDatabaseError when the file does not exist or cannot be opened.
+    explicit TResultDBReader(const QString &fileName,
+                             const QString &password = QString::fromLatin1(DefaultDatabasePassword));
+    ~TResultDBReader();
+    TResultDBReader(const TResultDBReader &) = delete;
+    TResultDBReader &operator=(const TResultDBReader &) = delete;
+
+    const QString &FileName() const { return FFileName; }
+    QSqlDatabase &Database();
+
+    // --- General queries (named parameters ":NAME" -> value). ---
+    std::vector<TRow> Rows(const QString &sql, const QVariantMap &params = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    QVariant Scalar(const QString &sql, const QVariantMap &params = {});
+    // Runs the query and hands each row to `each` as it is read, without
+    // keeping rows: for exports and other walks over big tables. `each`
+    // returns false to stop early.
+    void ForEachRow(const QString &sql, const QVariantMap &params, const std::function<bool(const QSqlQuery &)> &each);
+
+    // --- What the file holds. ---
+    bool HasTable(const QString &table);
+    // True when the URL tables of the file carry URLHASH (files written since it exists).
+    bool HasURLIndex();
+
+    // --- The crawl's rows. `columns` names the columns wanted (upper case, as
+    // in the schema); empty means every column. Blobs are read only when named,
+    // so a list that needs a few values should name them. ---
+
+    // AnalyseResultURLTable by ID, or by URL text.
+    std::optional<TRow> URLRow(qint64 id, const QStringList &columns = {});
+    std::optional<TRow> URLRowByURL(const QString &url, const QStringList &columns = {});
+    // Rows of AnalyseResultURLTable for many URLs at once, by URL text; a URL
+    // without a row is absent from the result.
+    std::unordered_map<QString, TRow> URLRowsByURL(const QStringList &urls, const QStringList &columns = {});
+    qint64 URLRowCount();
+    // The URLs of the rows whose MIME type is mimeType, letter case ignored, in
+    // the order they were written (the image download asks for its types).
+    QStringList URLsByMIMEType(const QString &mimeType);
+    // Every row of AnalyseResultURLTable with the named columns, read one at a
+    // time; the query's values come in the order of `columns`. `each` returns
+    // false to stop early. With textLength above 0, text columns come as at
+    // most that many characters, read with the row instead of as a blob of
+    // their own each: many times faster for a list that shows the beginnings.
+    // A textLength above MaxTextLength counts as MaxTextLength.
+    static constexpr int MaxTextLength = 8000;
+    void ForEachURLRow(const QStringList &columns, const std::function<bool(const QSqlQuery &)> &each,
+                       int textLength = 0);
+    // For each URL row (by ID), how many link rows name its URL: the pages
+    // that refer to it, repeats on one page counted. Rows nothing refers to
+    // are absent. Files with URLHASH are counted by the hash alone (a 64-bit
+    // key, so two URLs sharing one is not a practical concern); older files by
+    // the link texts, read once.
+    std::unordered_map<qint64, qint64> ReferringLinkCounts();
+
+    // The stored page source of the URL whose row has `urlRowID`, or of `url`;
+    // empty when none was stored.
+    QString PageSource(qint64 urlRowID);
+    QString PageSourceByURL(const QString &url);
+
+    // Link rows (AnalyseResultParentURLTable) whose linked URL is `url`: the
+    // pages that link to it, in the order they were written.
+    std::vector<TRow> LinkRowsTo(const QString &url, const QStringList &columns = {});
+
+    // The domain row (the first one), the settings row and the first
+    // statistics row of the crawl whose start URL is `analyseURL`.
+    std::optional<TRow> DomainRow(const QStringList &columns = {});
+    std::optional<TRow> SettingsRow(const QString &analyseURL);
+    std::optional<TRow> StatisticsRow(const QString &analyseURL);
+
+private:
+    std::unique_ptr<QSqlQuery> Prepared(const QString &sql);
+    void Execute(QSqlQuery &query, const QVariantMap &params);
+    static QString ColumnList(const QStringList &columns);
+    std::optional<TRow> FirstRow(const QString &sql, const QVariantMap &params);
+    std::vector<TRow> ReadRows(QSqlQuery &query);
+
+    QString FFileName;
+    std::unique_ptr<TDBConnection> FConnection;
+    std::optional<bool> FHasURLIndex;
+    std::optional<QSet<QString>> FURLTextColumns; // the text blob columns of AnalyseResultURLTable
+};

@@ -1,0 +1,268 @@
+#include "resultdb/uResultListExport.h"
+
+#include "resultdb/uFirebirdEmbedded.h"
+#include "resultdb/uResultDBReader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+#include <vector>
+
+namespace {
+
+const char *const Context = "uResultListExport";
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate(Context, text);
+}
+
+// One field of the output: its name, how the statement reads it (the URL row
+// is "u", the link row "l"), and whether it is text or a number.
+struct TField
+{
+    const char *Name;
+    const char *Expression; // with %1 standing for the indexed or the plain URL match
+    bool Text;
+};
+
+// "%1" in an expression is replaced by the match of two URL columns: through
+// the indexed hash where the file has it, by the text alone otherwise.
+const TField URLFields[] = {
+    {"ID", "u.ID", false},
+    {"URL", "u.URL", true},
+    {"MIMETYPE", "u.MIMETYPE", true},
+    {"HTTPSTATUS", "u.HTTPSTATUS", false},
+    {"TITLE", "u.TITLE", true},
+    {"KEYWORDS", "u.KEYWORDS", true},
+    {"DESCRIPTION", "u.DESCRIPTION", true},
+    {"ROBOTS", "u.ROBOTS", true},
+    {"PAGERANK", "u.PAGERANK", false},
+    {"INTERNALLINKS", "u.INTERNALLINKS", false},
+    {"EXTERNALLINKS", "u.EXTERNALLINKS", false},
+    {"REFERRINGLINKS", "(SELECT COUNT(*) FROM AnalyseResultParentURLTable p WHERE %1)", false},
+    {"SITESIZE", "u.SITESIZE", false},
+    {"ANALYSISTIME", "u.ANALYSISTIME", false},
+    {"SERVER", "u.SERVER", true},
+    {"RETRYCOUNT", "u.RETRYCOUNT", false},
+    {"STATUS", "u.STATUS", false},
+    {"LOCATION", "u.LOCATION", false},
+    {"URLLEVEL", "u.URLLEVEL", false},
+    {"CANONICAL", "u.CANONICAL", true},
+};
+
+const TField LinkFields[] = {
+    {"ID", "l.ID", false},
+    {"PAGEID", "l.PARENTID", false},
+    {"PAGE", "l.PARENTURL", true},
+    {"TARGET", "l.URL", true},
+    {"LINKSOURCE", "(SELECT FIRST 1 t.URLLINKSOURCE FROM AnalyseResultURLTable t WHERE %1)", true},
+};
+
+template <size_t N>
+std::vector<TField> Fields(const TField (&fields)[N])
+{
+    return std::vector<TField>(fields, fields + N);
+}
+
+std::vector<TField> FieldsOf(TExportContent content)
+{
+    return content == ecURLRows ? Fields(URLFields) : Fields(LinkFields);
+}
+
+QString Statement(TExportContent content, bool indexed)
+{
+    const QString match = content == ecURLRows
+                              ? (indexed ? QStringLiteral("p.URLHASH = u.URLHASH AND p.URL = u.URL")
+                                         : QStringLiteral("p.URL = u.URL"))
+                              : (indexed ? QStringLiteral("t.URLHASH = l.URLHASH AND t.URL = l.URL")
+                                         : QStringLiteral("t.URL = l.URL"));
+    QStringList columns;
+    for (const TField &f : FieldsOf(content)) {
+        QString expression = QString::fromLatin1(f.Expression);
+        expression.replace(QStringLiteral("%1"), match);
+        columns << expression + QStringLiteral(" AS ") + QLatin1String(f.Name);
+    }
+    // Ordered by the unique ID index, which the engine walks without sorting.
+    return content == ecURLRows
+               ? QStringLiteral("SELECT %1 FROM AnalyseResultURLTable u ORDER BY u.ID").arg(columns.join(QStringLiteral(", ")))
+               : QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable l ORDER BY l.ID")
+                     .arg(columns.join(QStringLiteral(", ")));
+}
+
+// --- Formats ---------------------------------------------------------------------------
+
+QByteArray CSVField(const QVariant &value, bool text)
+{
+    if (value.isNull())
+        return {};
+    if (!text)
+        return value.toString().toUtf8();
+    QString s = value.toString();
+    // A spreadsheet would run these as formulas.
+    if (!s.isEmpty() && QStringLiteral("=+-@\t\r").contains(s.front()))
+        s.prepend(QLatin1Char('\''));
+    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')) ||
+        s.contains(QLatin1Char('\r'))) {
+        s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return '"' + s.toUtf8() + '"';
+    }
+    return s.toUtf8();
+}
+
+void AppendCSVRecord(QByteArray &out, const std::vector<QByteArray> &fields)
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += ',';
+        out += fields[i];
+    }
+    out += "\r\n";
+}
+
+QJsonValue JSONValue(const QVariant &value, bool text)
+{
+    if (value.isNull())
+        return QJsonValue::Null;
+    if (text)
+        return value.toString();
+    return QJsonValue(value.toLongLong());
+}
+
+class TRowWriter
+{
+public:
+    TRowWriter(TExportFormat format, TExportContent content) : FFormat(format), FFields(FieldsOf(content)) {}
+
+    void Header(QByteArray &out) const
+    {
+        if (FFormat != efCSV)
+            return;
+        std::vector<QByteArray> names;
+        for (const TField &f : FFields)
+            names.push_back(f.Name);
+        AppendCSVRecord(out, names);
+    }
+
+    void Row(QByteArray &out, const QSqlQuery &q) const
+    {
+        if (FFormat == efCSV) {
+            std::vector<QByteArray> fields;
+            fields.reserve(FFields.size());
+            for (size_t i = 0; i < FFields.size(); ++i)
+                fields.push_back(CSVField(q.value(int(i)), FFields[i].Text));
+            AppendCSVRecord(out, fields);
+        } else {
+            QJsonObject object;
+            for (size_t i = 0; i < FFields.size(); ++i)
+                object.insert(QLatin1String(FFields[i].Name), JSONValue(q.value(int(i)), FFields[i].Text));
+            out += QJsonDocument(object).toJson(QJsonDocument::Compact);
+            out += '\n';
+        }
+    }
+
+private:
+    TExportFormat FFormat;
+    std::vector<TField> FFields;
+};
+
+const qsizetype FlushBytes = 1 << 16;
+const qint64 ProgressEveryRows = 500;
+
+} // namespace
+
+std::optional<TExportFormat> ResultListExport::FormatForFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return efCSV;
+    if (suffix == QLatin1String("jsonl") || suffix == QLatin1String("ndjson"))
+        return efJSONLines;
+    return std::nullopt;
+}
+
+QStringList ResultListExport::FieldNames(TExportContent content)
+{
+    QStringList names;
+    for (const TField &f : FieldsOf(content))
+        names << QString::fromLatin1(f.Name);
+    return names;
+}
+
+TExportResult ResultListExport::Export(const QString &databaseFile, const QString &outFile, TExportContent content,
+                                       const TExportProgress &progress, const QString &password)
+{
+    TExportResult result;
+    const std::optional<TExportFormat> format = FormatForFile(outFile);
+    if (!format) {
+        result.Error = Tr("The file type of \"%1\" is not known: the name must end in .csv or .jsonl.").arg(outFile);
+        return result;
+    }
+    const QFileInfo database(databaseFile), target(outFile);
+    if (target.exists() && database.exists() && target.canonicalFilePath() == database.canonicalFilePath()) {
+        result.Error = Tr("The export would overwrite the result database \"%1\".").arg(databaseFile);
+        return result;
+    }
+
+    // The new file takes its name only once it is complete; until then it is a
+    // temporary file beside it, removed again on any failure.
+    QSaveFile file(outFile);
+    const auto writeFailed = [&] {
+        result.Error = Tr("The file \"%1\" cannot be written: %2").arg(outFile, file.errorString());
+        file.cancelWriting();
+        return result;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return writeFailed();
+
+    const TRowWriter writer(*format, content);
+    QByteArray buffer;
+    bool writeError = false;
+    const auto flush = [&] {
+        if (!writeError && file.write(buffer) != buffer.size())
+            writeError = true;
+        buffer.clear();
+    };
+    try {
+        TResultDBReader db(databaseFile, password);
+        const qint64 total =
+            !progress ? 0
+                      : db.Scalar(content == ecURLRows ? QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")
+                                                       : QStringLiteral("SELECT COUNT(*) FROM AnalyseResultParentURLTable"))
+                            .toLongLong();
+        writer.Header(buffer);
+        db.ForEachRow(Statement(content, db.HasURLIndex()), {}, [&](const QSqlQuery &q) {
+            writer.Row(buffer, q);
+            ++result.Rows;
+            if (buffer.size() >= FlushBytes)
+                flush();
+            if (progress && result.Rows % ProgressEveryRows == 0 && !progress(result.Rows, std::max(total, result.Rows)))
+                result.Cancelled = true;
+            return !writeError && !result.Cancelled;
+        });
+        flush();
+        if (progress && !writeError && !result.Cancelled && !progress(result.Rows, std::max(total, result.Rows)))
+            result.Cancelled = true;
+    } catch (const EDatabaseError &e) {
+        file.cancelWriting();
+        result.Error = Tr("The result database \"%1\" cannot be read: %2").arg(databaseFile, QString::fromUtf8(e.what()));
+        return result;
+    }
+    if (writeError)
+        return writeFailed();
+    if (result.Cancelled) {
+        file.cancelWriting();
+        result.Error = Tr("The export was cancelled.");
+        return result;
+    }
+    if (!file.commit()) {
+        result.Error = Tr("The file \"%1\" cannot be written: %2").arg(outFile, file.errorString());
+        return result;
+    }
+    result.OK = true;
+    return result;
+}

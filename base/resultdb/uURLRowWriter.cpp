@@ -1,0 +1,275 @@
+#include "resultdb/uURLRowWriter.h"
+
+#include "resultdb/uProgramDatabases.h"
+#include "resultdb/uURLHash.h"
+#include "resultdb/uURLRowStatements.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// Retained commits between two real ones.
+constexpr int RetainsPerTransaction = 200;
+
+bool IsShortText(const QString &text)
+{
+    // A VARCHAR of n characters holds any UTF-8 text of at most n bytes; a
+    // UTF-16 unit takes at most three of them, so most texts need no converting.
+    constexpr qsizetype limit = TURLRowWriter::ShortLinkTextBytes;
+    return text.size() * 3 <= limit || (text.size() <= limit && text.toUtf8().size() <= limit);
+}
+
+bool IsEmptyText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && value.toString().isEmpty();
+}
+
+// Prepared updates kept at once, one for each set of columns that got a value.
+constexpr size_t MaxUpdateStatements = 64;
+
+} // namespace
+
+TURLRowWriter::TURLRowWriter(const QString &definitionName)
+    : FConnection(std::make_unique<TDBConnection>(definitionName))
+{
+}
+
+TURLRowWriter::~TURLRowWriter()
+{
+    QString ignored;
+    if (FConnection->Database().isOpen())
+        WriteLinkRows(&ignored);
+    ResetStatements();
+    if (FInTransaction && FConnection->Database().isOpen())
+        FConnection->Database().commit();
+}
+
+bool TURLRowWriter::EnsureTransaction(QString *error)
+{
+    if (FInTransaction)
+        return true;
+    QSqlDatabase &db = FConnection->Database();
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    FInTransaction = true;
+    FRetains = 0;
+    return true;
+}
+
+// Statements run in the transaction they were prepared in: they are prepared
+// after it began and dropped when it ends.
+QSqlQuery *TURLRowWriter::Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql, QString *error)
+{
+    if (!slot) {
+        auto query = std::make_unique<QSqlQuery>(FConnection->Database());
+        if (!query->prepare(sql)) {
+            if (error)
+                *error = query->lastError().text();
+            return nullptr;
+        }
+        slot = std::move(query);
+    }
+    return slot.get();
+}
+
+void TURLRowWriter::ResetStatements()
+{
+    FURLRowQuery.reset();
+    FLinkQuery.reset();
+    FCommitRetain.reset();
+    FUpdates.clear();
+    FSourceQuery.reset();
+    FLinkBlocks.clear();
+}
+
+bool TURLRowWriter::Commit(QString *error)
+{
+    const bool written = WriteLinkRows(error);
+    if (!FInTransaction)
+        return written;
+    QSqlDatabase &db = FConnection->Database();
+    if (++FRetains >= RetainsPerTransaction) {
+        ResetStatements();
+        FInTransaction = false;
+        if (!db.commit()) {
+            *error = db.lastError().text();
+            return false;
+        }
+        return written;
+    }
+    QSqlQuery *retain = Statement(FCommitRetain, QStringLiteral("COMMIT RETAIN"), error);
+    if (!retain)
+        return false;
+    if (!retain->exec()) {
+        *error = retain->lastError().text();
+        return false;
+    }
+    return written;
+}
+
+qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource, QString *error)
+{
+    if (!EnsureTransaction(error))
+        return -1;
+    static const QString sql = URLRowStatements::AdmittedURLRowStatement();
+    QSqlQuery *query = Statement(FURLRowQuery, sql, error);
+    if (!query)
+        return -1;
+    query->bindValue(QStringLiteral(":URL"), url);
+    query->bindValue(QStringLiteral(":URLLINKSOURCE"), ProgramDatabases::StoredText(linkSource));
+    query->bindValue(QStringLiteral(":URLHASH"), URLHash(url));
+    if (!query->exec() || !query->next()) {
+        *error = query->lastError().text();
+        return -1;
+    }
+    const qint32 id = query->value(0).toInt();
+    query->finish();
+    return id;
+}
+
+bool TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL, QString *error)
+{
+    FPendingLinkRows.push_back({parentID, url, parentURL});
+    if (int(FPendingLinkRows.size()) >= LinkRowsPerBlock)
+        return WriteLinkRows(error);
+    return true;
+}
+
+QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts, QString *error)
+{
+    std::unique_ptr<QSqlQuery> &slot = FLinkBlocks[{rows, shortTexts}];
+    if (slot)
+        return slot.get();
+    // The block's own variables are written :"P0" so that the driver's
+    // placeholder scan, which looks for a colon followed by a letter, leaves
+    // them alone; the values come in through the "?" parameters. A blob
+    // parameter costs the driver three calls of its own, a VARCHAR none.
+    const QString textType = shortTexts ? QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(ShortLinkTextBytes)
+                                        : QStringLiteral("BLOB SUB_TYPE TEXT");
+    QStringList parameters, inserts;
+    for (int i = 0; i < rows; ++i) {
+        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?, H%1 BIGINT = ?")
+                          .arg(QString::number(i), textType);
+        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, URLHASH) "
+                                  "VALUES (:\"P%1\", :\"U%1\", :\"R%1\", :\"H%1\");")
+                       .arg(i);
+    }
+    return Statement(slot,
+                     QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
+                         QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"),
+                     error);
+}
+
+bool TURLRowWriter::WriteLinkRows(QString *error)
+{
+    if (FPendingLinkRows.empty())
+        return true;
+    std::vector<TLinkRow> rows;
+    rows.swap(FPendingLinkRows);
+    if (!EnsureTransaction(error))
+        return false;
+    if (rows.size() > 1) {
+        const bool shortTexts = std::all_of(rows.begin(), rows.end(), [](const TLinkRow &row) {
+            return IsShortText(row.URL) && IsShortText(row.ParentURL);
+        });
+        QString ignored;
+        if (QSqlQuery *block = LinkBlockQuery(int(rows.size()), shortTexts, &ignored)) {
+            int position = 0;
+            for (const TLinkRow &row : rows) {
+                block->bindValue(position++, row.ParentID);
+                block->bindValue(position++, row.URL);
+                block->bindValue(position++, row.ParentURL);
+                block->bindValue(position++, URLHash(row.URL));
+            }
+            if (block->exec())
+                return true;
+            // The block wrote nothing; each row on its own shows which one fails.
+        }
+    }
+    QSqlQuery *single = Statement(FLinkQuery,
+                                  QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
+                                                 "URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, :URLHASH)"),
+                                  error);
+    for (const TLinkRow &row : rows) {
+        QString failure = single ? QString() : *error;
+        if (single) {
+            single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
+            single->bindValue(QStringLiteral(":URL"), row.URL);
+            single->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
+            single->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
+            if (single->exec())
+                continue;
+            failure = single->lastError().text();
+        }
+        if (FLinkRowFailure)
+            FLinkRowFailure(row.URL, row.ParentURL, failure);
+    }
+    return true;
+}
+
+bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
+{
+    if (!EnsureTransaction(error))
+        return false;
+    // A URL's row is written with empty texts when the URL is admitted and
+    // updated once, when the URL is finished: an empty text left out of the
+    // update leaves the same empty text, and a blob that is not written costs
+    // nothing. So the statement names the columns that get a value.
+    QStringList assignments;
+    for (const auto &[column, value] : row.Values)
+        if (!IsEmptyText(value))
+            assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
+    if (assignments.isEmpty())
+        return true;
+    const bool byID = row.ID > 0;
+    // The ID is the row's own key, handed back when the row was written.
+    const QString sql = QStringLiteral("UPDATE AnalyseResultURLTable SET ") + assignments.join(QStringLiteral(", ")) +
+                        (byID ? QStringLiteral(" WHERE ID = :ID;")
+                              : QStringLiteral(" WHERE URLHASH = :URLHASH AND URL = :URL;"));
+    if (FUpdates.size() >= MaxUpdateStatements && !FUpdates.contains(sql))
+        FUpdates.clear();
+    QSqlQuery *query = Statement(FUpdates[sql], sql, error);
+    if (!query) {
+        FUpdates.erase(sql);
+        return false;
+    }
+    for (const auto &[column, value] : row.Values)
+        if (!IsEmptyText(value))
+            query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
+    if (byID)
+        query->bindValue(QStringLiteral(":ID"), row.ID);
+    else {
+        query->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
+        query->bindValue(QStringLiteral(":URL"), row.URL);
+    }
+    if (!query->exec()) {
+        *error = query->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error)
+{
+    if (!EnsureTransaction(error))
+        return false;
+    QSqlQuery *query = Statement(FSourceQuery,
+                                 QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
+                                                "VALUES (:PARENTID, :URL, :URLSOURCE)"),
+                                 error);
+    if (!query)
+        return false;
+    query->bindValue(QStringLiteral(":PARENTID"), parentID);
+    query->bindValue(QStringLiteral(":URL"), url);
+    query->bindValue(QStringLiteral(":URLSOURCE"), source);
+    if (!query->exec()) {
+        *error = query->lastError().text();
+        return false;
+    }
+    return true;
+}

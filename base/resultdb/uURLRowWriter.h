@@ -1,0 +1,86 @@
+#pragma once
+// The statements that write a crawl's URL rows, link rows and page sources,
+// prepared once and run many times on one connection by one thread.
+//
+// Everything runs in one transaction, so the update of a URL's row finds the
+// row however recently it was inserted. Commit() makes what was written
+// permanent ("COMMIT RETAIN", which keeps the prepared statements); now and then
+// it commits for real, because a retained transaction keeps its first snapshot
+// and that holds back the engine's clean-up of old record versions.
+//
+// Link rows are gathered and written up to LinkRowsPerBlock at a time by one
+// EXECUTE BLOCK: the database driver pays a fixed price per statement it runs,
+// and a page has dozens of links.
+
+#include "resultdb/uConnectionDefinitions.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The values of a finished URL's row, by column name.
+struct TURLRowUpdate
+{
+    qint32 ID = -1; // the row's ID when the crawl knows it, else -1
+    QString URL;
+    std::vector<std::pair<const char *, QVariant>> Values;
+};
+
+class TURLRowWriter
+{
+public:
+    // Throws EDatabaseError when the connection cannot be opened.
+    explicit TURLRowWriter(const QString &definitionName);
+    // Commits what was written.
+    ~TURLRowWriter();
+
+    // The new URL's row ("... returning ID;"); -1 on failure.
+    qint32 InsertURLRow(const QString &url, const QString &linkSource, QString *error);
+    // Gathers a link row; written when enough have gathered, at WriteLinkRows or Commit.
+    // Rows that fail when written are reported to the link row failure handler.
+    bool InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL, QString *error);
+    using TLinkRowFailure = std::function<void(const QString &url, const QString &parentURL, const QString &error)>;
+    void SetLinkRowFailureHandler(TLinkRowFailure handler) { FLinkRowFailure = std::move(handler); }
+    // Writes the gathered link rows; false when the transaction is unusable.
+    bool WriteLinkRows(QString *error);
+    // The update of a finished URL's row (the columns of the row's values), found
+    // by its ID when the crawl knows it (an indexed key; the URL text alone
+    // means reading every row), else by its URL.
+    bool UpdateURLRow(const TURLRowUpdate &row, QString *error);
+    // The page source.
+    bool InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error);
+    // Writes the gathered link rows and makes everything written permanent.
+    bool Commit(QString *error);
+
+    static constexpr int LinkRowsPerBlock = 32;
+    // Link texts of at most this many UTF-8 bytes go to the engine as VARCHAR
+    // and become the columns' blobs there; longer ones go as blobs.
+    static constexpr int ShortLinkTextBytes = 256;
+
+private:
+    struct TLinkRow {
+        qint32 ParentID;
+        QString URL, ParentURL;
+    };
+    bool EnsureTransaction(QString *error);
+    QSqlQuery *LinkBlockQuery(int rows, bool shortTexts, QString *error);
+    QSqlQuery *Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql, QString *error);
+    void ResetStatements();
+
+    std::unique_ptr<TDBConnection> FConnection;
+    bool FInTransaction = false;
+    std::unique_ptr<QSqlQuery> FURLRowQuery, FLinkQuery, FCommitRetain;
+    std::unique_ptr<QSqlQuery> FSourceQuery;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> FUpdates; // by statement
+    std::map<std::pair<int, bool>, std::unique_ptr<QSqlQuery>> FLinkBlocks; // by rows and short texts
+    std::vector<TLinkRow> FPendingLinkRows;
+    TLinkRowFailure FLinkRowFailure;
+    int FRetains = 0;
+};

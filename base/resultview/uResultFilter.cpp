@@ -1,0 +1,31 @@
+#include "resultview/uResultFilter.h"
+
+bool IsNoAnswer(const TURLNodeTreeData &record)
+{
+    return record.URLHttpStatus == -1 && (record.URLStatus == usAnalysed || record.URLStatus == usFailed);
+}
+
+bool IsOfStatusClass(const TURLNodeTreeData &record, TStatusClass statusClass)
+{
+    const int status = record.URLHttpStatus;
+    switch (statusClass) {
+    case sc2xx:
+        return status >= 200 && status < 300;
+    case sc3xx:
+        return status >= 300 && status < 400;
+    case sc4xx:
+        return status >= 400 && status < 500;
+    case sc5xx:
+        return status >= 500 && status < 600;
+    case scNoAnswer:
+        return IsNoAnswer(record);
+    case scAll:
+    default:
+        return true;
+    }
+}
+
+TResultFilter::TResultFilter(TStatusClass statusClass, const QString &text)
+    : FStatusClass(statusClass), FText(text), FMatcher(text, Qt::CaseInsensitive)
+{
+}

@@ -1,0 +1,27 @@
+# cmake -DSOURCES=a|b -DWIDGET_DIRS=d1|d2 -DSTAMP=file -P CheckBaseIncludes.cmake
+cmake_minimum_required(VERSION 3.25)
+# Fails when one of SOURCES includes a header of a widget library: a name
+# under QtWidgets/, QtCharts/, QtPrintSupport/, QtOpenGLWidgets/ or Qsci/, or
+# a bare name ("QWidget") that one of WIDGET_DIRS holds.
+string(REPLACE "|" ";" sources "${SOURCES}")
+string(REPLACE "|" ";" dirs "${WIDGET_DIRS}")
+set(widget_headers)
+foreach(dir ${dirs})
+  file(GLOB names RELATIVE ${dir} ${dir}/*)
+  list(APPEND widget_headers ${names})
+endforeach()
+set(failures)
+foreach(source ${sources})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "^(QtWidgets|QtCharts|QtPrintSupport|QtOpenGLWidgets|Qsci)/" OR header IN_LIST widget_headers)
+      list(APPEND failures "${source}: #include ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  string(REPLACE ";" "\n  " text "${failures}")
+  message(FATAL_ERROR "base/ must not include widget headers:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,43 @@
+#pragma once
+// The bar above the result view: a status class and a text to filter the rows
+// by, how many rows are shown, and whether column values are being read.
+
+#include "resultview/uResultFilter.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class TResultFilterBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TResultFilterBar(QWidget *parent = nullptr);
+
+    TResultFilter Filter() const;
+    void ApplyTexts();
+    // "shown of total" while a filter is set; nothing otherwise.
+    void SetCounts(int shown, int total);
+    // A note while column values are read, or why they could not be (empty: none).
+    void SetNote(const QString &note);
+
+    QLabel *lblFilter = nullptr;
+    QComboBox *cbStatusClass = nullptr;
+    QLineEdit *edFilterText = nullptr;
+    QLabel *lblFilterCount = nullptr;
+    QLabel *lblNote = nullptr;
+
+    // Typing settles this long before the filter follows.
+    static constexpr int TypingDelayMs = 200;
+
+signals:
+    void FilterChanged();
+
+private:
+    QTimer FTypingTimer;
+    int FShown = 0;
+    int FTotal = 0;
+};

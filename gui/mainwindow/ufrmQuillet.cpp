@@ -1,0 +1,1374 @@
+#include "mainwindow/ufrmQuillet.h"
+
+#include "mainwindow/uAlertWindow.h"
+#include "engine/uCrawlMessages.h"
+#include "engine/uCrawlStart.h"
+#include "routines/uExceptionText.h"
+#include "engine/uDomainCrawler32.h"
+#include "localisation/uGlobalResStrings.h"
+#include "routines/uGlobalRoutines.h"
+#include "common/uGlobalUIRoutines.h"
+#include "common/uMessageDialogs.h"
+#include "artwork/uQuilletArtwork.h"
+#include "resultview/uResultDatabaseCheck.h"
+#include "mainwindow/uResultFilterBar.h"
+#include "mainwindow/uResultViewColumns.h"
+#include "mainwindow/uResultTreeView.h"
+#include "mainwindow/uResultViewModel.h"
+#include "mainwindow/uSplashScreen.h"
+#include "tools/uFTPConnections.h"
+#include "engine/uStatusPanelTexts.h"
+#include "detailwindows/ufrmExtendedDomainData.h"
+#include "detailwindows/ufrmExtendedLinkData.h"
+#include "reportwindow/ufrmReportGenerator.h"
+#include "mainwindow/ufrmLoadDatabaseProgress.h"
+#include "imagedownload/ufrmDownloadImages.h"
+#include "settingsdialog/ufrmSettingsForm.h"
+#include "updatemanager/ufrmUpdateManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString ApplicationTitle = QStringLiteral("Quillet");
+constexpr int URLHistoryLength = 25;
+constexpr int TabIndent = 100;
+constexpr int HintMilliseconds = 10000;
+
+QString Res(const char *text)
+{
+    return QCoreApplication::translate("uGlobalResStrings", text);
+}
+
+// The default mail program as the desktop's MIME database names it.
+QString QueryDefaultMailClient()
+{
+    QProcess xdg;
+    xdg.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                           QStringLiteral("x-scheme-handler/mailto")});
+    if (!xdg.waitForFinished(5000)) {
+        xdg.kill();
+        xdg.waitForFinished(1000);
+        return QString();
+    }
+    if (xdg.exitStatus() != QProcess::NormalExit || xdg.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(xdg.readAllStandardOutput()).trimmed();
+}
+
+QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+QToolButton *ActionButton(QAction *action, Qt::ToolButtonStyle style, int iconSize, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(style);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setToolTipDuration(HintMilliseconds);
+    return button;
+}
+
+} // namespace
+
+// Counts the actions that let pending messages run in the middle of their
+// work: while one runs, a close request waits until it has returned, so that
+// nothing it still uses is freed under it.
+struct TfrmQuillet::TBusyScope
+{
+    explicit TBusyScope(TfrmQuillet &form) : Form(form) { ++Form.FBusyDepth; }
+    ~TBusyScope()
+    {
+        if (--Form.FBusyDepth > 0 || Form.FClosing)
+            return;
+        Form.UpdateButtons();
+        if (Form.FCloseRequested) {
+            Form.FCloseRequested = false;
+            QTimer::singleShot(0, &Form, &QWidget::close);
+        }
+    }
+    TfrmQuillet &Form;
+};
+
+TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmQuillet"));
+    setWindowIcon(QuilletIcon());
+    resize(1180, 720);
+
+    DomainCrawler = new TDomainCrawler;
+    AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
+    FTPConnections->Initialize();
+    FTPConnections->LoadConnections();
+
+    FDefaultMailClient = QueryDefaultMailClient;
+    FChooseResultDatabase = [this] {
+        QFileDialog dialog(this, acLoadAnalyseDB->text(), AppSettings ? AppSettings->ResultDBFolder : QString(),
+                           tr("Result database file") + QStringLiteral(" (*.db)"));
+        dialog.setDefaultSuffix(QStringLiteral("db"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                      : QString();
+    };
+
+    FRowBatchTimer.setSingleShot(true);
+    FRowBatchTimer.setInterval(RowBatchIntervalMs);
+    connect(&FRowBatchTimer, &QTimer::timeout, this, &TfrmQuillet::FlushPendingRows);
+    FStatusRefreshTimer.setSingleShot(true);
+    FStatusRefreshTimer.setInterval(StatusRefreshIntervalMs);
+    connect(&FStatusRefreshTimer, &QTimer::timeout, this, [this] {
+        if (AppSettings && AppSettings->FAppMode == amAnalysing)
+            RefreshStatusPanels(true);
+        else
+            RefreshStatusPanels(false, false);
+        // Statuses change while a crawl runs: a filter on them follows a few times a second.
+        if (FResultModel->Filter().IsActive()) {
+            FResultModel->RefreshFilter();
+            UpdateFilterCounts();
+        }
+    });
+
+    CreateActions();
+    CreateControls();
+    FAlertWindow = new TAlertWindow(this);
+
+    // Actions whose windows are not part of the program (none at present).
+    FUnavailableActions = {};
+    for (QAction *a : FUnavailableActions)
+        a->setEnabled(false);
+    // Enabled once the update check has found something newer.
+    acLaunchUpdateManager->setEnabled(false);
+
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    tbpMainPager->setCurrentIndex(0);
+    tbpSpiderPager->setCurrentIndex(0);
+    UpdateButtons();
+}
+
+TfrmQuillet::~TfrmQuillet()
+{
+    FreeProcessObjects();
+}
+
+void TfrmQuillet::CreateActions()
+{
+    auto make = [this](const char *name, const QIcon &icon = QIcon()) {
+        auto *a = new QAction(icon, QString(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        alMainActions << a;
+        return a;
+    };
+    acGetSiteStructure = make("acGetSiteStructure", ThemeIcon("media-playback-start", QStyle::SP_MediaPlay));
+    acStopProcessing = make("acStopProcessing", ThemeIcon("process-stop", QStyle::SP_MediaStop));
+    acSpiderSettings = make("acSpiderSettings", ThemeIcon("preferences-system", QStyle::SP_FileDialogDetailedView));
+    acReportSettings = make("acReportSettings", ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView));
+    acLoadAnalyseDB = make("acLoadAnalyseDB", ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
+    acOpenResultDBFolder = make("acOpenResultDBFolder", ThemeIcon("folder-open", QStyle::SP_DirOpenIcon));
+    acShowLinkItemData = make("acShowLinkItemData", ThemeIcon("document-preview", QStyle::SP_FileIcon));
+    acShowDomainData = make("acShowDomainData", ThemeIcon("network-server", QStyle::SP_DriveNetIcon));
+    acSaveImagesToFolder = make("acSaveImagesToFolder", ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+    acGenerateAnalysisReport = make("acGenerateAnalysisReport", ThemeIcon("x-office-document", QStyle::SP_FileIcon));
+    acGenerateURLReport = make("acGenerateURLReport", ThemeIcon("text-html", QStyle::SP_FileLinkIcon));
+    acGenerateDomainReport = make("acGenerateDomainReport", ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon));
+    acExportList = make("acExportList", ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+    acURLColumn = make("acURLColumn");
+    acHTTPStatusColumn = make("acHTTPStatusColumn");
+    acMIMETypeColumn = make("acMIMETypeColumn");
+    acLaunchUpdateManager = make("acLaunchUpdateManager", ThemeIcon("system-software-update", QStyle::SP_BrowserReload));
+    acLaunchHelp = make("acLaunchHelp", ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
+    acShowHelpWebsite = make("acShowHelpWebsite", ThemeIcon("help-browser", QStyle::SP_MessageBoxQuestion));
+    acShowWebSite = make("acShowWebSite", ThemeIcon("go-home", QStyle::SP_DirHomeIcon));
+    acShowProductWebsite = make("acShowProductWebsite", QuilletIcon());
+    acContactForm = make("acContactForm", ThemeIcon("contact-new", QStyle::SP_FileDialogContentsView));
+    acErrorReportForm = make("acErrorReportForm", ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
+    acFeatureRequestForm = make("acFeatureRequestForm", ThemeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+    acEMAILContact = make("acEMAILContact", ThemeIcon("mail-message-new", QStyle::SP_DialogYesButton));
+    acFBSite = make("acFBSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
+    acTwitterSite = make("acTwitterSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
+    acGooglePlusSite = make("acGooglePlusSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
+
+
+    connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
+    connect(acStopProcessing, &QAction::triggered, this, &TfrmQuillet::acStopProcessingExecute);
+    connect(acLoadAnalyseDB, &QAction::triggered, this, &TfrmQuillet::acLoadAnalyseDBExecute);
+    connect(acShowLinkItemData, &QAction::triggered, this, &TfrmQuillet::acShowLinkItemDataExecute);
+    connect(acShowDomainData, &QAction::triggered, this, &TfrmQuillet::acShowDomainDataExecute);
+    connect(acSpiderSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(false); });
+    connect(acReportSettings, &QAction::triggered, this, [this] { ShowSettingsDialog(true); });
+    connect(acExportList, &QAction::triggered, this, &TfrmQuillet::acExportListExecute);
+    connect(acGenerateAnalysisReport, &QAction::triggered, this, &TfrmQuillet::acGenerateAnalysisReportExecute);
+    connect(acGenerateURLReport, &QAction::triggered, this, &TfrmQuillet::acGenerateURLReportExecute);
+    connect(acGenerateDomainReport, &QAction::triggered, this, &TfrmQuillet::acGenerateDomainReportExecute);
+    connect(acSaveImagesToFolder, &QAction::triggered, this, &TfrmQuillet::acSaveImagesToFolderExecute);
+    connect(acLaunchUpdateManager, &QAction::triggered, this, &TfrmQuillet::acLaunchUpdateManagerExecute);
+    connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
+        if (AppSettings)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
+        UpdateButtons();
+    });
+    connect(acLaunchHelp, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
+    connect(acShowHelpWebsite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
+    connect(acShowWebSite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HomePage); });
+    connect(acShowProductWebsite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ProductPage); });
+    connect(acContactForm, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ContactPage); });
+    connect(acErrorReportForm, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ErrorReportPage); });
+    connect(acFeatureRequestForm, &QAction::triggered, this,
+            [this] { OpenMakerPage(FMakerAddresses.FeatureRequestPage); });
+    connect(acFBSite, &QAction::triggered, this, [this] { OpenURLOrShowAddress(this, FMakerAddresses.FacebookPage); });
+    connect(acTwitterSite, &QAction::triggered, this,
+            [this] { OpenURLOrShowAddress(this, FMakerAddresses.TwitterPage); });
+    connect(acGooglePlusSite, &QAction::triggered, this,
+            [this] { OpenURLOrShowAddress(this, FMakerAddresses.GooglePlusPage); });
+    connect(acEMAILContact, &QAction::triggered, this, &TfrmQuillet::EMailContact);
+}
+
+void TfrmQuillet::CreateControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+
+    // --- Main tool-bar pager -------------------------------------------------
+    tbpMainPager = new QTabWidget(central);
+    tbpMainPager->setObjectName(QStringLiteral("tbpMainPager"));
+    tbpMainPager->setDocumentMode(true);
+    tbpMainPager->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *logo = new QLabel(tbpMainPager);
+    logo->setPixmap(QuilletLogo(24));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setFixedWidth(TabIndent);
+    tbpMainPager->setCornerWidget(logo, Qt::TopLeftCorner);
+
+    auto *corner = new QWidget(tbpMainPager);
+    auto *cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 4, 0);
+    auto *caption = new QLabel(corner);
+    caption->setObjectName(QStringLiteral("lblPagerCaption"));
+    btnGerman = new QToolButton(corner);
+    btnGerman->setObjectName(QStringLiteral("btnGerman"));
+    btnGerman->setIcon(GermanFlagIcon());
+    btnGerman->setIconSize(QSize(24, 15));
+    btnGerman->setCheckable(true);
+    btnGerman->setAutoRaise(true);
+    btnEnglish = new QToolButton(corner);
+    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
+    btnEnglish->setIcon(EnglishFlagIcon());
+    btnEnglish->setIconSize(QSize(24, 15));
+    btnEnglish->setCheckable(true);
+    btnEnglish->setAutoRaise(true);
+    cornerLayout->addWidget(caption);
+    cornerLayout->addSpacing(12);
+    cornerLayout->addWidget(btnGerman);
+    cornerLayout->addWidget(btnEnglish);
+    tbpMainPager->setCornerWidget(corner, Qt::TopRightCorner);
+    connect(btnGerman, &QToolButton::clicked, this, &TfrmQuillet::btnGermanClick);
+    connect(btnEnglish, &QToolButton::clicked, this, &TfrmQuillet::btnEnglishClick);
+
+    // Start page.
+    pStart = new QWidget;
+    pStart->setObjectName(QStringLiteral("pStart"));
+    auto *start = new QHBoxLayout(pStart);
+    start->setContentsMargins(6, 6, 6, 6);
+    btnStart = ActionButton(acGetSiteStructure, Qt::ToolButtonTextUnderIcon, 32, pStart);
+    btnStart->setObjectName(QStringLiteral("btnStart"));
+    btnStop = ActionButton(acStopProcessing, Qt::ToolButtonTextUnderIcon, 32, pStart);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->hide();
+    start->addWidget(btnStart);
+    start->addWidget(btnStop);
+    auto *urlBox = new QVBoxLayout;
+    lblURL = new QLabel(pStart);
+    lblURL->setObjectName(QStringLiteral("lblURL"));
+    lblURL->setWordWrap(true); // the German text is long: it takes a second line rather than widen the window
+    cbURL = new QComboBox(pStart);
+    cbURL->setObjectName(QStringLiteral("cbURL"));
+    cbURL->setEditable(true);
+    cbURL->setInsertPolicy(QComboBox::NoInsert);
+    cbURL->setMaxVisibleItems(URLHistoryLength);
+    // Narrow enough that the row fits the window's first size in both
+    // languages (a switch must not make the window grow); it stretches.
+    cbURL->setMinimumWidth(260);
+    urlBox->addWidget(lblURL);
+    urlBox->addWidget(cbURL);
+    urlBox->addStretch();
+    start->addLayout(urlBox, 1);
+    connect(cbURL, &QComboBox::editTextChanged, this, [this] { UpdateButtons(); });
+    connect(cbURL->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (acGetSiteStructure->isEnabled() && btnStart->isVisible())
+            acGetSiteStructure->trigger();
+    });
+    start->addWidget(ActionButton(acLoadAnalyseDB, Qt::ToolButtonTextUnderIcon, 32, pStart));
+    start->addWidget(ActionButton(acOpenResultDBFolder, Qt::ToolButtonTextUnderIcon, 32, pStart));
+    start->addWidget(ActionButton(acSpiderSettings, Qt::ToolButtonTextUnderIcon, 32, pStart));
+    tbDetails = new QToolBar(pStart);
+    tbDetails->setObjectName(QStringLiteral("tbDetails"));
+    tbDetails->setOrientation(Qt::Vertical);
+    tbDetails->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbDetails->setIconSize(QSize(16, 16));
+    QFont detailsFont = tbDetails->font();
+    detailsFont.setPointSizeF(detailsFont.pointSizeF() * 0.85); // the texts fit the bar's fixed width
+    tbDetails->setFont(detailsFont);
+    tbDetails->addAction(acShowLinkItemData);
+    tbDetails->addAction(acShowDomainData);
+    tbDetails->addAction(acSaveImagesToFolder);
+    start->addWidget(tbDetails);
+    tbpMainPager->addTab(pStart, QString());
+
+    // Report page.
+    pReports = new QWidget;
+    pReports->setObjectName(QStringLiteral("pReports"));
+    auto *reports = new QHBoxLayout(pReports);
+    reports->setContentsMargins(6, 6, 6, 6);
+    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acReportSettings})
+        reports->addWidget(ActionButton(a, Qt::ToolButtonTextUnderIcon, 32, pReports));
+    reports->addStretch();
+    tbpMainPager->addTab(pReports, QString());
+
+    // Help and support page.
+    pHelpExtras = new QWidget;
+    pHelpExtras->setObjectName(QStringLiteral("pHelpExtras"));
+    auto *help = new QHBoxLayout(pHelpExtras);
+    help->setContentsMargins(6, 6, 6, 6);
+    help->addWidget(ActionButton(acLaunchUpdateManager, Qt::ToolButtonTextUnderIcon, 32, pHelpExtras));
+    help->addWidget(ActionButton(acLaunchHelp, Qt::ToolButtonTextUnderIcon, 32, pHelpExtras));
+    auto *links = new QGridLayout;
+    const QList<QAction *> linkActions = {acShowHelpWebsite, acShowWebSite,        acShowProductWebsite,
+                                          acContactForm,     acErrorReportForm,    acFeatureRequestForm,
+                                          acEMAILContact,    acFBSite,             acTwitterSite,
+                                          acGooglePlusSite};
+    for (int i = 0; i < linkActions.size(); ++i)
+        links->addWidget(ActionButton(linkActions[i], Qt::ToolButtonTextBesideIcon, 16, pHelpExtras), i % 3, i / 3);
+    help->addLayout(links);
+    help->addStretch();
+    tbpMainPager->addTab(pHelpExtras, QString());
+    connect(tbpMainPager, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
+    layout->addWidget(tbpMainPager);
+
+    // --- Inner pager: start picture and result view --------------------------
+    tbpSpiderPager = new QStackedWidget(central);
+    tbpSpiderPager->setObjectName(QStringLiteral("tbpSpiderPager"));
+    pStartSpider = new QWidget;
+    pStartSpider->setObjectName(QStringLiteral("pStartSpider"));
+    auto *picture = new QLabel(pStartSpider);
+    picture->setPixmap(StartPagePicture());
+    picture->setAlignment(Qt::AlignCenter);
+    auto *pictureLayout = new QVBoxLayout(pStartSpider);
+    pictureLayout->addWidget(picture);
+    tbpSpiderPager->addWidget(pStartSpider);
+
+    pWebSiteStructure = new QWidget;
+    pWebSiteStructure->setObjectName(QStringLiteral("pWebSiteStructure"));
+    auto *structure = new QVBoxLayout(pWebSiteStructure);
+    structure->setContentsMargins(0, 0, 0, 0);
+    structure->setSpacing(4);
+    vstQuilletResults = new TResultTreeView(pWebSiteStructure);
+    vstQuilletResults->setObjectName(QStringLiteral("vstQuilletResults"));
+    FResultModel = new TResultViewModel(
+        [] {
+            return DomainCrawler && DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock
+                                                                       : nullptr;
+        },
+        [] { return static_cast<const TApplicationSettingsObject *>(AppSettings); }, this);
+    vstQuilletResults->setModel(FResultModel);
+    vstQuilletResults->header()->setSortIndicator(TResultViewModel::colURL, Qt::DescendingOrder);
+    vstQuilletResults->setSortingEnabled(true);
+    CreateResultViewExtras(structure);
+    structure->addWidget(vstQuilletResults);
+    tbpSpiderPager->addWidget(pWebSiteStructure);
+    connect(tbpSpiderPager, &QStackedWidget::currentChanged, this, [this] { UpdateButtons(); });
+    layout->addWidget(tbpSpiderPager, 1);
+
+    ResultViewHeaderPopup = new QMenu(this);
+    ResultViewHeaderPopup->setObjectName(QStringLiteral("ResultViewHeaderPopup"));
+    ResultViewHeaderPopup->addActions(FColumns->Actions());
+    connect(vstQuilletResults->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        ResultViewHeaderPopup->popup(vstQuilletResults->header()->mapToGlobal(pos));
+    });
+    ResultViewPopUp = new QMenu(this);
+    ResultViewPopUp->setObjectName(QStringLiteral("ResultViewPopUp"));
+    ResultViewPopUp->addAction(acShowLinkItemData);
+    ResultViewPopUp->addSeparator();
+    ResultViewPopUp->addAction(acGenerateURLReport);
+    vstQuilletResults->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vstQuilletResults, &QWidget::customContextMenuRequested, this, &TfrmQuillet::ShowResultViewPopUp);
+    connect(vstQuilletResults, &QAbstractItemView::doubleClicked, this, &TfrmQuillet::OpenSelectedURLInBrowser);
+    connect(vstQuilletResults, &QAbstractItemView::clicked, this, [this] { UpdateButtons(); });
+    connect(vstQuilletResults->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateButtons(); });
+
+    setCentralWidget(central);
+
+    // --- Status bar ------------------------------------------------------------
+    sbQuillet = new QStatusBar(this);
+    sbQuillet->setObjectName(QStringLiteral("sbQuillet"));
+    const int widths[5] = {110, 190, 170, 170, 290};
+    for (int i = 0; i < 5; ++i) {
+        FStatusPanels[i] = new QLabel(sbQuillet);
+        FStatusPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+        FStatusPanels[i]->setMinimumWidth(widths[i]);
+        FStatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        FStatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        sbQuillet->addWidget(FStatusPanels[i]);
+    }
+    pbPercentage = new QProgressBar(sbQuillet);
+    pbPercentage->setObjectName(QStringLiteral("pbPercentage"));
+    pbPercentage->setRange(0, 100);
+    pbPercentage->setValue(0);
+    pbPercentage->setTextVisible(true);
+    pbPercentage->setMinimumWidth(160);
+    pbPercentage->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #2e9e3e; }"));
+    sbQuillet->addWidget(pbPercentage, 1);
+    setStatusBar(sbQuillet);
+}
+
+void TfrmQuillet::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (QWidget *indent = tbpMainPager ? tbpMainPager->cornerWidget(Qt::TopLeftCorner) : nullptr)
+        indent->setFixedWidth(TabIndent);
+}
+
+void TfrmQuillet::StartUp(TSplashScreen *splash)
+{
+    AppSettings->LoadSettings();
+    AppSettings->FExtendedURLFormType = efdtNormal;
+    FColumns->ApplyChoice(AppSettings->FSelectedTableItems);
+    SetLanguage(AppSettings->FCurrentLanguageID);
+
+    cbURL->clear();
+    cbURL->lineEdit()->setText(QString()); // also empties the undo buffer
+    cbURL->addItems(AppSettings->QuilletURLHistory);
+    cbURL->setCurrentIndex(-1);
+    cbURL->lineEdit()->setText(QString());
+
+    if (splash)
+        splash->AddLine(tr("loading application settings"));
+    UpdateButtons();
+}
+
+void TfrmQuillet::CheckForUpdates(TSplashScreen *splash)
+{
+    if (!AppSettings)
+        return;
+    AppSettings->GetInstalledApps();
+    if (splash)
+        splash->AddLine(Res("checking other Varnholt applications"));
+    RunUpdateCheck();
+    if (splash)
+        splash->AddLine(Res("checking for application updates"));
+}
+
+void TfrmQuillet::RunUpdateCheck()
+{
+    if (!AppSettings)
+        return;
+    TBusyScope busy(*this);
+    const TUpdateCheckResult result = AppSettings->CheckUpdates();
+    if (!AppSettings)
+        return;
+    if (result == ucrNoInternet)
+        ShowMessageDialog(this, mkInformation,
+                          tr("No internet connection") + QStringLiteral("\n\n")
+                              + tr("There is no connection to the internet available.") + QStringLiteral("\n\n")
+                              + tr("Please ensure to have a functional internet connection to use all features of the "
+                                   "Corvane."));
+    else if (result == ucrNoInformation)
+        ShowMessageDialog(this, mkInformation, tr("Could not retrieve update information!"));
+    // Database updates alone are offered too, without a question at start-up.
+    acLaunchUpdateManager->setEnabled(AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable));
+}
+
+void TfrmQuillet::FormShow()
+{
+    if (!AppSettings || !AppSettings->UpdateAvailable)
+        return;
+    if (AppSettings->QuilletUpdateAvailable && !AppSettings->DBUpdatesAvailable
+        && ShowMessageDialog(this, mkConfirmation,
+                             Res("There is an update for your software available. Would you like to update to Version "
+                                 "%1 now?")
+                                 .arg(AppSettings->WebQuilletVersion),
+                             QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes) {
+        acLaunchUpdateManagerExecute();
+        return;
+    }
+    if (AppSettings && AppSettings->UpdateAvailable && AppSettings->QuilletUpdateAvailable
+        && AppSettings->DBUpdatesAvailable
+        && ShowMessageDialog(this, mkConfirmation,
+                             Res("There are updates for your software available. Would you like to update now?"),
+                             QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes)
+        acLaunchUpdateManagerExecute();
+}
+
+void TfrmQuillet::acLaunchUpdateManagerExecute()
+{
+    if (!AppSettings || Busy() || FClosing)
+        return;
+    AppSettings->FFilesToUpdate.clear();
+    AppSettings->CloseApp = false;
+    {
+        TBusyScope busy(*this);
+        TfrmUpdateManager frmUpdateManager(this);
+        frmUpdateManager.exec();
+    }
+    if (!AppSettings)
+        return;
+    if (AppSettings->CloseApp) {
+        // The desktop installs the program package once this program has ended.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    AppSettings->LoadDataFromDatabases();
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    // What is installed now is compared afresh.
+    AppSettings->GetInstalledApps();
+    RunUpdateCheck();
+    UpdateButtons();
+}
+
+void TfrmQuillet::acSaveImagesToFolderExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->rowCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    {
+        TBusyScope busy(*this);
+        TfrmDownloadImages frmDownloadImages(this);
+        frmDownloadImages.DBFileName = DomainCrawler->FResultDataBaseFileName;
+        frmDownloadImages.MimeTypeList = DomainCrawler->MimeTypes();
+        frmDownloadImages.HostName = DomainCrawler->FParsedURLHost;
+        frmDownloadImages.exec();
+    }
+    if (!AppSettings)
+        return;
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
+}
+
+// --- Language -------------------------------------------------------------------
+
+void TfrmQuillet::btnGermanClick()
+{
+    if (AppSettings)
+        AppSettings->FCurrentLanguageID = lIdGerman;
+    SetLanguage(lIdGerman);
+}
+
+void TfrmQuillet::btnEnglishClick()
+{
+    if (AppSettings)
+        AppSettings->FCurrentLanguageID = lIdEnglish;
+    SetLanguage(lIdEnglish);
+}
+
+void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
+{
+    if (!AppSettings || FClosing)
+        return;
+    {
+        TfrmSettings frmSettings(this);
+        frmSettings.BuildSettingsTree();
+        frmSettings.LoadSettings();
+        if (reportOptions)
+            frmSettings.SetSettingsMode(smReport);
+        frmSettings.exec();
+    }
+    // The dialog may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
+}
+
+void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
+{
+    if (AppSettings)
+        AppSettings->FCurrentLanguageID = LanguageID;
+    if (LanguageID == lIdGerman) {
+        btnGerman->setChecked(true);
+        btnEnglish->setChecked(false);
+        LoadGermanTexts();
+    } else if (LanguageID == lIdEnglish) {
+        btnGerman->setChecked(false);
+        btnEnglish->setChecked(true);
+        LoadEnglishTexts();
+    }
+    ApplyTexts();
+}
+
+void TfrmQuillet::UpdateCaption()
+{
+    QString version = GetFileVersionText(QCoreApplication::applicationFilePath());
+    if (version.isEmpty())
+        version = Res("no version information");
+    const QString caption = ApplicationTitle + tr(" - Version ") + version;
+    if (auto *pagerCaption = tbpMainPager->findChild<QLabel *>(QStringLiteral("lblPagerCaption")))
+        pagerCaption->setText(caption);
+    // The title bar also names the site and the file shown, so that a reopened
+    // crawl says what it is.
+    setWindowTitle(FShownSite.isEmpty() ? caption
+                                        : caption + QStringLiteral(" - ") + FShownSite + QStringLiteral(" (") +
+                                              QFileInfo(FShownFile).fileName() + QStringLiteral(")"));
+}
+
+void TfrmQuillet::ApplyTexts()
+{
+    UpdateCaption();
+
+    tbpMainPager->setTabText(0, tr("Start"));
+    tbpMainPager->setTabText(1, tr("Report"));
+    tbpMainPager->setTabText(2, tr("Help | Support"));
+    pWebSiteStructure->setWindowTitle(tr("Websitestructure"));
+    pWebSiteStructure->setToolTip(tr("List view of the website structure."));
+    lblURL->setText(tr("URL (with or without http:// - with or without www)"));
+    btnGerman->setToolTip(QStringLiteral("Deutsch"));
+    btnEnglish->setToolTip(QStringLiteral("English"));
+
+    auto set = [](QAction *a, const QString &text, const QString &hint = QString()) {
+        a->setText(text);
+        a->setToolTip(hint.isEmpty() ? text : hint);
+        a->setStatusTip(hint);
+    };
+    set(acGetSiteStructure, tr("Start analysis"), tr("Get the website structure and shows the results in a list."));
+    set(acStopProcessing, tr("Cancel analysis"), tr("Cancel analysis"));
+    set(acSpiderSettings, tr("Settings"), tr("Settings for the Analyse process of the Quillet."));
+    set(acReportSettings, tr("Report options"));
+    set(acLoadAnalyseDB, tr("Open analysis database"));
+    set(acOpenResultDBFolder, tr("Open analysis database folder"));
+    set(acShowLinkItemData, tr("Show extended link data"), tr("Show extended link data of selected link i a separate form."));
+    set(acShowDomainData, tr("Show extended Domain data"));
+    set(acSaveImagesToFolder, tr("Save images to folder"),
+        tr("Saves all selected images from the images list to a selcted folder."));
+    set(acGenerateAnalysisReport, tr("Analysis report"));
+    set(acGenerateURLReport, tr("URL report"));
+    set(acGenerateDomainReport, tr("Domain report"));
+    set(acExportList, tr("Export list ..."), tr("Saves the list of URLs or of links as a CSV or JSON Lines file."));
+    set(acLaunchUpdateManager, tr("Update manager"));
+    set(acLaunchHelp, tr("Help"));
+    set(acShowHelpWebsite, tr("Online help"));
+    set(acShowWebSite, tr("Varnholt website"));
+    set(acShowProductWebsite, tr("Product website"));
+    set(acContactForm, tr("Contact form"));
+    set(acErrorReportForm, tr("Error report form"));
+    set(acFeatureRequestForm, tr("Feature request form"));
+    set(acEMAILContact, tr("EMail contact"));
+    set(acFBSite, tr("Varnholt on Facebook"));
+    set(acTwitterSite, tr("Varnholt on Twitter"));
+    set(acGooglePlusSite, tr("Varnholt on Google+"));
+    // The column actions are captioned by the header texts.
+    FColumns->ApplyTexts();
+    FFilterBar->ApplyTexts();
+
+    // The detail bar's width of the design, wider where its captions need it.
+    const int designWidth = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
+    tbDetails->setFixedWidth(std::max(designWidth, tbDetails->sizeHint().width()));
+    vstQuilletResults->SetEmptyText(tr("There are currently no entries in the result URL list."));
+
+    // Texts that mix entries with values: the values stay as they are.
+    RenderStatusPanels();
+}
+
+// --- Buttons ----------------------------------------------------------------------
+
+bool TfrmQuillet::ActionAvailable(QAction *action) const
+{
+    return !FUnavailableActions.contains(action);
+}
+
+void TfrmQuillet::EnableAction(QAction *action, bool enabled)
+{
+    action->setEnabled(enabled && ActionAvailable(action));
+}
+
+void TfrmQuillet::UpdateButtons()
+{
+    if (!FResultModel)
+        return;
+    // Every row held counts for the domain; the filter only hides rows.
+    const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
+    const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
+    if (AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
+        acLaunchUpdateManager->setEnabled(true);
+    EnableAction(acShowDomainData, rows > 0);
+    EnableAction(acShowLinkItemData, selected);
+    EnableAction(acSaveImagesToFolder, shown > 0);
+    // A crawl or a reload owns the controller: nothing may reset it meanwhile.
+    const bool idle = DomainCrawler && DomainCrawler->FStatus == 0 && AppSettings && AppSettings->FAppMode == amIdle &&
+                      !Busy();
+    EnableAction(acGetSiteStructure, idle);
+    EnableAction(acLoadAnalyseDB, idle);
+    EnableAction(acStopProcessing, AppSettings && AppSettings->FAppMode == amAnalysing);
+    tbDetails->adjustSize();
+}
+
+// --- Web pages and mail -----------------------------------------------------------
+
+void TfrmQuillet::OpenMakerPage(const QString (&page)[2])
+{
+    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
+    OpenURLOrShowAddress(this, page[language]);
+}
+
+void TfrmQuillet::EMailContact()
+{
+    const QString client = FDefaultMailClient ? FDefaultMailClient() : QString();
+    if (client.isEmpty()) {
+        // The address still reaches the user, for a mail program of their own.
+        ShowMessageDialog(this, mkError,
+                          tr("There is no default email client set for this user!") + QStringLiteral("\n\n") +
+                              FMakerAddresses.ContactEMail);
+        return;
+    }
+    OpenURLOrShowAddress(this, QStringLiteral("mailto:") + FMakerAddresses.ContactEMail, FMakerAddresses.ContactEMail);
+}
+
+// --- Result view --------------------------------------------------------------------
+
+void TfrmQuillet::ShowResultViewPopUp(const QPoint &pos)
+{
+    UpdateButtons();
+    ResultViewPopUp->popup(vstQuilletResults->viewport()->mapToGlobal(pos));
+}
+
+void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
+{
+    const TURLNodeTreeData *record = FResultModel->Record(index.row());
+    if (!record || !DomainCrawler)
+        return;
+    if (DomainCrawler->FStatus == 0 && !Busy()) {
+        ShowLinkDataOf(record);
+        return;
+    }
+    QString url;
+    {
+        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        if (lock)
+            lock->lock();
+        url = record->URL;
+        if (lock)
+            lock->unlock();
+    }
+    // Path, document and query are percent-encoded; scheme, host and port stay.
+    OpenURLOrShowAddress(this, QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded()));
+}
+
+// --- Detail windows -------------------------------------------------------------------
+
+void TfrmQuillet::acShowLinkItemDataExecute()
+{
+    if (!DomainCrawler || Busy() || !vstQuilletResults->selectionModel())
+        return;
+    const QModelIndexList selected = vstQuilletResults->selectionModel()->selectedRows();
+    if (selected.size() != 1)
+        return;
+    if (const TURLNodeTreeData *record = FResultModel->Record(selected.first().row()))
+        ShowLinkDataOf(record);
+}
+
+void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
+{
+    if (!DomainCrawler || !record)
+        return;
+    qint64 id = -1;
+    QString url, mimeType;
+    {
+        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        if (lock)
+            lock->lock();
+        id = record->DataSetID;
+        url = record->URL;
+        mimeType = record->URLMimeType;
+        if (lock)
+            lock->unlock();
+    }
+    TBusyScope busy(*this);
+    bool found = false;
+    QString failure;
+    TfrmExtendedLinkData window(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        found = window.ShowLinkData(id, url, DomainCrawler->FAnalyseURL, mimeType,
+                                    DomainCrawler->FResultDataBaseFileName);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isNull())
+        ShowMessageDialog(this, mkError, failure);
+    else if (!found)
+        // The row's own URL names what could not be found.
+        ShowMessageDialog(this, mkError,
+                          Res("Could not retrieve the URL data from the database for this URL.") +
+                              QStringLiteral("\n\r\n\r") + url);
+    else
+        window.exec();
+    // The window may have switched the language.
+    if (AppSettings)
+        SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::acShowDomainDataExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+        return;
+    if (FResultModel->RecordCount() == 0) {
+        ShowMessageDialog(this, mkInformation,
+                          Res("There is no domain data available. Make an analysis or load an analysis database to "
+                              "use this feature!"));
+        return;
+    }
+    TBusyScope busy(*this);
+    TfrmExtendedDomainData window(this);
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        window.ShowDomainData(DomainCrawler->FResultDataBaseFileName, DomainCrawler->FAnalyseURL);
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (failure.isNull())
+        window.exec();
+    else
+        ShowMessageDialog(this, mkError, failure);
+    SetLanguage(AppSettings->FCurrentLanguageID);
+}
+
+void TfrmQuillet::ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate)
+{
+    TBusyScope busy(*this);
+    {
+        TfrmReportGenerator window(this);
+        window.URL = DomainCrawler->FAnalyseURL;
+        window.DataBaseFile = DomainCrawler->FResultDataBaseFileName;
+        generate(window);
+        window.exec();
+    }
+    // The report window may have switched the language.
+    SetLanguage(AppSettings->FCurrentLanguageID);
+    UpdateButtons();
+}
+
+void TfrmQuillet::ClearResultView()
+{
+    FRowBatchTimer.stop();
+    FPendingRows.clear();
+    FColumns->ForgetValues();
+    vstQuilletResults->clearSelection();
+    FResultModel->Clear();
+    FShownSite.clear();
+    FShownFile.clear();
+    UpdateCaption();
+    UpdateFilterCounts();
+    // Announcements of records that are about to be freed must not be shown.
+    QCoreApplication::removePostedEvents(this, WM_ADDITEM);
+}
+
+void TfrmQuillet::FlushPendingRows()
+{
+    FRowBatchTimer.stop();
+    if (FPendingRows.empty())
+        return;
+    std::vector<TURLNodeTreeData *> rows;
+    rows.swap(FPendingRows);
+    FResultModel->AddRecords(rows);
+    UpdateFilterCounts();
+    if (AppSettings && AppSettings->FAutoScrollToAddedItems)
+        vstQuilletResults->scrollTo(FResultModel->index(FResultModel->rowCount() - 1, 0),
+                                    QAbstractItemView::PositionAtCenter);
+    if (AppSettings && AppSettings->FAutoSizeURLColumn)
+        for (int c = 0; c < TResultViewModel::ColumnCount; ++c)
+            vstQuilletResults->resizeColumnToContents(c);
+}
+
+// --- Status bar ---------------------------------------------------------------------
+
+void TfrmQuillet::SetPercentage(int value)
+{
+    FStatusValues.Percentage = value;
+    pbPercentage->setValue(value);
+}
+
+void TfrmQuillet::RefreshStatusPanels(bool runningClock, bool withPercentage)
+{
+    if (!DomainCrawler)
+        return;
+    const TProgressData &p = *DomainCrawler->FProgressData;
+    TStatusPanelValues &v = FStatusValues;
+    v.Threads = p.FActiveThreads;
+    v.Added = p.FAdded;
+    v.Analysed = p.FAnalysed;
+    v.Processed = p.FProcessed;
+    if (withPercentage) {
+        v.RunningClock = runningClock;
+        v.Start = DomainCrawler->FStartTime;
+        v.Now = QDateTime::currentDateTime();
+        v.Seconds = DomainCrawler->FNeededSeconds;
+        v.Percentage = PercentageDone(v.Added, v.Analysed);
+    }
+    RenderStatusPanels();
+}
+
+void TfrmQuillet::RenderStatusPanels()
+{
+    const TStatusPanelValues &v = FStatusValues;
+    FStatusPanels[0]->setText(tr("Threads:") + QLatin1Char(' ') + QString::number(v.Threads));
+    FStatusPanels[1]->setText(tr("URL's in Database:") + QLatin1Char(' ') + QString::number(v.Added));
+    FStatusPanels[2]->setText(tr("Analysed URL's:") + QLatin1Char(' ') + QString::number(v.Analysed));
+    FStatusPanels[3]->setText(tr("Processed URL's:") + QLatin1Char(' ') + QString::number(v.Processed));
+    FStatusPanels[4]->setText(v.RunningClock ? RunningClockText(tr("elapsed time:"), v.Start, v.Now)
+                                             : DurationPanelText(tr("elapsed time:"), v.Seconds));
+    pbPercentage->setValue(v.Percentage);
+}
+
+void TfrmQuillet::ScheduleStatusRefresh()
+{
+    if (!FStatusRefreshTimer.isActive())
+        FStatusRefreshTimer.start();
+}
+
+// --- Messages -----------------------------------------------------------------------
+
+bool TfrmQuillet::event(QEvent *e)
+{
+    switch (int(e->type())) {
+    case QEvent::StatusTip:
+        // Hints are tool tips; in the status bar they would hide the counters.
+        return true;
+    case WM_ADDITEM:
+        AddItemMessageReceiver(*static_cast<TCrawlMessageEvent *>(e));
+        return true;
+    case WM_PROGRESS:
+        ProgressMessageReceiver();
+        return true;
+    case WM_ANALYSISSTART:
+        return true;
+    case WM_ANALYSISSTOP:
+        AnalysisStopMessageReceiver();
+        return true;
+    case WM_CHECKIFTHREADINGISDONE:
+        CheckIfThreadingIsDoneMessageReceiver();
+        return true;
+    case WM_DATABASELOADED:
+        DataBaseLoadedMessageReceiver();
+        return true;
+    case WM_DATABASENOTLOADED:
+        DataBaseNotLoadedMessageReceiver();
+        return true;
+    case WM_DATABASELOADCANCELLED:
+        DataBaseLoadCancelledMessageReceiver();
+        return true;
+    default:
+        return QMainWindow::event(e);
+    }
+}
+
+void TfrmQuillet::AddItemMessageReceiver(const TCrawlMessageEvent &m)
+{
+    if (!DomainCrawler || !AppSettings || DomainCrawler->FStatus == 0 || m.WParam != 0 || m.LParam == 0)
+        return;
+    // Rows are inserted in batches: one insertion per few dozen milliseconds
+    // keeps the window responsive when records arrive by the thousand.
+    FPendingRows.push_back(reinterpret_cast<TURLNodeTreeData *>(m.LParam));
+    if (!FRowBatchTimer.isActive())
+        FRowBatchTimer.start();
+    if (AppSettings->FAppMode != amReloading)
+        ScheduleStatusRefresh();
+}
+
+void TfrmQuillet::ProgressMessageReceiver()
+{
+    // Many threads report many times a second; the panels follow a few times a second.
+    if (DomainCrawler)
+        ScheduleStatusRefresh();
+}
+
+void TfrmQuillet::CheckIfThreadingIsDoneMessageReceiver()
+{
+    // Only a running crawl ends here; a question left over from an earlier
+    // crawl must not stop a reload, which also marks the controller busy.
+    if (!DomainCrawler || !AppSettings || AppSettings->FAppMode != amAnalysing || DomainCrawler->FStatus != 1 || Busy())
+        return;
+    TBusyScope busy(*this);
+    CheckIfThreadingIsDone(*DomainCrawler);
+}
+
+void TfrmQuillet::AnalysisStopMessageReceiver()
+{
+    if (!DomainCrawler || !AppSettings)
+        return;
+    FlushPendingRows();
+    FStatusRefreshTimer.stop();
+    vstQuilletResults->viewport()->update();
+    // The bar keeps the share reached: 100 % after a complete crawl.
+    RefreshStatusPanels(true);
+    FResultModel->RefreshFilter();
+    FShownSite = DomainCrawler->FAnalyseURL;
+    FShownFile = DomainCrawler->FResultDataBaseFileName;
+    UpdateCaption();
+    Notify(DomainCrawler->FCancelled ? tr("The analysis of the website has been cancelled.")
+                                     : tr("The analysis of the website has been successfully finished."));
+    if (!DomainCrawler || !AppSettings)
+        return;
+    vstQuilletResults->viewport()->update();
+    AppSettings->FAppMode = amIdle;
+    UpdateButtons();
+    btnStart->show();
+    btnStop->hide();
+    QCoreApplication::processEvents();
+    for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData})
+        EnableAction(a, true);
+    UpdateFilterCounts();
+    LoadColumnValues();
+    QCoreApplication::processEvents();
+}
+
+void TfrmQuillet::ReturnToIdleAfterReload(const QString &notification, bool disableLinkData)
+{
+    if (!DomainCrawler || !AppSettings)
+        return;
+    btnStart->show();
+    btnStop->hide();
+    QCoreApplication::processEvents();
+    if (!notification.isEmpty())
+        Notify(notification);
+    if (!DomainCrawler || !AppSettings)
+        return;
+    FlushPendingRows();
+    FStatusRefreshTimer.stop();
+    vstQuilletResults->viewport()->update();
+    // The bar shows the share of the stored crawl that was analysed.
+    RefreshStatusPanels(false);
+    AppSettings->FAppMode = amIdle;
+    DomainCrawler->FAnalyserMode = amQuillet;
+    UpdateButtons();
+    for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acLoadAnalyseDB})
+        EnableAction(a, true);
+    if (FResultModel->RecordCount() > 0) {
+        // The site and file loaded are named in the title bar and the URL field.
+        FShownSite = DomainCrawler->FAnalyseURL;
+        FShownFile = DomainCrawler->FResultDataBaseFileName;
+        cbURL->setEditText(FShownSite);
+        UpdateCaption();
+        UpdateFilterCounts();
+        LoadColumnValues();
+    }
+    QCoreApplication::processEvents();
+    if (disableLinkData)
+        acShowLinkItemData->setEnabled(false);
+}
+
+void TfrmQuillet::DataBaseLoadedMessageReceiver()
+{
+    ReturnToIdleAfterReload(tr("The analysis database has been successfully loaded."), true);
+}
+
+void TfrmQuillet::DataBaseNotLoadedMessageReceiver()
+{
+    const QString text = tr("The analyses database could not be loaded.");
+    const bool shown = AppSettings && AppSettings->FUseNotifications && AppSettings->FnmMessageDialog;
+    ReturnToIdleAfterReload(text, false);
+    // A failure must reach the user also when the notifications are off.
+    if (!shown && !FClosing)
+        ShowMessageDialog(this, mkError, text);
+}
+
+void TfrmQuillet::DataBaseLoadCancelledMessageReceiver()
+{
+    // Handled when the reload has returned (LoadAnalyseDB): the reload is still
+    // on the call stack here.
+    FReloadCancelled = true;
+}
+
+bool TfrmQuillet::Notify(const QString &text)
+{
+    if (!AppSettings || !AppSettings->FUseNotifications || FClosing)
+        return false;
+    const bool panel = AppSettings->FnmInfoPanel, dialog = AppSettings->FnmMessageDialog,
+               sound = AppSettings->FnmNotificationSound;
+    if (panel)
+        FAlertWindow->ShowMessage(text);
+    if (dialog)
+        ShowMessageDialog(this, mkInformation, text);
+    if (sound)
+        QApplication::beep();
+    return dialog;
+}
+
+// --- Start, stop, reload ----------------------------------------------------------------
+
+void TfrmQuillet::acGetSiteStructureExecute()
+{
+    UpdateButtons();
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+        return;
+    if (cbURL->currentText().trimmed().isEmpty())
+        return;
+    TBusyScope busy(*this);
+    // The start sequence is the engine's; the window does its own parts here.
+    TCrawlStartHooks hooks;
+    hooks.URLChanged = [this](const QString &url) { cbURL->setEditText(url); };
+    hooks.Checking = [](bool checking) {
+        if (checking)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hooks.BeforeReset = [this](const QString &) {
+        AddComboHistoryItem(cbURL, URLHistoryLength);
+        QStringList history;
+        for (int i = 0; i < cbURL->count(); ++i)
+            history << cbURL->itemText(i);
+        AppSettings->QuilletURLHistory = history;
+
+        btnStart->hide();
+        btnStop->show();
+        QCoreApplication::processEvents();
+        for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
+            a->setEnabled(false);
+        // The view refers to the records that the controller's reset frees.
+        ClearResultView();
+        tbpSpiderPager->setCurrentIndex(1);
+        EnableAction(acStopProcessing, true);
+        QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
+    };
+    hooks.BeforeStart = [this] {
+        FResultModel->SetAutoSort(AppSettings->FAutoSort);
+        RefreshStatusPanels(true);
+    };
+    const TCrawlStart start = StartCrawl(*DomainCrawler, this, cbURL->currentText(), hooks);
+    switch (start.Result) {
+    case TCrawlStart::csEmptyURL:
+        return;
+    case TCrawlStart::csNotReachable:
+        ShowMessageDialog(this, mkInformation, start.Message);
+        return;
+    case TCrawlStart::csNotStarted:
+        if (!FClosing)
+            ShowMessageDialog(this, mkError,
+                              tr("The analysis database could not be created.") + QStringLiteral("\n\n") + start.Message);
+        break;
+    case TCrawlStart::csStarted:
+        break;
+    }
+    QCoreApplication::processEvents();
+}
+
+void TfrmQuillet::acStopProcessingExecute()
+{
+    if (!DomainCrawler || !AppSettings || DomainCrawler->FStatus == 0 || AppSettings->FAppMode != amAnalysing)
+        return;
+    TBusyScope busy(*this);
+    DomainCrawler->FCancelled = true;
+    DomainCrawler->FPaused = false;
+    DomainCrawler->Stop();
+    QCoreApplication::processEvents();
+    btnStop->hide();
+    btnStart->show();
+    QCoreApplication::processEvents();
+    UpdateButtons();
+    QCoreApplication::processEvents();
+}
+
+void TfrmQuillet::acLoadAnalyseDBExecute()
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+        return;
+    QString fileName;
+    {
+        TBusyScope busy(*this);
+        fileName = FChooseResultDatabase ? FChooseResultDatabase() : QString();
+    }
+    if (fileName.isEmpty() || FClosing) {
+        UpdateButtons();
+        acShowLinkItemData->setEnabled(false);
+        return;
+    }
+    LoadAnalyseDB(fileName);
+}
+
+void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
+{
+    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+        return;
+    TBusyScope busy(*this);
+    // A file that is no result database is refused before anything changes:
+    // the list, the counters and the crawl shown stay as they were.
+    const QString refusal = ResultDatabaseRefusal(fileName, AppSettings->FDatabasePassword);
+    if (!refusal.isEmpty()) {
+        ShowMessageDialog(this, mkError,
+                          tr("The file could not be opened as an analysis database.") + QStringLiteral("\n\n") +
+                              fileName + QStringLiteral("\n\n") + refusal);
+        return;
+    }
+    AppSettings->FAppMode = amReloading;
+    tbpSpiderPager->setCurrentIndex(1);
+    btnStart->hide();
+    btnStop->hide();
+    QCoreApplication::processEvents();
+    for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acLoadAnalyseDB})
+        a->setEnabled(false);
+    acGetSiteStructure->setEnabled(false);
+    QCoreApplication::processEvents();
+
+    ClearResultView();
+    FResultModel->SetAutoSort(AppSettings->FAutoSort);
+    QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
+
+    TDomainCrawler &crawler = *DomainCrawler;
+    crawler.Reset();
+    crawler.FFormHandle = this;
+    FReloadCancelRequested = false;
+    FReloadCancelled = false;
+    TReloadProgressHooks hooks = ReloadProgressWindowHooks(this);
+    // Closing the main window during the reload cancels it as the window's own
+    // Cancel button would.
+    hooks.Cancelled = [this, cancelled = hooks.Cancelled] {
+        return FReloadCancelRequested || (cancelled && cancelled());
+    };
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        crawler.ReloadDatabase(fileName, hooks);
+    } catch (const std::exception &e) {
+        failure = ExceptionText(e);
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (!failure.isNull()) {
+        // Nothing was loaded: the controller and the view start afresh, and the
+        // window returns to its idle state with the reason.
+        ClearResultView();
+        crawler.Reset();
+        crawler.FFormHandle = this;
+        ReturnToIdleAfterReload(QString(), false);
+        if (!FClosing)
+            ShowMessageDialog(this, mkError,
+                              tr("The file could not be opened as an analysis database.") + QStringLiteral("\n\n") +
+                                  fileName + QStringLiteral("\n\n") + failure);
+    } else if (FReloadCancelled) {
+        ReturnToIdleAfterReload(tr("The loading of the analysis database has been cancelled."), false);
+    }
+    UpdateButtons();
+    if (AppSettings->FAppMode == amReloading)
+        acShowLinkItemData->setEnabled(false);
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+void TfrmQuillet::closeEvent(QCloseEvent *e)
+{
+    if (FClosing) {
+        e->accept();
+        return;
+    }
+    if (Busy()) {
+        // An action is on the call stack below this handler: close once it has
+        // returned; a reload is asked to stop first.
+        FCloseRequested = true;
+        if (AppSettings && AppSettings->FAppMode == amReloading)
+            FReloadCancelRequested = true;
+        e->ignore();
+        return;
+    }
+    if (DomainCrawler && DomainCrawler->FStatus == 1) {
+        const auto answer =
+            ShowMessageDialog(this, mkConfirmation,
+                              tr("There is an analysis in process. Do you want to cancel the current analysation?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes) {
+            e->ignore();
+            return;
+        }
+        if (!DomainCrawler || DomainCrawler->FStatus != 1) {
+            // The crawl ended while the question was open.
+        } else {
+            FClosing = true;
+            ++FBusyDepth;
+            DomainCrawler->FCancelled = true;
+            DomainCrawler->Stop();
+            while (DomainCrawler->FStatus != 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            --FBusyDepth;
+        }
+    }
+    // An open settings dialog ends as with Cancel before the settings it edits go.
+    if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
+        settings->reject();
+    FClosing = true;
+    FreeProcessObjects();
+    e->accept();
+}
+
+void TfrmQuillet::FreeProcessObjects()
+{
+    if (FColumns)
+        FColumns->ForgetValues();
+    FRowBatchTimer.stop();
+    FStatusRefreshTimer.stop();
+    FPendingRows.clear();
+    if (FResultModel)
+        FResultModel->Clear();
+    if (FAlertWindow)
+        FAlertWindow->hide();
+    if (DomainCrawler && DomainCrawler->FStatus != 0 && DomainCrawler->FAnalyserMode == amQuillet &&
+        AppSettings && AppSettings->FAppMode == amAnalysing) {
+        // Freed without the close question (the window was destroyed): the crawl
+        // still ends properly so that its database is complete.
+        DomainCrawler->FFormHandle = nullptr;
+        DomainCrawler->FCancelled = true;
+        DomainCrawler->Stop();
+    }
+    if (FTPConnections) {
+        FTPConnections->SaveConnections();
+        delete FTPConnections;
+        FTPConnections = nullptr;
+    }
+    if (AppSettings) {
+        AppSettings->SaveSettings();
+        delete AppSettings;
+        AppSettings = nullptr;
+    }
+    if (DomainCrawler) {
+        DomainCrawler->FFormHandle = nullptr;
+        delete DomainCrawler;
+        DomainCrawler = nullptr;
+    }
+    QCoreApplication::removePostedEvents(this);
+}

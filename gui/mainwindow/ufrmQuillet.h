@@ -1,0 +1,247 @@
+#pragma once
+// The main window: owner of the process-wide objects (the crawl controller
+// DomainCrawler, the settings AppSettings and the FTP connections
+// FTPConnections), the start-URL field, the crawl
+// actions, the status bar with the crawl's progress and the result view.
+
+#include "settings/uAppSettingsObject.h"
+#include "settings/uMakerAddresses.h"
+#include "resultdb/uResultListExport.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class TAlertWindow;
+class TCrawlMessageEvent;
+class TResultFilterBar;
+class TResultViewColumns;
+class TResultTreeView;
+class TResultViewModel;
+class TSplashScreen;
+class TURLNodeTreeData;
+class TfrmReportGenerator;
+
+class TfrmQuillet : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Creates the controller and the settings (FormCreate).
+    explicit TfrmQuillet(QWidget *parent = nullptr);
+    ~TfrmQuillet() override;
+
+    // The start-up steps after the splash screen is shown: settings, language,
+    // URL history and the splash lines (splash may be nullptr).
+    void StartUp(TSplashScreen *splash);
+    // The start-up steps that follow: the installed versions, the update check
+    // (against the settings' update server) with its message, and the update
+    // manager's action enabled when something newer is on offer.
+    void CheckForUpdates(TSplashScreen *splash);
+    // Once the window is visible: asks whether to update when a newer program
+    // is on offer, and opens the update manager on Yes.
+    void FormShow();
+    void SetLanguage(TLanguageID LanguageID);
+    void UpdateButtons();
+
+    // Action handlers.
+    void acGetSiteStructureExecute();
+    void acStopProcessingExecute();
+    void acLoadAnalyseDBExecute();
+    void acShowLinkItemDataExecute();
+    void acShowDomainDataExecute();
+    // "Export list ...": the crawl's URL or link rows as CSV or JSON Lines
+    // (ufrmQuilletExport.cpp).
+    void acExportListExecute();
+    // The three reports of the crawl shown (ufrmQuilletReports.cpp).
+    void acGenerateAnalysisReportExecute();
+    void acGenerateURLReportExecute();
+    void acGenerateDomainReportExecute();
+    // The image download window for the crawl shown.
+    void acSaveImagesToFolderExecute();
+    // The update manager, then its follow-up: the program closes when a
+    // program package went to the desktop; otherwise the reference data are
+    // read again, the language applied and the update check runs again.
+    void acLaunchUpdateManagerExecute();
+    // Steps 2 to 5 of acLoadAnalyseDBExecute for a chosen file. A file that is
+    // no result database is refused with a message before anything changes.
+    void LoadAnalyseDB(const QString &fileName);
+    // Opens the result database named on the command line ("quillet FILE"):
+    // a path, relative to the working folder, or a file URL.
+    void OpenResultFileArgument(const QString &argument);
+    void btnGermanClick();
+    void btnEnglishClick();
+    // The settings dialog, on its first topic or, for the report options, on
+    // the report topic (which this program does not have: no topic then).
+    void ShowSettingsDialog(bool reportOptions);
+
+    // --- Controls -----------------------------------------------------------
+    QTabWidget *tbpMainPager = nullptr;
+    QWidget *pStart = nullptr;
+    QWidget *pReports = nullptr;
+    QWidget *pHelpExtras = nullptr;
+    QStackedWidget *tbpSpiderPager = nullptr;
+    QWidget *pStartSpider = nullptr;
+    QWidget *pWebSiteStructure = nullptr;
+    QLabel *lblURL = nullptr;
+    QComboBox *cbURL = nullptr;
+    QToolButton *btnStart = nullptr;
+    QToolButton *btnStop = nullptr;
+    QToolButton *btnGerman = nullptr;
+    QToolButton *btnEnglish = nullptr;
+    QToolBar *tbDetails = nullptr;
+    TResultTreeView *vstQuilletResults = nullptr;
+    TResultViewModel *FResultModel = nullptr;
+    TResultFilterBar *FFilterBar = nullptr;
+    TResultViewColumns *FColumns = nullptr;
+    QMenu *ResultViewHeaderPopup = nullptr;
+    QMenu *ResultViewPopUp = nullptr;
+    QStatusBar *sbQuillet = nullptr;
+    QLabel *FStatusPanels[5] = {};
+    QProgressBar *pbPercentage = nullptr;
+    TAlertWindow *FAlertWindow = nullptr;
+
+    // --- Actions (alMainActions) ----------------------------------------------
+    QAction *acGetSiteStructure = nullptr;
+    QAction *acStopProcessing = nullptr;
+    QAction *acSpiderSettings = nullptr;
+    QAction *acReportSettings = nullptr;
+    QAction *acLoadAnalyseDB = nullptr;
+    QAction *acOpenResultDBFolder = nullptr;
+    QAction *acShowLinkItemData = nullptr;
+    QAction *acShowDomainData = nullptr;
+    QAction *acSaveImagesToFolder = nullptr;
+    QAction *acGenerateAnalysisReport = nullptr;
+    QAction *acGenerateURLReport = nullptr;
+    QAction *acGenerateDomainReport = nullptr;
+    QAction *acExportList = nullptr;
+    QAction *acURLColumn = nullptr;
+    QAction *acHTTPStatusColumn = nullptr;
+    QAction *acMIMETypeColumn = nullptr;
+    QAction *acLaunchUpdateManager = nullptr;
+    QAction *acLaunchHelp = nullptr;
+    QAction *acShowHelpWebsite = nullptr;
+    QAction *acShowWebSite = nullptr;
+    QAction *acShowProductWebsite = nullptr;
+    QAction *acContactForm = nullptr;
+    QAction *acErrorReportForm = nullptr;
+    QAction *acFeatureRequestForm = nullptr;
+    QAction *acEMAILContact = nullptr;
+    QAction *acFBSite = nullptr;
+    QAction *acTwitterSite = nullptr;
+    QAction *acGooglePlusSite = nullptr;
+    QList<QAction *> alMainActions;
+
+    // The maker's pages and address.
+    TMakerAddresses FMakerAddresses = DefaultMakerAddresses();
+    // Answers the desktop's default mail program; empty when there is none.
+    std::function<QString()> FDefaultMailClient;
+    // Answers the result database to open; empty when the user cancels.
+    std::function<QString()> FChooseResultDatabase;
+    // Answers the file to export the list to and what it holds; an empty file
+    // when the user cancels. Asks with a save dialog unless a test sets it.
+    struct TExportChoice
+    {
+        QString File;
+        TExportContent Content = ecURLRows;
+    };
+    std::function<TExportChoice(const QString &proposedFile)> FChooseExportFile;
+
+    // Rows that arrived and wait for the next batch, and the batch interval.
+    static constexpr int RowBatchIntervalMs = 40;
+    static constexpr int StatusRefreshIntervalMs = 250;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // Opens the report window on the crawl shown, lets generate fill it, shows
+    // it modally and applies the language afterwards.
+    void ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate);
+    // Message receivers.
+    void AddItemMessageReceiver(const TCrawlMessageEvent &m);
+    void ProgressMessageReceiver();
+    void AnalysisStopMessageReceiver();
+    void CheckIfThreadingIsDoneMessageReceiver();
+    void DataBaseLoadedMessageReceiver();
+    void DataBaseNotLoadedMessageReceiver();
+    void DataBaseLoadCancelledMessageReceiver();
+
+    void CreateActions();
+    void CreateControls();
+    void ApplyTexts();
+    void OpenMakerPage(const QString (&page)[2]);
+    void EMailContact();
+    void OpenSelectedURLInBrowser(const QModelIndex &index);
+    // The link data window of a result row, shown modally; the message of a
+    // row without data (or of a file that cannot be read) otherwise.
+    void ShowLinkDataOf(const TURLNodeTreeData *record);
+    void ShowResultViewPopUp(const QPoint &pos);
+    void CreateResultViewExtras(QVBoxLayout *structure);
+    void ResultFilterChanged();
+    void UpdateFilterCounts();
+    // Reads the database columns' values of the crawl shown, once it is complete.
+    void LoadColumnValues();
+    // The window title: the program and version, and the site and file shown.
+    void UpdateCaption();
+    void ClearResultView();
+    void FlushPendingRows();
+    // Panels 0 to 3; panel 4 running clock (true) or duration (false); panel 5.
+    // Reads the controller's counters, then shows them.
+    void RefreshStatusPanels(bool runningClock, bool withPercentage = true);
+    // Shows the values last read in the loaded language; a language switch
+    // changes the texts, never the numbers.
+    void RenderStatusPanels();
+    void ScheduleStatusRefresh();
+    void SetPercentage(int value);
+    // What messages 1031, 1032 and a cancelled or failed reload share.
+    void ReturnToIdleAfterReload(const QString &notification, bool disableLinkData);
+    // The notification modes of the settings; true when a message box was shown.
+    bool Notify(const QString &text);
+    // The update check with its message; enables the update manager's action
+    // when something newer is on offer.
+    void RunUpdateCheck();
+    // Enables an action only when its window exists in this program.
+    void EnableAction(QAction *action, bool enabled);
+    bool ActionAvailable(QAction *action) const;
+    bool Busy() const { return FBusyDepth > 0; }
+    void FreeProcessObjects();
+
+    struct TBusyScope;
+
+    // What the status bar shows, as last read from the controller.
+    struct TStatusPanelValues
+    {
+        qint64 Threads = 0, Added = 0, Analysed = 0, Processed = 0;
+        bool RunningClock = false; // panel 4: running clock, else duration
+        QDateTime Start, Now;      // the running clock's times
+        qint64 Seconds = 0;        // the duration
+        int Percentage = 0;
+    } FStatusValues;
+    // The site and file of the crawl shown (empty before the first one).
+    QString FShownSite, FShownFile;
+
+    std::vector<TURLNodeTreeData *> FPendingRows;
+    QTimer FRowBatchTimer;
+    QTimer FStatusRefreshTimer;
+    int FBusyDepth = 0;
+    bool FCloseRequested = false;
+    bool FClosing = false;
+    bool FReloadCancelRequested = false;
+    bool FReloadCancelled = false;
+    QList<QAction *> FUnavailableActions;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// The update manager: lists what the update check found newer on the
+// download server (a program package and reference databases) and downloads
+// the items the user leaves ticked, on a thread of its own
+// (uUpdateDownloader.h). Reference databases replace the installed files at
+// once; a program package is handed to the desktop, which installs it, and
+// CloseApp tells the main window to close. The main window opens it modally
+// and reads AppSettings->CloseApp afterwards.
+
+#include "settings/uAppSettingsObject.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+#include "tools/uUpdateDownloader.h"
+struct TUpdateItem;
+
+class TfrmUpdateManager : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmUpdateManager(QWidget *parent = nullptr);
+    ~TfrmUpdateManager() override;
+
+    void SetLanguage(TLanguageID LanguageID);
+
+    // A cancel was asked for: a running download stops after its current file.
+    bool AbortUpdate = false;
+
+    enum TColumn { colName, colOldVersion, colNewVersion };
+
+    // --- Controls ----------------------------------------------------------------
+    QTreeWidget *lvUpdates = nullptr;
+    QLabel *lblUpdatesAvailable = nullptr;
+    QLabel *lblUpdateDescription = nullptr;
+    QLabel *lblDownloadStatus = nullptr;
+    QLabel *lblDownloadProgress = nullptr;
+    QProgressBar *pbDownload = nullptr;
+    QPushButton *btnUpdateApplication = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnHelp = nullptr;
+    QPushButton *btnGerman = nullptr;
+    QPushButton *btnEnglish = nullptr;
+
+    void btnUpdateApplicationClick();
+    void btnOKClick();
+    void btnGermanClick();
+    void btnEnglishClick();
+    void btnHelpClick();
+
+    // True while downloads run.
+    bool Downloading() const { return FDownloader != nullptr; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+
+private:
+    void CreateControls();
+    void ApplyTexts();
+    // Showing: one ticked row per item on offer.
+    void FormShow();
+    void AddRow(const TUpdateItem &item);
+    QString RowCaption(const TUpdateItem &item) const;
+    void ItemFinished(int row, const QString &path, const QString &error);
+    void DownloadsFinished();
+    void ShowCloseCaption(bool close);
+    void SetWaitCursor(bool wait);
+
+    QPointer<TUpdateDownloader> FDownloader;
+    bool FShown = false;
+    bool FCloseCaption = false; // the close button reads "Close" (after a cancelled or failed run)
+    QStringList FFailures;      // the reasons of the failed downloads of this run
+    int FDownloadsStarted = 0;
+    bool FProgramDownloaded = false;
+    bool FWaitCursor = false;
+};
