@@ -6,7 +6,7 @@
 //
 // Outside services point at a closed port on 127.0.0.1.
 
-#include "settings/uAppSettingsObject.h"
+#include "application/uApplicationServices.h"
 #include "common/uMessageDialogs.h"
 #include "mainwindow/ufrmQuillet.h"
 
@@ -33,7 +33,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
-    TfrmQuillet window;
+    TApplicationServices services(TApplicationServicesOptions{});
+    TfrmQuillet window(services.Session());
     window.StartUp(nullptr);
     const QString closed = QStringLiteral("127.0.0.1:9");
     AppSettings->FNumberOfThreads = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
@@ -72,10 +73,6 @@ int main(int argc, char **argv)
     QElapsedTimer crawl;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!AppSettings) { // the window closed itself
-            app.quit();
-            return;
-        }
         if (!started && AppSettings->FAppMode == amAnalysing) {
             started = true;
             crawl.start();

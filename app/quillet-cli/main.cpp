@@ -1,12 +1,10 @@
 // quillet-cli: the crawl engine without a window, the export of a crawl's
 // result list, and the reports of a crawl.
 
-#include "routines/uDateTimeTexts.h"
-#include "settings/uAppSettingsObject.h"
+#include "application/uApplicationServices.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "quillet-cli/uCliExport.h"
 #include "quillet-cli/uCliReport.h"
-#include "engine/uDomainCrawler32.h"
 
 #include <QGuiApplication>
 #include <QCoreApplication>
@@ -54,8 +52,8 @@ const char *UsageText =
 
 int main(int argc, char **argv)
 {
-    CacheLocalTimeZone();
-    BlockInterruptSignals();
+    // Ctrl-C and SIGTERM reach the program only through the services.
+    TApplicationServices::PrepareProcess(true);
     // Reports paint (fonts, pictures); they need a QGuiApplication, which the
     // offscreen platform gives without a display.
     const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
@@ -63,8 +61,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =
         report ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLET_VERSION));
+    TApplicationServices::SetIdentity();
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -83,16 +80,15 @@ int main(int argc, char **argv)
         return TCliCrawl::ExitBadInput;
     }
 
-    TApplicationSettingsObject settings(asmQuillet);
-    AppSettings = &settings;
-    settings.LoadSettings();
-    for (const EReferenceDataError &problem : settings.ReferenceDataProblems())
-        err << "Warning: " << problem.Text() << Qt::endl;
-    if (command == QLatin1String("export") || command == QLatin1String("report")) {
-        const int result = command == QLatin1String("export") ? RunExport(args.mid(1)) : RunReportCommand(args.mid(1));
-        AppSettings = nullptr;
-        return result;
-    }
+    TApplicationServicesOptions options;
+    options.InterruptSignals = true;
+    TApplicationServices services(options);
+    for (const QString &problem : services.ReferenceDataProblems())
+        err << "Warning: " << problem << Qt::endl;
+    if (command == QLatin1String("export"))
+        return RunExport(args.mid(1));
+    if (command == QLatin1String("report"))
+        return RunReportCommand(args.mid(1));
 
     QStringList overrides;
     for (int i = 2; i < args.size(); ++i) {
@@ -102,19 +98,9 @@ int main(int argc, char **argv)
             overrides << args[i].mid(6);
         } else {
             err << "Unknown argument: " << args[i] << Qt::endl << UsageText;
-            AppSettings = nullptr;
             return TCliCrawl::ExitBadInput;
         }
     }
-
-    TDomainCrawler crawler;
-    DomainCrawler = &crawler;
-    int result;
-    {
-        TCliCrawl crawl;
-        result = crawl.Run(args[1], overrides);
-    }
-    DomainCrawler = nullptr;
-    AppSettings = nullptr;
-    return result;
+    TCliCrawl crawl(services);
+    return crawl.Run(args[1], overrides);
 }

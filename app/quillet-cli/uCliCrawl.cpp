@@ -1,22 +1,15 @@
 #include "quillet-cli/uCliCrawl.h"
 
-#include "settings/uAppSettingsObject.h"
+#include "application/uApplicationServices.h"
+#include "engine/uCrawlSession.h"
+#include "engine/uStatusPanelTexts.h"
 #include "quillet-cli/uCliSummary.h"
-#include "engine/uCrawlMessages.h"
-#include "engine/uCrawlStart.h"
-#include "engine/uDomainCrawler32.h"
-#include "routines/uGlobalRoutines.h"
+#include "settings/uAppSettingsObject.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
 
-#include <QSocketNotifier>
-
-#include <csignal>
 #include <cstdio>
-#include <pthread.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides)
@@ -32,7 +25,7 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
             return ExitBadInput;
         }
         const QString key = assignment.left(eq);
-        if (!AppSettings->SetProgramKey(key, assignment.mid(eq + 1))) {
+        if (!FServices.Settings().SetProgramKey(key, assignment.mid(eq + 1))) {
             err << "Unknown setting: " << key << Qt::endl;
             return ExitBadInput;
         }
@@ -42,49 +35,31 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
         return ExitBadInput;
     }
 
-    TDomainCrawler &crawler = *DomainCrawler;
+    TCrawlSession &session = FServices.Session();
+    TDomainCrawler &crawler = session.Crawler();
     FInteractive = isatty(fileno(stderr));
-    // Ctrl-C and SIGTERM arrive here as readable data (they are blocked in every
-    // thread by BlockInterruptSignals), so the database engine, which would
-    // shut itself down on them, never sees them.
-    sigset_t interruptSignals;
-    sigemptyset(&interruptSignals);
-    sigaddset(&interruptSignals, SIGINT);
-    sigaddset(&interruptSignals, SIGTERM);
-    const int signalFd = signalfd(-1, &interruptSignals, SFD_NONBLOCK | SFD_CLOEXEC);
-    std::unique_ptr<QSocketNotifier> interrupts;
-    if (signalFd >= 0) {
-        interrupts = std::make_unique<QSocketNotifier>(signalFd, QSocketNotifier::Read);
-        connect(interrupts.get(), &QSocketNotifier::activated, this, [this, signalFd] {
-            signalfd_siginfo info;
-            while (read(signalFd, &info, sizeof info) == sizeof info)
-                ;
-            CheckForInterrupt();
-        });
-    }
-    const auto closeSignals = [&] {
-        interrupts.reset();
-        if (signalFd >= 0)
-            close(signalFd);
-    };
+    QEventLoop loop;
+    // Ctrl-C and SIGTERM cancel the crawl; it ends in order.
+    const auto interrupt = connect(&FServices, &TApplicationServices::InterruptRequested, &session,
+                                   [&session] { session.Cancel(); });
+    const auto finished = connect(&session, &TCrawlSession::CrawlFinished, &loop, &QEventLoop::quit);
 
-    const TCrawlStart start = StartCrawl(crawler, this, typedURL);
+    const TCrawlStart start = session.Start(typedURL);
     if (start.Result != TCrawlStart::csStarted) {
-        closeSignals();
-        AppSettings->FAppMode = amIdle;
+        disconnect(interrupt);
+        disconnect(finished);
+        FServices.Settings().FAppMode = amIdle;
         err << start.Message << Qt::endl;
         return start.Result == TCrawlStart::csNotStarted ? ExitFailure : ExitBadInput;
     }
     connect(&FProgressTimer, &QTimer::timeout, this, [this] { ShowProgress(false); });
     FProgressTimer.start(FInteractive ? 250 : 5000);
-
-    QEventLoop loop;
-    while (!FStopped)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (session.IsCrawling())
+        loop.exec();
+    disconnect(interrupt);
+    disconnect(finished);
     FProgressTimer.stop();
-    closeSignals();
     ShowProgress(true);
-    AppSettings->FAppMode = amIdle;
     err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
                                : "The analysis of the website has been successfully finished.")
         << Qt::endl;
@@ -95,62 +70,15 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     return crawler.FCancelled ? ExitCancelled : ExitOK;
 }
 
-bool TCliCrawl::event(QEvent *e)
-{
-    switch (int(e->type())) {
-    case WM_CHECKIFTHREADINGISDONE:
-        CheckIfThreadingIsDone(*DomainCrawler);
-        return true;
-    case WM_ANALYSISSTOP:
-        FStopped = true;
-        return true;
-    case WM_ADDITEM:
-    case WM_PROGRESS:
-    case WM_ANALYSISSTART:
-        return true;
-    default:
-        return QObject::event(e);
-    }
-}
-
-void BlockInterruptSignals()
-{
-    sigset_t interruptSignals;
-    sigemptyset(&interruptSignals);
-    sigaddset(&interruptSignals, SIGINT);
-    sigaddset(&interruptSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &interruptSignals, nullptr);
-}
-
-void TCliCrawl::CheckForInterrupt()
-{
-    TDomainCrawler &crawler = *DomainCrawler;
-    if (crawler.FStatus != 1)
-        return;
-    crawler.FCancelled = true;
-    crawler.FPaused = false;
-    crawler.Stop();
-}
-
 void TCliCrawl::ShowProgress(bool final)
 {
-    const TDomainCrawler &crawler = *DomainCrawler;
-    const TProgressData &p = *crawler.FProgressData;
-    const qint64 added = p.FAdded, analysed = p.FAnalysed;
-    const qint64 seconds = crawler.FStartTime.isValid()
-                               ? crawler.FStartTime.secsTo(crawler.FStopTime.isValid() && final
-                                                               ? crawler.FStopTime
-                                                               : QDateTime::currentDateTime())
-                               : 0;
-    const int percent = added > 0 ? int(analysed * 100 / added) : 0;
-    const QString line = QStringLiteral("Threads: %1 | URL's in Database: %2 | Analysed URL's: %3 | "
-                                        "Processed URL's: %4 | elapsed time: %5 | %6%")
-                             .arg(p.FActiveThreads.load())
-                             .arg(added)
-                             .arg(analysed)
-                             .arg(p.FProcessed.load())
-                             .arg(SecondsToDurationText(seconds))
-                             .arg(percent);
+    const TDomainCrawler &crawler = FServices.Crawler();
+    TStatusPanelValues values = StatusPanelValuesOf(crawler, true);
+    if (final && crawler.FStopTime.isValid())
+        values.Now = crawler.FStopTime;
+    const std::array<QString, 5> panels = StatusPanelTexts(values);
+    const QString line = QStringList(panels.begin(), panels.end()).join(QStringLiteral(" | ")) +
+                         QStringLiteral(" | %1%").arg(values.Percentage);
     QTextStream err(stderr);
     if (FInteractive) {
         err << '\r' << line << QString(qMax(0, FLastLineLength - int(line.size())), QLatin1Char(' '));

@@ -7,9 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 
-// Blocks SIGINT and SIGTERM for the calling thread and every thread it starts
-// later; call first thing in main. The crawl then reads them itself.
-void BlockInterruptSignals();
+class TApplicationServices;
 
 class TCliCrawl : public QObject
 {
@@ -18,18 +16,16 @@ public:
     // exits as the shell's convention for an interrupt has it.
     enum { ExitOK = 0, ExitFailure = 1, ExitBadInput = 2, ExitCancelled = 130 };
 
+    explicit TCliCrawl(TApplicationServices &services) : FServices(services) {}
+
     // settingsOverrides holds "KEY=VALUE" texts for keys of the program's section.
     int Run(const QString &url, const QStringList &settingsOverrides);
 
-protected:
-    bool event(QEvent *e) override;
-
 private:
     void ShowProgress(bool final);
-    void CheckForInterrupt();
 
+    TApplicationServices &FServices;
     QTimer FProgressTimer;
     bool FInteractive = false;
-    bool FStopped = false;
     int FLastLineLength = 0;
 };

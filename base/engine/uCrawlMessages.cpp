@@ -7,14 +7,15 @@
 
 namespace {
 
+std::atomic<bool> RecordsMessagePending{false};
 std::atomic<bool> ProgressMessagePending{false};
 std::atomic<bool> CheckMessagePending{false};
 
-void PostCoalesced(QObject *formHandle, int message, std::atomic<bool> &pending)
+void PostCoalesced(QObject *formHandle, int message, std::atomic<bool> &pending, quintptr lParam = 0)
 {
     if (!formHandle || pending.exchange(true, std::memory_order_acq_rel))
         return;
-    auto *event = new TCrawlMessageEvent(message, 0);
+    auto *event = new TCrawlMessageEvent(message, lParam);
     event->FPendingFlag = &pending;
     QCoreApplication::postEvent(formHandle, event);
 }
@@ -24,14 +25,25 @@ void PostCoalesced(QObject *formHandle, int message, std::atomic<bool> &pending)
 TCrawlMessageEvent::~TCrawlMessageEvent()
 {
     // Delivered (or dropped with its receiver): the next one of its kind may go.
+    ReleasePending();
+}
+
+void TCrawlMessageEvent::ReleasePending()
+{
     if (FPendingFlag)
         FPendingFlag->store(false, std::memory_order_release);
+    FPendingFlag = nullptr;
 }
 
 void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam)
 {
     if (formHandle)
         QCoreApplication::postEvent(formHandle, new TCrawlMessageEvent(message, lParam));
+}
+
+void PostRecordsAddedMessage(QObject *formHandle, qsizetype count)
+{
+    PostCoalesced(formHandle, WM_ADDITEM, RecordsMessagePending, quintptr(count));
 }
 
 void PostProgressMessage(QObject *formHandle)

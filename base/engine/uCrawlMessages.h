@@ -10,7 +10,7 @@
 
 enum TCrawlMessage : int {
     WM_USER = 1024,
-    WM_ADDITEM = WM_USER + 1,              // 1025, lParam: the new TURLNodeTreeData
+    WM_ADDITEM = WM_USER + 1,              // 1025: records were added; lParam their count then
     WM_PROGRESS = WM_USER + 2,             // 1026
     WM_ANALYSISSTART = WM_USER + 3,        // 1027
     WM_ANALYSISSTOP = WM_USER + 4,         // 1028
@@ -29,6 +29,10 @@ public:
     {
     }
     ~TCrawlMessageEvent() override;
+    // For a coalesced message: the next one of its kind may be posted from
+    // now on. A receiver that reads shared state calls this before reading,
+    // so that a change made while it reads is announced again.
+    void ReleasePending();
     const quintptr WParam;
     const quintptr LParam;
     // The flag that says a message of this kind waits in the queue (coalesced
@@ -38,6 +42,10 @@ public:
 
 // Posts a message to the window; does nothing when there is none.
 void PostCrawlMessage(QObject *formHandle, int message, quintptr lParam = 0);
+// Posts 1025 (records were added) unless one still waits in the queue: its
+// receiver reads every record added since it last looked, in the dictionary's
+// order. lParam is the number of records known when it was posted.
+void PostRecordsAddedMessage(QObject *formHandle, qsizetype count);
 // Posts a progress message (1026) from a crawl thread unless one of these still
 // waits in the queue: it only asks the window to read the counters, and a page
 // with a thousand links would otherwise wake the main thread a thousand times.

@@ -73,7 +73,7 @@ void TDomainCrawler::Reset()
     FOnlyDomainAnalysis = false;
     FCancelled = false;
     FPaused = false;
-    FStatus = 0;
+    FStatus = csIdle;
     FLogFileName.clear();
     FAnalyseURL.clear();
     FResultDataBaseFileName.clear();
@@ -108,7 +108,9 @@ void TDomainCrawler::CopySettings()
     FMaxHTTPRedirect = s->FHTTPConnectionRedirections;
     FReadTimeOut = s->FHTTPConnectionReadTimeOut;
     FConnectionTimeOut = s->FHTTPConnectionTimeOut;
-    FThreadPrio = s->FThreadPriority;
+    // A priority outside the seven steps keeps the controller's own.
+    if (s->FThreadPriority >= 0 && s->FThreadPriority <= 6)
+        FThreadPrio = s->FThreadPriority;
     FAnalyseOnlySingleURL = s->FAnalyseOnlyFirstURL;
     FMaxRetryCount = s->FHTTPConnectionRetries;
     FMaxSleepTime = s->FHTTPConnectionRetryMaxSleepTime;
@@ -149,7 +151,7 @@ void TDomainCrawler::CopySettings()
 
 void TDomainCrawler::Start()
 {
-    FStatus = 1;
+    FStatus = csRunning;
     FStartTime = QDateTime::currentDateTime();
     FParsedURLHost = GetURLHost(FAnalyseURL);
     FParsedURLProtocol = GetURLProtocol(FAnalyseURL);
@@ -242,7 +244,7 @@ void TDomainCrawler::AddRootURLItem()
     TURLNodeTreeData *root = nullptr;
     if (ResultURLDictionary->TryAdd(std::move(record), &root)) {
         FProgressData->Increment(&TProgressData::FAdded);
-        PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(root));
+        PostRecordsAddedMessage(FFormHandle, ResultURLDictionary->Count());
     } else {
         LogControllerError(100380, QStringLiteral("Duplicates not allowed"));
     }
@@ -446,9 +448,9 @@ void TDomainCrawler::WaitForChange(quint64 seen, int ms)
 
 void TDomainCrawler::Stop()
 {
-    if (FStatus == 2)
+    if (FStatus == csStopping)
         return;
-    FStatus = 2;
+    FStatus = csStopping;
     StopCrawlThreads();
     FProgressData->FActiveThreads = 0;
     FStopTime = QDateTime::currentDateTime();
@@ -458,7 +460,7 @@ void TDomainCrawler::Stop()
         UpdateStatistics();
     });
     // Every thread has closed its own connection by now; nothing stays open.
-    FStatus = 0;
+    FStatus = csIdle;
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
     WaitWithMessages(500);
     PostCrawlMessage(FFormHandle, WM_ANALYSISSTOP);
@@ -521,14 +523,14 @@ QStringList TDomainCrawler::MimeTypes() const
 
 bool CheckIfThreadingIsDone(TDomainCrawler &crawler)
 {
-    if (crawler.FStatus != 1)
+    if (crawler.FStatus != csRunning)
         return false;
     if (crawler.FMaxAnalysisItems > 0 && crawler.FProgressData->FAdded >= crawler.FMaxAnalysisItems) {
         crawler.FCancelled = false;
         crawler.Stop();
         return true;
     }
-    if (crawler.FStatus == 1 && crawler.FProgressData->FAnalysed >= crawler.FProgressData->FAdded &&
+    if (crawler.FStatus == csRunning && crawler.FProgressData->FAnalysed >= crawler.FProgressData->FAdded &&
         crawler.FProgressData->FActiveThreads == 0) {
         crawler.FCancelled = false;
         crawler.Stop();

@@ -39,6 +39,9 @@ struct TReloadProgressHooks
     std::function<void()> Close;
 };
 
+// The controller's state; a reload of a stored crawl runs as csRunning too.
+enum TCrawlStatus : int { csIdle = 0, csRunning = 1, csStopping = 2 };
+
 class TDomainCrawler
 {
 public:
@@ -50,7 +53,7 @@ public:
     // Prepares an idle controller for a new crawl and copies the user's settings.
     void Reset();
     // Runs the crawl set up by Reset and the caller. Throws EDatabaseError when the
-    // result database cannot be created; FStatus then stays 1 until Stop.
+    // result database cannot be created; FStatus then stays csRunning until Stop.
     void Start();
     // Ends the crawl, waits for its threads and writes the statistics row.
     void Stop();
@@ -100,7 +103,7 @@ public:
     void LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix = QString());
 
     QObject *FFormHandle = nullptr;
-    std::atomic<int> FStatus{0};
+    std::atomic<TCrawlStatus> FStatus{csIdle};
     int FMaxThreadPoolCount = 10;
     std::atomic<bool> FCancelled{false};
     std::atomic<bool> FPaused{false};

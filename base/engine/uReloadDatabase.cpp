@@ -101,13 +101,13 @@ bool ExecForURL(QSqlQuery &query, const QString &sql, const QString &url)
 
 void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TReloadProgressHooks &progress)
 {
-    FStatus = 1;
+    FStatus = csRunning;
     // Whatever ends the reload (also an error that leaves it), the controller is
     // idle afterwards, so the main window can return to its idle state.
     struct TIdleOnExit
     {
         TDomainCrawler &Crawler;
-        ~TIdleOnExit() { Crawler.FStatus = 0; }
+        ~TIdleOnExit() { Crawler.FStatus = csIdle; }
     } idleOnExit{*this};
 
     // Throws EDatabaseError naming the file when it cannot be opened at all.
@@ -272,7 +272,7 @@ void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TRelo
                 sinceEvents.restart();
             }
 
-            SendCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(announced));
+            SendCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(position));
             if (!mimeType.isEmpty())
                 AddMimeType(mimeType);
             SendCrawlMessage(FFormHandle, WM_PROGRESS);

@@ -43,7 +43,7 @@ void TURLDistributor::Execute()
             if (isInterruptionRequested())
                 continue;
             // A crawl that is being stopped gets no more work.
-            if (crawler.FStatus != 1)
+            if (crawler.FStatus != csRunning)
                 continue;
             FCurrentItem = record;
             bool waiting = false;
@@ -65,7 +65,7 @@ void TURLDistributor::Execute()
         }
         if (isInterruptionRequested())
             break;
-        if (crawler.FStatus == 1)
+        if (crawler.FStatus == csRunning)
             PostCheckIfThreadingIsDone(FFormHandle);
         // The next walk starts when a worker has finished or admitted something.
         crawler.WaitForChange(changes, 25);
@@ -75,7 +75,7 @@ void TURLDistributor::Execute()
 bool TURLDistributor::HandOver(TURLNodeTreeData *record)
 {
     TDomainCrawler &crawler = FCrawler;
-    while (!isInterruptionRequested() && crawler.FStatus == 1) {
+    while (!isInterruptionRequested() && crawler.FStatus == csRunning) {
         // Read before looking, so a worker that becomes free meanwhile wakes the wait below.
         const quint64 changes = crawler.ChangeCount();
         for (TURLWorker *worker : crawler.URLWorkerThreadPool) {

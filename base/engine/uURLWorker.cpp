@@ -464,8 +464,13 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             QMutexLocker locker(&dictionary.Lock);
             added->DataSetID = id;
         }
-        dictionary.Publish(added);
-        PostCrawlMessage(FFormHandle, WM_ADDITEM, quintptr(added));
+        qsizetype known;
+        {
+            QMutexLocker locker(&dictionary.Lock);
+            dictionary.Publish(added);
+            known = dictionary.Count();
+        }
+        PostRecordsAddedMessage(FFormHandle, known);
         FCrawler.FProgressData->Increment(&TProgressData::FAdded);
         FCrawler.NotifyChange();
     }

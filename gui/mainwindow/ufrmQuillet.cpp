@@ -1,8 +1,7 @@
 #include "mainwindow/ufrmQuillet.h"
 
 #include "mainwindow/uAlertWindow.h"
-#include "engine/uCrawlMessages.h"
-#include "engine/uCrawlStart.h"
+#include "engine/uCrawlSession.h"
 #include "routines/uExceptionText.h"
 #include "engine/uDomainCrawler32.h"
 #include "localisation/uGlobalResStrings.h"
@@ -16,7 +15,6 @@
 #include "mainwindow/uResultTreeView.h"
 #include "mainwindow/uResultViewModel.h"
 #include "mainwindow/uSplashScreen.h"
-#include "tools/uFTPConnections.h"
 #include "engine/uStatusPanelTexts.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
@@ -118,21 +116,15 @@ struct TfrmQuillet::TBusyScope
     TfrmQuillet &Form;
 };
 
-TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
+TfrmQuillet::TfrmQuillet(TCrawlSession &session, QWidget *parent) : QMainWindow(parent), FSession(session)
 {
     setObjectName(QStringLiteral("frmQuillet"));
     setWindowIcon(QuilletIcon());
     resize(1180, 720);
 
-    DomainCrawler = new TDomainCrawler;
-    AppSettings = new TApplicationSettingsObject(asmQuillet);
-    FTPConnections = new TFTPConnectionsObject(AppSettings->FTPConnectionssFileName);
-    FTPConnections->Initialize();
-    FTPConnections->LoadConnections();
-
     FDefaultMailClient = QueryDefaultMailClient;
     FChooseResultDatabase = [this] {
-        QFileDialog dialog(this, acLoadAnalyseDB->text(), AppSettings ? AppSettings->ResultDBFolder : QString(),
+        QFileDialog dialog(this, acLoadAnalyseDB->text(), AppSettings->ResultDBFolder,
                            tr("Result database file") + QStringLiteral(" (*.db)"));
         dialog.setDefaultSuffix(QStringLiteral("db"));
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -147,7 +139,7 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     FStatusRefreshTimer.setSingleShot(true);
     FStatusRefreshTimer.setInterval(StatusRefreshIntervalMs);
     connect(&FStatusRefreshTimer, &QTimer::timeout, this, [this] {
-        if (AppSettings && AppSettings->FAppMode == amAnalysing)
+        if (AppSettings->FAppMode == amAnalysing)
             RefreshStatusPanels(true);
         else
             RefreshStatusPanels(false, false);
@@ -161,6 +153,7 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
     CreateActions();
     CreateControls();
     FAlertWindow = new TAlertWindow(this);
+    ConnectSession();
 
     // Actions whose windows are not part of the program (none at present).
     FUnavailableActions = {};
@@ -177,7 +170,11 @@ TfrmQuillet::TfrmQuillet(QWidget *parent) : QMainWindow(parent)
 
 TfrmQuillet::~TfrmQuillet()
 {
-    FreeProcessObjects();
+    // The crawl outlives the window only in its file: it ends in order, and
+    // what it still reports reaches no window.
+    FSession.disconnect(this);
+    ReleaseResultView();
+    FSession.Cancel();
 }
 
 void TfrmQuillet::CreateActions()
@@ -232,8 +229,7 @@ void TfrmQuillet::CreateActions()
     connect(acSaveImagesToFolder, &QAction::triggered, this, &TfrmQuillet::acSaveImagesToFolderExecute);
     connect(acLaunchUpdateManager, &QAction::triggered, this, &TfrmQuillet::acLaunchUpdateManagerExecute);
     connect(acOpenResultDBFolder, &QAction::triggered, this, [this] {
-        if (AppSettings)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
         UpdateButtons();
     });
     connect(acLaunchHelp, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
@@ -395,8 +391,8 @@ void TfrmQuillet::CreateControls()
     vstQuilletResults = new TResultTreeView(pWebSiteStructure);
     vstQuilletResults->setObjectName(QStringLiteral("vstQuilletResults"));
     FResultModel = new TResultViewModel(
-        [] {
-            return DomainCrawler && DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock
+        [this] {
+            return Crawler().ResultURLDictionary ? &Crawler().ResultURLDictionary->Lock
                                                                        : nullptr;
         },
         [] { return static_cast<const TApplicationSettingsObject *>(AppSettings); }, this);
@@ -461,7 +457,6 @@ void TfrmQuillet::resizeEvent(QResizeEvent *e)
 
 void TfrmQuillet::StartUp(TSplashScreen *splash)
 {
-    AppSettings->LoadSettings();
     AppSettings->FExtendedURLFormType = efdtNormal;
     FColumns->ApplyChoice(AppSettings->FSelectedTableItems);
     SetLanguage(AppSettings->FCurrentLanguageID);
@@ -479,8 +474,6 @@ void TfrmQuillet::StartUp(TSplashScreen *splash)
 
 void TfrmQuillet::CheckForUpdates(TSplashScreen *splash)
 {
-    if (!AppSettings)
-        return;
     AppSettings->GetInstalledApps();
     if (splash)
         splash->AddLine(Res("checking other Varnholt applications"));
@@ -491,12 +484,8 @@ void TfrmQuillet::CheckForUpdates(TSplashScreen *splash)
 
 void TfrmQuillet::RunUpdateCheck()
 {
-    if (!AppSettings)
-        return;
     TBusyScope busy(*this);
     const TUpdateCheckResult result = AppSettings->CheckUpdates();
-    if (!AppSettings)
-        return;
     if (result == ucrNoInternet)
         ShowMessageDialog(this, mkInformation,
                           tr("No internet connection") + QStringLiteral("\n\n")
@@ -506,12 +495,12 @@ void TfrmQuillet::RunUpdateCheck()
     else if (result == ucrNoInformation)
         ShowMessageDialog(this, mkInformation, tr("Could not retrieve update information!"));
     // Database updates alone are offered too, without a question at start-up.
-    acLaunchUpdateManager->setEnabled(AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable));
+    acLaunchUpdateManager->setEnabled((AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable));
 }
 
 void TfrmQuillet::FormShow()
 {
-    if (!AppSettings || !AppSettings->UpdateAvailable)
+    if (!AppSettings->UpdateAvailable)
         return;
     if (AppSettings->QuilletUpdateAvailable && !AppSettings->DBUpdatesAvailable
         && ShowMessageDialog(this, mkConfirmation,
@@ -523,7 +512,7 @@ void TfrmQuillet::FormShow()
         acLaunchUpdateManagerExecute();
         return;
     }
-    if (AppSettings && AppSettings->UpdateAvailable && AppSettings->QuilletUpdateAvailable
+    if (AppSettings->UpdateAvailable && AppSettings->QuilletUpdateAvailable
         && AppSettings->DBUpdatesAvailable
         && ShowMessageDialog(this, mkConfirmation,
                              Res("There are updates for your software available. Would you like to update now?"),
@@ -534,7 +523,7 @@ void TfrmQuillet::FormShow()
 
 void TfrmQuillet::acLaunchUpdateManagerExecute()
 {
-    if (!AppSettings || Busy() || FClosing)
+    if (Busy() || FClosing)
         return;
     AppSettings->FFilesToUpdate.clear();
     AppSettings->CloseApp = false;
@@ -543,8 +532,6 @@ void TfrmQuillet::acLaunchUpdateManagerExecute()
         TfrmUpdateManager frmUpdateManager(this);
         frmUpdateManager.exec();
     }
-    if (!AppSettings)
-        return;
     if (AppSettings->CloseApp) {
         // The desktop installs the program package once this program has ended.
         QTimer::singleShot(0, this, &QWidget::close);
@@ -560,7 +547,7 @@ void TfrmQuillet::acLaunchUpdateManagerExecute()
 
 void TfrmQuillet::acSaveImagesToFolderExecute()
 {
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+    if (Busy() || Crawler().FStatus != csIdle)
         return;
     if (FResultModel->rowCount() == 0) {
         ShowMessageDialog(this, mkInformation,
@@ -571,13 +558,11 @@ void TfrmQuillet::acSaveImagesToFolderExecute()
     {
         TBusyScope busy(*this);
         TfrmDownloadImages frmDownloadImages(this);
-        frmDownloadImages.DBFileName = DomainCrawler->FResultDataBaseFileName;
-        frmDownloadImages.MimeTypeList = DomainCrawler->MimeTypes();
-        frmDownloadImages.HostName = DomainCrawler->FParsedURLHost;
+        frmDownloadImages.DBFileName = Crawler().FResultDataBaseFileName;
+        frmDownloadImages.MimeTypeList = Crawler().MimeTypes();
+        frmDownloadImages.HostName = Crawler().FParsedURLHost;
         frmDownloadImages.exec();
     }
-    if (!AppSettings)
-        return;
     SetLanguage(AppSettings->FCurrentLanguageID);
     UpdateButtons();
 }
@@ -586,21 +571,19 @@ void TfrmQuillet::acSaveImagesToFolderExecute()
 
 void TfrmQuillet::btnGermanClick()
 {
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdGerman;
+    AppSettings->FCurrentLanguageID = lIdGerman;
     SetLanguage(lIdGerman);
 }
 
 void TfrmQuillet::btnEnglishClick()
 {
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdEnglish;
+    AppSettings->FCurrentLanguageID = lIdEnglish;
     SetLanguage(lIdEnglish);
 }
 
 void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
 {
-    if (!AppSettings || FClosing)
+    if (FClosing)
         return;
     {
         TfrmSettings frmSettings(this);
@@ -611,15 +594,13 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
         frmSettings.exec();
     }
     // The dialog may have switched the language.
-    if (AppSettings)
-        SetLanguage(AppSettings->FCurrentLanguageID);
+    SetLanguage(AppSettings->FCurrentLanguageID);
     UpdateButtons();
 }
 
 void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
 {
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
+    AppSettings->FCurrentLanguageID = LanguageID;
     if (LanguageID == lIdGerman) {
         btnGerman->setChecked(true);
         btnEnglish->setChecked(false);
@@ -696,7 +677,7 @@ void TfrmQuillet::ApplyTexts()
     FFilterBar->ApplyTexts();
 
     // The detail bar's width of the design, wider where its captions need it.
-    const int designWidth = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
+    const int designWidth = AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
     tbDetails->setFixedWidth(std::max(designWidth, tbDetails->sizeHint().width()));
     vstQuilletResults->SetEmptyText(tr("There are currently no entries in the result URL list."));
 
@@ -723,17 +704,17 @@ void TfrmQuillet::UpdateButtons()
     // Every row held counts for the domain; the filter only hides rows.
     const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
-    if (AppSettings && (AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
+    if ((AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
         acLaunchUpdateManager->setEnabled(true);
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);
     EnableAction(acSaveImagesToFolder, shown > 0);
     // A crawl or a reload owns the controller: nothing may reset it meanwhile.
-    const bool idle = DomainCrawler && DomainCrawler->FStatus == 0 && AppSettings && AppSettings->FAppMode == amIdle &&
+    const bool idle = Crawler().FStatus == csIdle && AppSettings->FAppMode == amIdle &&
                       !Busy();
     EnableAction(acGetSiteStructure, idle);
     EnableAction(acLoadAnalyseDB, idle);
-    EnableAction(acStopProcessing, AppSettings && AppSettings->FAppMode == amAnalysing);
+    EnableAction(acStopProcessing, AppSettings->FAppMode == amAnalysing);
     tbDetails->adjustSize();
 }
 
@@ -741,7 +722,7 @@ void TfrmQuillet::UpdateButtons()
 
 void TfrmQuillet::OpenMakerPage(const QString (&page)[2])
 {
-    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
+    const int language = AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
     OpenURLOrShowAddress(this, page[language]);
 }
 
@@ -771,13 +752,13 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
     const TURLNodeTreeData *record = FResultModel->Record(index.row());
     if (!record || !DomainCrawler)
         return;
-    if (DomainCrawler->FStatus == 0 && !Busy()) {
+    if (Crawler().FStatus == csIdle && !Busy()) {
         ShowLinkDataOf(record);
         return;
     }
     QString url;
     {
-        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        std::recursive_mutex *lock = Crawler().ResultURLDictionary ? &Crawler().ResultURLDictionary->Lock : nullptr;
         if (lock)
             lock->lock();
         url = record->URL;
@@ -792,7 +773,7 @@ void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
 
 void TfrmQuillet::acShowLinkItemDataExecute()
 {
-    if (!DomainCrawler || Busy() || !vstQuilletResults->selectionModel())
+    if (Busy() || !vstQuilletResults->selectionModel())
         return;
     const QModelIndexList selected = vstQuilletResults->selectionModel()->selectedRows();
     if (selected.size() != 1)
@@ -803,12 +784,12 @@ void TfrmQuillet::acShowLinkItemDataExecute()
 
 void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
 {
-    if (!DomainCrawler || !record)
+    if (!record)
         return;
     qint64 id = -1;
     QString url, mimeType;
     {
-        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        std::recursive_mutex *lock = Crawler().ResultURLDictionary ? &Crawler().ResultURLDictionary->Lock : nullptr;
         if (lock)
             lock->lock();
         id = record->DataSetID;
@@ -823,8 +804,8 @@ void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
     TfrmExtendedLinkData window(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        found = window.ShowLinkData(id, url, DomainCrawler->FAnalyseURL, mimeType,
-                                    DomainCrawler->FResultDataBaseFileName);
+        found = window.ShowLinkData(id, url, Crawler().FAnalyseURL, mimeType,
+                                    Crawler().FResultDataBaseFileName);
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
     }
@@ -839,13 +820,12 @@ void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
     else
         window.exec();
     // The window may have switched the language.
-    if (AppSettings)
-        SetLanguage(AppSettings->FCurrentLanguageID);
+    SetLanguage(AppSettings->FCurrentLanguageID);
 }
 
 void TfrmQuillet::acShowDomainDataExecute()
 {
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+    if (Busy() || Crawler().FStatus != csIdle)
         return;
     if (FResultModel->RecordCount() == 0) {
         ShowMessageDialog(this, mkInformation,
@@ -858,7 +838,7 @@ void TfrmQuillet::acShowDomainDataExecute()
     QString failure;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        window.ShowDomainData(DomainCrawler->FResultDataBaseFileName, DomainCrawler->FAnalyseURL);
+        window.ShowDomainData(Crawler().FResultDataBaseFileName, Crawler().FAnalyseURL);
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
     }
@@ -875,8 +855,8 @@ void TfrmQuillet::ShowReportWindow(const std::function<void(TfrmReportGenerator 
     TBusyScope busy(*this);
     {
         TfrmReportGenerator window(this);
-        window.URL = DomainCrawler->FAnalyseURL;
-        window.DataBaseFile = DomainCrawler->FResultDataBaseFileName;
+        window.URL = Crawler().FAnalyseURL;
+        window.DataBaseFile = Crawler().FResultDataBaseFileName;
         generate(window);
         window.exec();
     }
@@ -896,8 +876,6 @@ void TfrmQuillet::ClearResultView()
     FShownFile.clear();
     UpdateCaption();
     UpdateFilterCounts();
-    // Announcements of records that are about to be freed must not be shown.
-    QCoreApplication::removePostedEvents(this, WM_ADDITEM);
 }
 
 void TfrmQuillet::FlushPendingRows()
@@ -909,10 +887,10 @@ void TfrmQuillet::FlushPendingRows()
     rows.swap(FPendingRows);
     FResultModel->AddRecords(rows);
     UpdateFilterCounts();
-    if (AppSettings && AppSettings->FAutoScrollToAddedItems)
+    if (AppSettings->FAutoScrollToAddedItems)
         vstQuilletResults->scrollTo(FResultModel->index(FResultModel->rowCount() - 1, 0),
                                     QAbstractItemView::PositionAtCenter);
-    if (AppSettings && AppSettings->FAutoSizeURLColumn)
+    if (AppSettings->FAutoSizeURLColumn)
         for (int c = 0; c < TResultViewModel::ColumnCount; ++c)
             vstQuilletResults->resizeColumnToContents(c);
 }
@@ -927,34 +905,30 @@ void TfrmQuillet::SetPercentage(int value)
 
 void TfrmQuillet::RefreshStatusPanels(bool runningClock, bool withPercentage)
 {
-    if (!DomainCrawler)
-        return;
-    const TProgressData &p = *DomainCrawler->FProgressData;
-    TStatusPanelValues &v = FStatusValues;
-    v.Threads = p.FActiveThreads;
-    v.Added = p.FAdded;
-    v.Analysed = p.FAnalysed;
-    v.Processed = p.FProcessed;
+    const TStatusPanelValues read = StatusPanelValuesOf(Crawler(), runningClock);
     if (withPercentage) {
-        v.RunningClock = runningClock;
-        v.Start = DomainCrawler->FStartTime;
-        v.Now = QDateTime::currentDateTime();
-        v.Seconds = DomainCrawler->FNeededSeconds;
-        v.Percentage = PercentageDone(v.Added, v.Analysed);
+        FStatusValues = read;
+    } else {
+        // The counters only: the clock and the share stay as they were.
+        FStatusValues.Threads = read.Threads;
+        FStatusValues.Added = read.Added;
+        FStatusValues.Analysed = read.Analysed;
+        FStatusValues.Processed = read.Processed;
     }
     RenderStatusPanels();
 }
 
 void TfrmQuillet::RenderStatusPanels()
 {
-    const TStatusPanelValues &v = FStatusValues;
-    FStatusPanels[0]->setText(tr("Threads:") + QLatin1Char(' ') + QString::number(v.Threads));
-    FStatusPanels[1]->setText(tr("URL's in Database:") + QLatin1Char(' ') + QString::number(v.Added));
-    FStatusPanels[2]->setText(tr("Analysed URL's:") + QLatin1Char(' ') + QString::number(v.Analysed));
-    FStatusPanels[3]->setText(tr("Processed URL's:") + QLatin1Char(' ') + QString::number(v.Processed));
-    FStatusPanels[4]->setText(v.RunningClock ? RunningClockText(tr("elapsed time:"), v.Start, v.Now)
-                                             : DurationPanelText(tr("elapsed time:"), v.Seconds));
-    pbPercentage->setValue(v.Percentage);
+    const std::array<QString, 5> texts = StatusPanelTexts(FStatusValues);
+    for (int i = 0; i < 5; ++i)
+        FStatusPanels[i]->setText(texts[size_t(i)]);
+    pbPercentage->setValue(FStatusValues.Percentage);
+}
+
+TDomainCrawler &TfrmQuillet::Crawler() const
+{
+    return FSession.Crawler();
 }
 
 void TfrmQuillet::ScheduleStatusRefresh()
@@ -967,45 +941,28 @@ void TfrmQuillet::ScheduleStatusRefresh()
 
 bool TfrmQuillet::event(QEvent *e)
 {
-    switch (int(e->type())) {
-    case QEvent::StatusTip:
-        // Hints are tool tips; in the status bar they would hide the counters.
+    // Hints are tool tips; in the status bar they would hide the counters.
+    if (e->type() == QEvent::StatusTip)
         return true;
-    case WM_ADDITEM:
-        AddItemMessageReceiver(*static_cast<TCrawlMessageEvent *>(e));
-        return true;
-    case WM_PROGRESS:
-        ProgressMessageReceiver();
-        return true;
-    case WM_ANALYSISSTART:
-        return true;
-    case WM_ANALYSISSTOP:
-        AnalysisStopMessageReceiver();
-        return true;
-    case WM_CHECKIFTHREADINGISDONE:
-        CheckIfThreadingIsDoneMessageReceiver();
-        return true;
-    case WM_DATABASELOADED:
-        DataBaseLoadedMessageReceiver();
-        return true;
-    case WM_DATABASENOTLOADED:
-        DataBaseNotLoadedMessageReceiver();
-        return true;
-    case WM_DATABASELOADCANCELLED:
-        DataBaseLoadCancelledMessageReceiver();
-        return true;
-    default:
-        return QMainWindow::event(e);
-    }
+    return QMainWindow::event(e);
 }
 
-void TfrmQuillet::AddItemMessageReceiver(const TCrawlMessageEvent &m)
+void TfrmQuillet::ConnectSession()
 {
-    if (!DomainCrawler || !AppSettings || DomainCrawler->FStatus == 0 || m.WParam != 0 || m.LParam == 0)
-        return;
+    connect(&FSession, &TCrawlSession::RecordsAdded, this, &TfrmQuillet::AddItemMessageReceiver);
+    connect(&FSession, &TCrawlSession::ProgressChanged, this, &TfrmQuillet::ProgressMessageReceiver);
+    connect(&FSession, &TCrawlSession::CrawlFinished, this, &TfrmQuillet::AnalysisStopMessageReceiver);
+    connect(&FSession, &TCrawlSession::DatabaseLoaded, this, &TfrmQuillet::DataBaseLoadedMessageReceiver);
+    connect(&FSession, &TCrawlSession::DatabaseNotLoaded, this, &TfrmQuillet::DataBaseNotLoadedMessageReceiver);
+    connect(&FSession, &TCrawlSession::DatabaseLoadCancelled, this,
+            &TfrmQuillet::DataBaseLoadCancelledMessageReceiver);
+}
+
+void TfrmQuillet::AddItemMessageReceiver(const std::vector<TURLNodeTreeData *> &records)
+{
     // Rows are inserted in batches: one insertion per few dozen milliseconds
     // keeps the window responsive when records arrive by the thousand.
-    FPendingRows.push_back(reinterpret_cast<TURLNodeTreeData *>(m.LParam));
+    FPendingRows.insert(FPendingRows.end(), records.begin(), records.end());
     if (!FRowBatchTimer.isActive())
         FRowBatchTimer.start();
     if (AppSettings->FAppMode != amReloading)
@@ -1019,77 +976,57 @@ void TfrmQuillet::ProgressMessageReceiver()
         ScheduleStatusRefresh();
 }
 
-void TfrmQuillet::CheckIfThreadingIsDoneMessageReceiver()
-{
-    // Only a running crawl ends here; a question left over from an earlier
-    // crawl must not stop a reload, which also marks the controller busy.
-    if (!DomainCrawler || !AppSettings || AppSettings->FAppMode != amAnalysing || DomainCrawler->FStatus != 1 || Busy())
-        return;
-    TBusyScope busy(*this);
-    CheckIfThreadingIsDone(*DomainCrawler);
-}
-
 void TfrmQuillet::AnalysisStopMessageReceiver()
 {
-    if (!DomainCrawler || !AppSettings)
-        return;
     FlushPendingRows();
     FStatusRefreshTimer.stop();
     vstQuilletResults->viewport()->update();
     // The bar keeps the share reached: 100 % after a complete crawl.
     RefreshStatusPanels(true);
     FResultModel->RefreshFilter();
-    FShownSite = DomainCrawler->FAnalyseURL;
-    FShownFile = DomainCrawler->FResultDataBaseFileName;
+    FShownSite = Crawler().FAnalyseURL;
+    FShownFile = Crawler().FResultDataBaseFileName;
     UpdateCaption();
-    Notify(DomainCrawler->FCancelled ? tr("The analysis of the website has been cancelled.")
+    Notify(Crawler().FCancelled ? tr("The analysis of the website has been cancelled.")
                                      : tr("The analysis of the website has been successfully finished."));
-    if (!DomainCrawler || !AppSettings)
-        return;
     vstQuilletResults->viewport()->update();
     AppSettings->FAppMode = amIdle;
     UpdateButtons();
     btnStart->show();
     btnStop->hide();
-    QCoreApplication::processEvents();
     for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData})
         EnableAction(a, true);
     UpdateFilterCounts();
     LoadColumnValues();
-    QCoreApplication::processEvents();
+    // The link data needs a selected row.
+    UpdateButtons();
 }
 
 void TfrmQuillet::ReturnToIdleAfterReload(const QString &notification, bool disableLinkData)
 {
-    if (!DomainCrawler || !AppSettings)
-        return;
     btnStart->show();
     btnStop->hide();
-    QCoreApplication::processEvents();
     if (!notification.isEmpty())
         Notify(notification);
-    if (!DomainCrawler || !AppSettings)
-        return;
     FlushPendingRows();
     FStatusRefreshTimer.stop();
     vstQuilletResults->viewport()->update();
     // The bar shows the share of the stored crawl that was analysed.
     RefreshStatusPanels(false);
     AppSettings->FAppMode = amIdle;
-    DomainCrawler->FAnalyserMode = amQuillet;
+    Crawler().FAnalyserMode = amQuillet;
     UpdateButtons();
     for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acLoadAnalyseDB})
         EnableAction(a, true);
     if (FResultModel->RecordCount() > 0) {
         // The site and file loaded are named in the title bar and the URL field.
-        FShownSite = DomainCrawler->FAnalyseURL;
-        FShownFile = DomainCrawler->FResultDataBaseFileName;
+        FShownSite = Crawler().FAnalyseURL;
+        FShownFile = Crawler().FResultDataBaseFileName;
         cbURL->setEditText(FShownSite);
         UpdateCaption();
         UpdateFilterCounts();
         LoadColumnValues();
     }
-    QCoreApplication::processEvents();
     if (disableLinkData)
         acShowLinkItemData->setEnabled(false);
 }
@@ -1102,7 +1039,7 @@ void TfrmQuillet::DataBaseLoadedMessageReceiver()
 void TfrmQuillet::DataBaseNotLoadedMessageReceiver()
 {
     const QString text = tr("The analyses database could not be loaded.");
-    const bool shown = AppSettings && AppSettings->FUseNotifications && AppSettings->FnmMessageDialog;
+    const bool shown = AppSettings->FUseNotifications && AppSettings->FnmMessageDialog;
     ReturnToIdleAfterReload(text, false);
     // A failure must reach the user also when the notifications are off.
     if (!shown && !FClosing)
@@ -1118,7 +1055,7 @@ void TfrmQuillet::DataBaseLoadCancelledMessageReceiver()
 
 bool TfrmQuillet::Notify(const QString &text)
 {
-    if (!AppSettings || !AppSettings->FUseNotifications || FClosing)
+    if (!AppSettings->FUseNotifications || FClosing)
         return false;
     const bool panel = AppSettings->FnmInfoPanel, dialog = AppSettings->FnmMessageDialog,
                sound = AppSettings->FnmNotificationSound;
@@ -1136,12 +1073,12 @@ bool TfrmQuillet::Notify(const QString &text)
 void TfrmQuillet::acGetSiteStructureExecute()
 {
     UpdateButtons();
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+    if (Busy() || Crawler().FStatus != csIdle || AppSettings->FAppMode != amIdle)
         return;
     if (cbURL->currentText().trimmed().isEmpty())
         return;
     TBusyScope busy(*this);
-    // The start sequence is the engine's; the window does its own parts here.
+    // The start sequence is the session's; the window does its own parts here.
     TCrawlStartHooks hooks;
     hooks.URLChanged = [this](const QString &url) { cbURL->setEditText(url); };
     hooks.Checking = [](bool checking) {
@@ -1159,20 +1096,18 @@ void TfrmQuillet::acGetSiteStructureExecute()
 
         btnStart->hide();
         btnStop->show();
-        QCoreApplication::processEvents();
         for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acGetSiteStructure, acLoadAnalyseDB})
             a->setEnabled(false);
         // The view refers to the records that the controller's reset frees.
         ClearResultView();
         tbpSpiderPager->setCurrentIndex(1);
         EnableAction(acStopProcessing, true);
-        QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
     };
     hooks.BeforeStart = [this] {
         FResultModel->SetAutoSort(AppSettings->FAutoSort);
         RefreshStatusPanels(true);
     };
-    const TCrawlStart start = StartCrawl(*DomainCrawler, this, cbURL->currentText(), hooks);
+    const TCrawlStart start = FSession.Start(cbURL->currentText(), hooks);
     switch (start.Result) {
     case TCrawlStart::csEmptyURL:
         return;
@@ -1187,28 +1122,23 @@ void TfrmQuillet::acGetSiteStructureExecute()
     case TCrawlStart::csStarted:
         break;
     }
-    QCoreApplication::processEvents();
 }
 
 void TfrmQuillet::acStopProcessingExecute()
 {
-    if (!DomainCrawler || !AppSettings || DomainCrawler->FStatus == 0 || AppSettings->FAppMode != amAnalysing)
+    if (Crawler().FStatus == csIdle || AppSettings->FAppMode != amAnalysing)
         return;
     TBusyScope busy(*this);
-    DomainCrawler->FCancelled = true;
-    DomainCrawler->FPaused = false;
-    DomainCrawler->Stop();
-    QCoreApplication::processEvents();
+    // Returns once every crawl thread has ended; the end of the crawl follows.
+    FSession.Cancel();
     btnStop->hide();
     btnStart->show();
-    QCoreApplication::processEvents();
     UpdateButtons();
-    QCoreApplication::processEvents();
 }
 
 void TfrmQuillet::acLoadAnalyseDBExecute()
 {
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+    if (Busy() || Crawler().FStatus != csIdle || AppSettings->FAppMode != amIdle)
         return;
     QString fileName;
     {
@@ -1225,7 +1155,7 @@ void TfrmQuillet::acLoadAnalyseDBExecute()
 
 void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
 {
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0 || AppSettings->FAppMode != amIdle)
+    if (Busy() || Crawler().FStatus != csIdle || AppSettings->FAppMode != amIdle)
         return;
     TBusyScope busy(*this);
     // A file that is no result database is refused before anything changes:
@@ -1241,19 +1171,13 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     tbpSpiderPager->setCurrentIndex(1);
     btnStart->hide();
     btnStop->hide();
-    QCoreApplication::processEvents();
     for (QAction *a : {acSaveImagesToFolder, acShowLinkItemData, acShowDomainData, acLoadAnalyseDB})
         a->setEnabled(false);
     acGetSiteStructure->setEnabled(false);
-    QCoreApplication::processEvents();
 
     ClearResultView();
     FResultModel->SetAutoSort(AppSettings->FAutoSort);
-    QCoreApplication::removePostedEvents(this, WM_CHECKIFTHREADINGISDONE);
 
-    TDomainCrawler &crawler = *DomainCrawler;
-    crawler.Reset();
-    crawler.FFormHandle = this;
     FReloadCancelRequested = false;
     FReloadCancelled = false;
     TReloadProgressHooks hooks = ReloadProgressWindowHooks(this);
@@ -1265,7 +1189,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     QString failure;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        crawler.ReloadDatabase(fileName, hooks);
+        FSession.Reload(fileName, hooks);
     } catch (const std::exception &e) {
         failure = ExceptionText(e);
     }
@@ -1275,8 +1199,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
         // Nothing was loaded: the controller and the view start afresh, and the
         // window returns to its idle state with the reason.
         ClearResultView();
-        crawler.Reset();
-        crawler.FFormHandle = this;
+        Crawler().Reset();
         ReturnToIdleAfterReload(QString(), false);
         if (!FClosing)
             ShowMessageDialog(this, mkError,
@@ -1302,12 +1225,12 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
         // An action is on the call stack below this handler: close once it has
         // returned; a reload is asked to stop first.
         FCloseRequested = true;
-        if (AppSettings && AppSettings->FAppMode == amReloading)
+        if (AppSettings->FAppMode == amReloading)
             FReloadCancelRequested = true;
         e->ignore();
         return;
     }
-    if (DomainCrawler && DomainCrawler->FStatus == 1) {
+    if (Crawler().FStatus == csRunning) {
         const auto answer =
             ShowMessageDialog(this, mkConfirmation,
                               tr("There is an analysis in process. Do you want to cancel the current analysation?"),
@@ -1316,27 +1239,21 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             e->ignore();
             return;
         }
-        if (!DomainCrawler || DomainCrawler->FStatus != 1) {
-            // The crawl ended while the question was open.
-        } else {
-            FClosing = true;
-            ++FBusyDepth;
-            DomainCrawler->FCancelled = true;
-            DomainCrawler->Stop();
-            while (DomainCrawler->FStatus != 0)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            --FBusyDepth;
-        }
+        // The crawl may have ended while the question was open.
+        FClosing = true;
+        ++FBusyDepth;
+        FSession.Cancel();
+        --FBusyDepth;
     }
     // An open settings dialog ends as with Cancel before the settings it edits go.
     if (auto *settings = findChild<TfrmSettings *>(); settings && settings->isVisible())
         settings->reject();
     FClosing = true;
-    FreeProcessObjects();
+    ReleaseResultView();
     e->accept();
 }
 
-void TfrmQuillet::FreeProcessObjects()
+void TfrmQuillet::ReleaseResultView()
 {
     if (FColumns)
         FColumns->ForgetValues();
@@ -1347,28 +1264,4 @@ void TfrmQuillet::FreeProcessObjects()
         FResultModel->Clear();
     if (FAlertWindow)
         FAlertWindow->hide();
-    if (DomainCrawler && DomainCrawler->FStatus != 0 && DomainCrawler->FAnalyserMode == amQuillet &&
-        AppSettings && AppSettings->FAppMode == amAnalysing) {
-        // Freed without the close question (the window was destroyed): the crawl
-        // still ends properly so that its database is complete.
-        DomainCrawler->FFormHandle = nullptr;
-        DomainCrawler->FCancelled = true;
-        DomainCrawler->Stop();
-    }
-    if (FTPConnections) {
-        FTPConnections->SaveConnections();
-        delete FTPConnections;
-        FTPConnections = nullptr;
-    }
-    if (AppSettings) {
-        AppSettings->SaveSettings();
-        delete AppSettings;
-        AppSettings = nullptr;
-    }
-    if (DomainCrawler) {
-        DomainCrawler->FFormHandle = nullptr;
-        delete DomainCrawler;
-        DomainCrawler = nullptr;
-    }
-    QCoreApplication::removePostedEvents(this);
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The main window: owner of the process-wide objects (the crawl controller
-// DomainCrawler, the settings AppSettings and the FTP connections
-// FTPConnections), the start-URL field, the crawl
-// actions, the status bar with the crawl's progress and the result view.
+// The main window: the start-URL field, the crawl actions, the status bar with
+// the crawl's progress and the result view. It hosts the crawl session of the
+// process (which the application services own, with the settings).
 
 #include "settings/uAppSettingsObject.h"
 #include "settings/uMakerAddresses.h"
 #include "resultdb/uResultListExport.h"
+#include "engine/uStatusPanelTexts.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -26,7 +26,8 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TAlertWindow;
-class TCrawlMessageEvent;
+class TCrawlSession;
+class TDomainCrawler;
 class TResultFilterBar;
 class TResultViewColumns;
 class TResultTreeView;
@@ -39,12 +40,12 @@ class TfrmQuillet : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Creates the controller and the settings (FormCreate).
-    explicit TfrmQuillet(QWidget *parent = nullptr);
+    explicit TfrmQuillet(TCrawlSession &session, QWidget *parent = nullptr);
     ~TfrmQuillet() override;
 
-    // The start-up steps after the splash screen is shown: settings, language,
-    // URL history and the splash lines (splash may be nullptr).
+    // The start-up steps after the splash screen is shown: the settings the
+    // services read, the language, the URL history and the splash lines
+    // (splash may be nullptr).
     void StartUp(TSplashScreen *splash);
     // The start-up steps that follow: the installed versions, the update check
     // (against the settings' update server) with its message, and the update
@@ -172,11 +173,11 @@ private:
     // Opens the report window on the crawl shown, lets generate fill it, shows
     // it modally and applies the language afterwards.
     void ShowReportWindow(const std::function<void(TfrmReportGenerator &)> &generate);
-    // Message receivers.
-    void AddItemMessageReceiver(const TCrawlMessageEvent &m);
+    // What the crawl session reports.
+    void ConnectSession();
+    void AddItemMessageReceiver(const std::vector<TURLNodeTreeData *> &records);
     void ProgressMessageReceiver();
     void AnalysisStopMessageReceiver();
-    void CheckIfThreadingIsDoneMessageReceiver();
     void DataBaseLoadedMessageReceiver();
     void DataBaseNotLoadedMessageReceiver();
     void DataBaseLoadCancelledMessageReceiver();
@@ -219,19 +220,15 @@ private:
     void EnableAction(QAction *action, bool enabled);
     bool ActionAvailable(QAction *action) const;
     bool Busy() const { return FBusyDepth > 0; }
-    void FreeProcessObjects();
+    // Lets go of the records shown (the window closes).
+    void ReleaseResultView();
+    TDomainCrawler &Crawler() const;
 
     struct TBusyScope;
 
+    TCrawlSession &FSession;
     // What the status bar shows, as last read from the controller.
-    struct TStatusPanelValues
-    {
-        qint64 Threads = 0, Added = 0, Analysed = 0, Processed = 0;
-        bool RunningClock = false; // panel 4: running clock, else duration
-        QDateTime Start, Now;      // the running clock's times
-        qint64 Seconds = 0;        // the duration
-        int Percentage = 0;
-    } FStatusValues;
+    TStatusPanelValues FStatusValues;
     // The site and file of the crawl shown (empty before the first one).
     QString FShownSite, FShownFile;
 

@@ -54,14 +54,14 @@ TfrmQuillet::TExportChoice AskForExportFile(QWidget *parent, const QString &prop
 
 void TfrmQuillet::acExportListExecute()
 {
-    const QString database = DomainCrawler ? DomainCrawler->FResultDataBaseFileName : QString();
+    const QString database = Crawler().FResultDataBaseFileName;
     if (FResultModel->rowCount() == 0 || database.isEmpty() || !QFileInfo(database).isFile()) {
         ShowMessageDialog(this, mkError,
                           GlobalResString("There is no domain data available. Make an analysis or load an analysis "
                                           "database to use this feature!"));
         return;
     }
-    const QString proposed = (AppSettings ? AppSettings->ReportsFolder : QString()) + QLatin1Char('/') +
+    const QString proposed = AppSettings->ReportsFolder + QLatin1Char('/') +
                              QFileInfo(database).completeBaseName() + QStringLiteral(".csv");
     const TExportChoice choice =
         FChooseExportFile ? FChooseExportFile(proposed) : AskForExportFile(this, proposed);
@@ -79,7 +79,7 @@ void TfrmQuillet::acExportListExecute()
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
         },
-        AppSettings ? AppSettings->FDatabasePassword : QString::fromLatin1(DefaultDatabasePassword));
+        AppSettings->FDatabasePassword);
     progress.close();
     if (!result.OK && !result.Cancelled)
         ShowMessageDialog(this, mkError, result.Error);

@@ -25,7 +25,7 @@ QString NoDomainDataText()
 
 void TfrmQuillet::acGenerateAnalysisReportExecute()
 {
-    if (!DomainCrawler || !AppSettings || Busy())
+    if (Busy())
         return;
     if (FResultModel->rowCount() == 0) {
         ShowMessageDialog(this, mkError, NoDomainDataText());
@@ -37,7 +37,7 @@ void TfrmQuillet::acGenerateAnalysisReportExecute()
 void TfrmQuillet::acGenerateDomainReportExecute()
 {
     // The domain row is written by the crawl: no report while a crawl or a reload runs.
-    if (!DomainCrawler || !AppSettings || Busy() || DomainCrawler->FStatus != 0)
+    if (Busy() || Crawler().FStatus != csIdle)
         return;
     if (FResultModel->rowCount() == 0) {
         ShowMessageDialog(this, mkError, NoDomainDataText());
@@ -48,7 +48,7 @@ void TfrmQuillet::acGenerateDomainReportExecute()
 
 void TfrmQuillet::acGenerateURLReportExecute()
 {
-    if (!DomainCrawler || !AppSettings || Busy())
+    if (Busy())
         return;
     if (FResultModel->rowCount() == 0) {
         ShowMessageDialog(this, mkError, NoDomainDataText());
@@ -64,7 +64,7 @@ void TfrmQuillet::acGenerateURLReportExecute()
     qint64 id = -1;
     QString url;
     {
-        std::recursive_mutex *lock = DomainCrawler->ResultURLDictionary ? &DomainCrawler->ResultURLDictionary->Lock : nullptr;
+        std::recursive_mutex *lock = Crawler().ResultURLDictionary ? &Crawler().ResultURLDictionary->Lock : nullptr;
         if (lock)
             lock->lock();
         id = record->DataSetID;

@@ -25,8 +25,7 @@ void TfrmQuillet::CreateResultViewExtras(QVBoxLayout *structure)
     FColumns = new TResultViewColumns(vstQuilletResults, FResultModel, {acURLColumn, acHTTPStatusColumn, acMIMETypeColumn},
                                       this);
     connect(FColumns, &TResultViewColumns::ChoiceChanged, this, [this] {
-        if (AppSettings)
-            FColumns->StoreChoice(*AppSettings);
+        FColumns->StoreChoice(*AppSettings);
         // A text filter looks into the columns shown.
         ResultFilterChanged();
     });
@@ -55,9 +54,9 @@ void TfrmQuillet::UpdateFilterCounts()
 void TfrmQuillet::LoadColumnValues()
 {
     // Read once the crawl is complete: while it runs, its writers still fill the rows.
-    if (!DomainCrawler || DomainCrawler->FStatus != 0 || FShownFile.isEmpty() || FResultModel->RecordCount() == 0)
+    if (Crawler().FStatus != csIdle || FShownFile.isEmpty() || FResultModel->RecordCount() == 0)
         return;
-    FColumns->LoadValues(FShownFile, DomainCrawler->FDatabasePassword);
+    FColumns->LoadValues(FShownFile, Crawler().FDatabasePassword);
 }
 
 void TfrmQuillet::OpenResultFileArgument(const QString &argument)

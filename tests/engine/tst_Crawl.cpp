@@ -212,7 +212,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(stats[0]["GLOBALURLWITHHTTPSTATUS4XX"].toLongLong(), 1);
     EXPECT_EQ(stats[0]["GLOBALURLWITHHTTPSTATUS5XX"].toLongLong(), 1);
     EXPECT_EQ(stats[0]["GLOBALEXTERNALLINKS"].toLongLong(), 4) << "two on the start page, two on /index.html, the same page";
-    EXPECT_EQ(runner.AddedMessages, int(rows.size()));
+    EXPECT_EQ(runner.AddedRecords, int(rows.size()));
     // Every row has its page source when it was parsed as HTML.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable WHERE PARENTID = 1").toInt(), 1);
     EXPECT_EQ(db.PageSourceByURL(base + "/utf8-meta.html"), utf8Source);
@@ -269,7 +269,7 @@ TEST_F(Crawl, CancelSendsRequestsInFlightBack)
     TCrawlRunner runner(*FCrawler);
     AppSettings->FHTTPConnectionReadTimeOut = 30000;
     runner.Poll = [&] {
-        if (FCrawler->FStatus == 1 && inFlight >= 2) {
+        if (FCrawler->FStatus == csRunning && inFlight >= 2) {
             FCrawler->FCancelled = true;
             FCrawler->Stop();
         }

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        if (FCrawler->FStatus != 0)
+        if (FCrawler->FStatus != csIdle)
             FCrawler->Stop();
         FCrawler.reset();
         delete AppSettings;
@@ -77,7 +77,7 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
     const QString url = "HTTP://" + ClosedLoopbackAddress() + "/Start";
     StartCrawl(url);
 
-    EXPECT_EQ(FCrawler->FStatus, 1);
+    EXPECT_EQ(FCrawler->FStatus, csRunning);
     EXPECT_EQ(FCrawler->FParsedURLHost, "127.0.0.1");
     EXPECT_EQ(FCrawler->FParsedURLProtocol, "HTTP");
     EXPECT_EQ(FCrawler->FURLName, "HTTP://127.0.0.1");
@@ -98,7 +98,7 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
     EXPECT_EQ(FCrawler->FProgressData->FAdded, 1);
 
     FCrawler->Stop();
-    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->FStatus, csIdle);
     EXPECT_EQ(FCrawler->ResultURLDictionary->Find(url), root) << "records outlive Stop";
 
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
@@ -150,10 +150,13 @@ TEST_F(DomainCrawler, MessagesArriveInTheirOrder)
     EXPECT_LT(pos(WM_ANALYSISSTART), pos(WM_ADDITEM));
     EXPECT_EQ(numbers.back(), WM_ANALYSISSTOP);
     EXPECT_EQ(numbers[numbers.size() - 2], WM_PROGRESS);
+    // The announcement of records names how many are known; the records are
+    // read from the dictionary.
     const auto add = std::find_if(FRecorder.Messages.begin(), FRecorder.Messages.end(),
                                   [](auto &m) { return m.first == WM_ADDITEM; });
     ASSERT_NE(add, FRecorder.Messages.end());
-    EXPECT_EQ(reinterpret_cast<TURLNodeTreeData *>(add->second)->URL, ClosedLoopbackURL());
+    EXPECT_EQ(add->second, 1u);
+    EXPECT_EQ(FCrawler->ResultURLDictionary->At(0)->URL, ClosedLoopbackURL());
 }
 
 TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInALineFeed)
@@ -286,10 +289,10 @@ TEST_F(DomainCrawler, FileThatCannotBeCreatedGivesErrorWithPathAndStopReturnsToI
         } catch (const EDatabaseError &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(FCrawler->FResultDataBaseFileName)) << e.what();
         }
-        EXPECT_EQ(FCrawler->FStatus, 1) << c.what;
+        EXPECT_EQ(FCrawler->FStatus, csRunning) << c.what;
         FCrawler->WriteToLOGFile("the log goes on");
         FCrawler->Stop();
-        EXPECT_EQ(FCrawler->FStatus, 0) << c.what;
+        EXPECT_EQ(FCrawler->FStatus, csIdle) << c.what;
         QFile log(FCrawler->FLogFileName);
         ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << c.what;
         EXPECT_TRUE(log.readAll().contains("the log goes on")) << c.what;
@@ -320,7 +323,7 @@ TEST_F(DomainCrawler, SecondCrawlOnAnExistingFileFailsWithoutTouchingTheFirst)
     }
     ASSERT_TRUE(occupied.contains(FCrawler->FResultDataBaseFileName));
     FCrawler->Stop();
-    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->FStatus, csIdle);
     for (const QString &name : {first, FCrawler->FResultDataBaseFileName}) {
         TResultDBReader db(name);
         EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1) << name.toStdString();
@@ -376,12 +379,12 @@ TEST_F(DomainCrawler, ResetEmptiesEverythingAndCopiesTheSettings)
 TEST_F(DomainCrawler, StopWhileStoppingReturnsAtOnce)
 {
     FCrawler->FFormHandle = &FRecorder;
-    FCrawler->FStatus = 2;
+    FCrawler->FStatus = csStopping;
     FCrawler->Stop();
-    EXPECT_EQ(FCrawler->FStatus, 2);
+    EXPECT_EQ(FCrawler->FStatus, csStopping);
     FRecorder.Drain();
     EXPECT_TRUE(FRecorder.Messages.empty());
-    FCrawler->FStatus = 0;
+    FCrawler->FStatus = csIdle;
 }
 
 // Crawl threads post 1026 for every link; while one waits undelivered, further
@@ -465,7 +468,7 @@ TEST_F(DomainCrawler, EndOfCrawlRule)
 
     StartCrawl(ClosedLoopbackURL());
     for (const auto &c : cases) {
-        if (FCrawler->FStatus != 1)
+        if (FCrawler->FStatus != csRunning)
             StartCrawl(ClosedLoopbackURL());
         FCrawler->FMaxAnalysisItems = c.limit;
         FCrawler->FProgressData->FAdded = c.added;
@@ -473,7 +476,7 @@ TEST_F(DomainCrawler, EndOfCrawlRule)
         FCrawler->FProgressData->FActiveThreads = c.active;
         FCrawler->FCancelled = true;
         EXPECT_EQ(CheckIfThreadingIsDone(*FCrawler), c.stops) << c.what;
-        EXPECT_EQ(FCrawler->FStatus == 0, c.stops) << c.what;
+        EXPECT_EQ(FCrawler->FStatus == csIdle, c.stops) << c.what;
         EXPECT_EQ(FCrawler->FCancelled.load(), !c.stops) << c.what;
     }
 }

@@ -552,7 +552,7 @@ TEST_F(DomainWorker, StopRightAfterStartWaitsForTheWholeDomainAnalysis)
     // The whois step alone takes a read time-out: Stop comes long before the analysis ends.
     setup.WhoisMode = TTestWhoisServer::wmNeverCloses;
     const TDomainOutcome o = Crawl(setup, [this] {
-        if (FCrawler->FStatus == 1) {
+        if (FCrawler->FStatus == csRunning) {
             FCrawler->FCancelled = true;
             FCrawler->Stop();
         }

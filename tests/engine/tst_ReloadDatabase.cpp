@@ -2,6 +2,7 @@
 // controller, and each case works on a copy of it with the rows it needs.
 
 #include "settings/uAppSettingsObject.h"
+#include "engine/uCrawlSession.h"
 #include "engine/uDomainCrawler32.h"
 #include "resultdb/uFirebirdEmbedded.h"
 #include "fixtures/uMessageRecorder.h"
@@ -52,10 +53,36 @@ void InsertURLRows(TResultDBReader &db, const std::vector<TURLRow> &rows)
 }
 
 // The main window's side of a reload: what the progress hooks were asked to do
-// and which messages arrived, in one sequence ("Show 3", "Step 1/3", "1025", ...).
-class TReloadObserver : public QObject
+// and what the crawl session reported, in one sequence ("Show 3", "Step 1/3",
+// "1025" for each record, "1026", ...).
+class TReloadObserver
 {
 public:
+    // The session of crawler becomes the receiver of its messages.
+    QObject *Attach(TDomainCrawler &crawler)
+    {
+        if (!FSession || &FSession->Crawler() != &crawler) {
+            FSession = std::make_unique<TCrawlSession>(crawler);
+            QObject::connect(FSession.get(), &TCrawlSession::RecordsAdded, FSession.get(),
+                             [this](const std::vector<TURLNodeTreeData *> &records) {
+                                 for (TURLNodeTreeData *r : records) {
+                                     Events << QString::number(WM_ADDITEM);
+                                     Announced.push_back(r);
+                                 }
+                             });
+            QObject::connect(FSession.get(), &TCrawlSession::ProgressChanged, FSession.get(),
+                             [this] { Events << QString::number(WM_PROGRESS); });
+            QObject::connect(FSession.get(), &TCrawlSession::DatabaseLoaded, FSession.get(),
+                             [this] { Events << QString::number(WM_DATABASELOADED); });
+            QObject::connect(FSession.get(), &TCrawlSession::DatabaseNotLoaded, FSession.get(),
+                             [this] { Events << QString::number(WM_DATABASENOTLOADED); });
+            QObject::connect(FSession.get(), &TCrawlSession::DatabaseLoadCancelled, FSession.get(),
+                             [this] { Events << QString::number(WM_DATABASELOADCANCELLED); });
+        }
+        crawler.FFormHandle = FSession.get();
+        return FSession.get();
+    }
+
     QStringList Events;
     std::vector<TURLNodeTreeData *> Announced;
     // Cancel is pressed once this many records have been announced (never when negative).
@@ -77,19 +104,11 @@ public:
     void Drain()
     {
         Events << QStringLiteral("posted:");
-        QCoreApplication::sendPostedEvents(this);
+        QCoreApplication::sendPostedEvents(FSession.get());
     }
 
-    bool event(QEvent *e) override
-    {
-        const int type = int(e->type());
-        if (type < WM_ADDITEM || type > WM_DATABASELOADCANCELLED)
-            return QObject::event(e);
-        Events << QString::number(type);
-        if (type == WM_ADDITEM)
-            Announced.push_back(reinterpret_cast<TURLNodeTreeData *>(static_cast<TCrawlMessageEvent *>(e)->LParam));
-        return true;
-    }
+private:
+    std::unique_ptr<TCrawlSession> FSession;
 };
 
 class ReloadDatabase : public ::testing::Test
@@ -157,6 +176,7 @@ protected:
     }
     void TearDown() override
     {
+        FWindow = TReloadObserver();
         FCrawler.reset();
         delete AppSettings;
         AppSettings = nullptr;
@@ -176,8 +196,7 @@ protected:
     QString Reload(const QString &file)
     {
         FCrawler->Reset();
-        FCrawler->FFormHandle = &FWindow;
-        QCoreApplication::sendPostedEvents(&FWindow);
+        QCoreApplication::sendPostedEvents(FWindow.Attach(*FCrawler));
         FWindow.Events.clear();
         QString error;
         try {
@@ -208,7 +227,7 @@ TEST_F(ReloadDatabase, ACrawlOfTheControllerComesBack)
 {
     const QString file = CopyOf("crawl.db");
     EXPECT_EQ(Reload(file), "");
-    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->FStatus, csIdle);
     EXPECT_EQ(FCrawler->FResultDataBaseFileName, file);
     EXPECT_EQ(FCrawler->FAnalyseURL, CrawledURL);
     EXPECT_EQ(FCrawler->FAnalyserMode, amQuillet);
@@ -261,7 +280,7 @@ TEST_F(ReloadDatabase, RecordsCountersAndMimeTypesComeFromTheRows)
     EXPECT_EQ(FWindow.Announced[1]->URLMimeType.size(), 100);
     EXPECT_EQ(FCrawler->MimeTypes(), QStringList({mime120, "text/html; charset=UTF-8"}));
 
-    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->FStatus, csIdle);
     EXPECT_EQ(FCrawler->FResultDataBaseFileName, file);
     EXPECT_EQ(FCrawler->FAnalyseURL, StoredURL);
     EXPECT_EQ(FCrawler->FParsedURLProtocol, "https");
@@ -352,7 +371,7 @@ TEST_F(ReloadDatabase, SettingsComeFromTheSettingsRow)
     FCrawler->Reset();
     for (const auto &b : booleans)
         (*FCrawler).*b.field = !b.expected;
-    FCrawler->FFormHandle = &FWindow;
+    FWindow.Attach(*FCrawler);
     FCrawler->ReloadDatabase(file, FWindow.Hooks());
     FWindow.Drain();
     ASSERT_EQ(FWindow.Events.last(), "1031");
@@ -408,7 +427,7 @@ TEST_F(ReloadDatabase, EdgeCasesOfTheURLRows)
         EXPECT_EQ(FWindow.Events.mid(FWindow.Events.size() - k.end.size()), k.end)
             << k.what << ": " << FWindow.Events.join(' ').toStdString();
         EXPECT_EQ(FWindow.Events.count("Close"), 1) << k.what;
-        EXPECT_EQ(FCrawler->FStatus, 0) << k.what;
+        EXPECT_EQ(FCrawler->FStatus, csIdle) << k.what;
         // Every announced record belongs to the dictionary: in it, or kept beside it.
         for (qsizetype i = 0; i < dictionary.Count(); ++i)
             EXPECT_EQ(FWindow.Announced[size_t(i)], dictionary.At(i)) << k.what;
@@ -510,7 +529,7 @@ TEST_F(ReloadDatabase, RowsThatBreakOffPartWayEndWithNotLoaded)
     EXPECT_EQ(FWindow.Events, QStringList({"Show 4", "Step 1/4", "1025", "1026", "Step 2/4", "1025", "1026", "Close",
                                            "posted:", "1032"}));
     EXPECT_EQ(FCrawler->ResultURLDictionary->Count(), 2);
-    EXPECT_EQ(FCrawler->FStatus, 0);
+    EXPECT_EQ(FCrawler->FStatus, csIdle);
 }
 
 // Files that are no result database, or no database at all: an error that names
@@ -584,7 +603,7 @@ TEST_F(ReloadDatabase, BrokenFiles)
             EXPECT_EQ(error, "") << k.what;
             EXPECT_EQ(FWindow.Events, QStringList({"posted:", "1032"})) << k.what;
         }
-        EXPECT_EQ(FCrawler->FStatus, 0) << k.what;
+        EXPECT_EQ(FCrawler->FStatus, csIdle) << k.what;
         EXPECT_EQ(FCrawler->ResultURLDictionary->Count(), 0) << k.what;
     }
 }

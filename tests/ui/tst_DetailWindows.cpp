@@ -21,6 +21,7 @@
 #include "detailwindows/ufrmExtendedLinkData.h"
 #include "sourceeditor/ufrmSourceCodeEditor.h"
 #include "mainwindow/ufrmQuillet.h"
+#include "quillet/uDesktopProgram.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -729,12 +730,13 @@ protected:
     void SetUp() override
     {
         DetailWindows::SetUp();
-        // The main window makes its own settings object; the suite's waits.
+        // The program makes its own settings object; the suite's waits.
         FSuiteSettings = AppSettings;
         AppSettings = nullptr;
         for (const char *scheme : {"http", "https"})
             QDesktopServices::setUrlHandler(scheme, &FOpened, "open");
-        FWindow = std::make_unique<TfrmQuillet>();
+        FProgram = std::make_unique<TDesktopProgram>();
+        FWindow = &FProgram->Window();
         FWindow->StartUp(nullptr);
         FWindow->SetLanguage(lIdEnglish);
         AppSettings->FMapTileServerURL = Site->Server.URL("/tiles/{z}/{x}/{y}.png");
@@ -743,9 +745,10 @@ protected:
     }
     void TearDown() override
     {
-        if (FWindow && AppSettings)
+        if (FProgram)
             FWindow->close();
-        FWindow.reset();
+        FProgram.reset();
+        FWindow = nullptr;
         AppSettings = FSuiteSettings;
         for (const char *scheme : {"http", "https"})
             QDesktopServices::unsetUrlHandler(scheme);
@@ -757,7 +760,7 @@ protected:
     QString RunAndClose(const std::function<void()> &action, const std::function<void(QWidget *)> &inside = {})
     {
         QString shown;
-        auto *poll = new QTimer(FWindow.get());
+        auto *poll = new QTimer(FWindow);
         QObject::connect(poll, &QTimer::timeout, poll, [&shown, poll, inside] {
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 poll->stop();
@@ -784,7 +787,8 @@ protected:
 
     TOpenedURLs FOpened;
     TApplicationSettingsObject *FSuiteSettings = nullptr;
-    std::unique_ptr<TfrmQuillet> FWindow;
+    std::unique_ptr<TDesktopProgram> FProgram;
+    TfrmQuillet *FWindow = nullptr;
 };
 
 TEST_F(DetailWindowsFromMainWindow, ActionsAndDoubleClickOpenTheWindows)

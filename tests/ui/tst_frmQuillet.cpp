@@ -24,6 +24,8 @@
 #include "mainwindow/ufrmLoadDatabaseProgress.h"
 #include "imagedownload/ufrmDownloadImages.h"
 #include "mainwindow/ufrmQuillet.h"
+#include "quillet/uDesktopProgram.h"
+#include "engine/uCrawlSession.h"
 #include "updatemanager/ufrmUpdateManager.h"
 #include "support/TestHome.h"
 
@@ -149,7 +151,9 @@ protected:
         for (const char *scheme : {"http", "https", "mailto"})
             QDesktopServices::setUrlHandler(scheme, &FOpened, "open");
 
-        FWindow = std::make_unique<TfrmQuillet>();
+        // The program as it starts: its services, then its window.
+        FProgram = std::make_unique<TDesktopProgram>();
+        FWindow = &FProgram->Window();
         ASSERT_NE(AppSettings, nullptr);
         ASSERT_NE(DomainCrawler, nullptr);
         FWindow->StartUp(nullptr);
@@ -169,9 +173,10 @@ protected:
     void TearDown() override
     {
         FAnswer = QMessageBox::Yes;
-        if (FWindow && AppSettings)
+        if (FProgram)
             FWindow->close();
-        FWindow.reset();
+        FProgram.reset();
+        FWindow = nullptr;
         FServer.Stop();
         for (const char *scheme : {"http", "https", "mailto"})
             QDesktopServices::unsetUrlHandler(scheme);
@@ -243,7 +248,7 @@ protected:
     // Presses the reload window's Cancel once at least `rows` records are in.
     void CancelReloadAfter(qsizetype rows, const std::function<void()> &action)
     {
-        auto *poll = new QTimer(FWindow.get());
+        auto *poll = new QTimer(FWindow);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, rows, action] {
             if (DomainCrawler && DomainCrawler->ResultURLDictionary->Count() >= rows) {
                 poll->stop();
@@ -287,7 +292,8 @@ protected:
     std::vector<TShownMessage> FMessages;
     QMessageBox::StandardButton FAnswer = QMessageBox::Ok;
     TTestHTTPServer FServer;
-    std::unique_ptr<TfrmQuillet> FWindow;
+    std::unique_ptr<TDesktopProgram> FProgram;
+    TfrmQuillet *FWindow = nullptr;
 };
 
 TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
@@ -376,7 +382,7 @@ TEST_F(MainWindowTest, CancelStopsTheCrawlWritesItsStatisticsAndDoubleClickOpens
     FWindow->acStopProcessing->trigger();
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_TRUE(DomainCrawler->FCancelled);
-    EXPECT_EQ(DomainCrawler->FStatus, 0);
+    EXPECT_EQ(DomainCrawler->FStatus, csIdle);
     EXPECT_EQ(AlertText(), "The analysis of the website has been cancelled.");
     EXPECT_FALSE(FWindow->btnStart->isHidden());
     EXPECT_TRUE(FWindow->btnStop->isHidden());
@@ -418,7 +424,7 @@ TEST_F(MainWindowTest, StartURLsThatAreRefused)
         }
         EXPECT_EQ(FWindow->cbURL->currentText(), c.field);
         EXPECT_EQ(AppSettings->FAppMode, amIdle);
-        EXPECT_EQ(DomainCrawler->FStatus, 0);
+        EXPECT_EQ(DomainCrawler->FStatus, csIdle);
         EXPECT_EQ(Model().rowCount(), 0);
         EXPECT_EQ(FWindow->cbURL->count(), 0) << "a refused URL does not enter the history";
     }
@@ -530,7 +536,7 @@ TEST_F(MainWindowTest, ReloadCancelledPartWayReturnsToIdle)
     FWindow->LoadAnalyseDB(file);
 
     EXPECT_EQ(AppSettings->FAppMode, amIdle);
-    EXPECT_EQ(DomainCrawler->FStatus, 0);
+    EXPECT_EQ(DomainCrawler->FStatus, csIdle);
     const qsizetype loaded = DomainCrawler->ResultURLDictionary->Count();
     EXPECT_GE(loaded, 50);
     EXPECT_LT(loaded, 4000);
@@ -594,7 +600,7 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
         EXPECT_EQ(StatusTexts(), status);
         EXPECT_EQ(DomainCrawler->FResultDataBaseFileName, file);
         EXPECT_EQ(AppSettings->FAppMode, amIdle);
-        EXPECT_EQ(DomainCrawler->FStatus, 0);
+        EXPECT_EQ(DomainCrawler->FStatus, csIdle);
         EXPECT_FALSE(FWindow->btnStart->isHidden());
         EXPECT_TRUE(FWindow->acLoadAnalyseDB->isEnabled());
         EXPECT_TRUE(FWindow->acGetSiteStructure->isEnabled());
@@ -623,13 +629,16 @@ TEST_F(MainWindowTest, ClosingDuringACrawlAsksAndKeepsTheDatabase)
         EXPECT_EQ(FMessages[0].Kind, mkConfirmation);
         EXPECT_EQ(FMessages[0].Text, "There is an analysis in process. Do you want to cancel the current analysation?");
         ASSERT_NE(DomainCrawler, nullptr);
-        EXPECT_EQ(DomainCrawler->FStatus, 1) << "the crawl goes on";
+        EXPECT_EQ(DomainCrawler->FStatus, csRunning) << "the crawl goes on";
         EXPECT_TRUE(FWindow->isVisible());
     }
 
     FAnswer = QMessageBox::Yes;
     AppSettings->FCurrentLanguageID = lIdEnglish;
     EXPECT_TRUE(FWindow->close());
+    EXPECT_EQ(DomainCrawler->FStatus, csIdle) << "the crawl ended with the window";
+    // The program ends: its services go, the settings are written.
+    FProgram.reset();
     EXPECT_EQ(DomainCrawler, nullptr);
     EXPECT_EQ(AppSettings, nullptr);
     TResultDBReader db(file);
@@ -652,8 +661,8 @@ TEST_F(MainWindowTest, ClosingDuringAReloadCancelsItFirst)
     CancelReloadAfter(50, [this, &closeAnswer] { closeAnswer = FWindow->close(); });
     FWindow->LoadAnalyseDB(file);
     EXPECT_FALSE(closeAnswer) << "the close waits for the reload to return";
-    ASSERT_TRUE(WaitFor([] { return AppSettings == nullptr; }));
-    EXPECT_FALSE(FWindow->isVisible());
+    ASSERT_TRUE(WaitFor([this] { return !FWindow->isVisible(); }));
+    EXPECT_EQ(DomainCrawler->FStatus, csIdle);
     TResultDBReader db(file);
     EXPECT_GE(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 4000);
 }
@@ -797,27 +806,22 @@ TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
 
 TEST_F(MainWindowTest, RecordsArrivingByTheThousandAreInsertedInBatches)
 {
-    std::vector<std::unique_ptr<TURLNodeTreeData>> records;
-    for (int i = 0; i < 20000; ++i) {
-        records.push_back(std::make_unique<TURLNodeTreeData>());
-        records.back()->URL = QStringLiteral("http://127.0.0.1:1/p/%1").arg(i);
-    }
     int insertions = 0;
     QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, &Model(), [&insertions] { ++insertions; });
-    // The controller marks itself busy while it announces records; a record
-    // announced while it is idle is not shown.
-    DomainCrawler->FStatus = 1;
+    // The controller marks itself busy while it announces records.
+    DomainCrawler->FStatus = csRunning;
     AppSettings->FAppMode = amAnalysing;
-    for (auto &r : records)
-        PostCrawlMessage(FWindow.get(), WM_ADDITEM, quintptr(r.get()));
+    TResultURLDictionary &dictionary = *DomainCrawler->ResultURLDictionary;
+    for (int i = 0; i < 20000; ++i) {
+        auto record = std::make_unique<TURLNodeTreeData>();
+        record->URL = QStringLiteral("http://127.0.0.1:1/p/%1").arg(i);
+        dictionary.TryAdd(std::move(record));
+        // Announced as the workers do: each new record asks, one question waits.
+        PostRecordsAddedMessage(&FProgram->Services().Session(), dictionary.Count());
+    }
     ASSERT_TRUE(WaitFor([this] { return Model().rowCount() == 20000; }));
     EXPECT_LE(insertions, 5);
-    DomainCrawler->FStatus = 0;
-    TURLNodeTreeData late;
-    PostCrawlMessage(FWindow.get(), WM_ADDITEM, quintptr(&late));
-    QCoreApplication::sendPostedEvents(FWindow.get());
-    QTest::qWait(FWindow->RowBatchIntervalMs * 3);
-    EXPECT_EQ(Model().rowCount(), 20000);
+    DomainCrawler->FStatus = csIdle;
     AppSettings->FAppMode = amIdle;
     Model().Clear(); // before the test's records go
 }

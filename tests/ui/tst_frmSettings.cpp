@@ -10,6 +10,7 @@
 #include "localisation/uGlobalResStrings.h"
 #include "common/uMessageDialogs.h"
 #include "mainwindow/ufrmQuillet.h"
+#include "quillet/uDesktopProgram.h"
 #include "settingsdialog/ufrmSettingsForm.h"
 #include "support/TestHome.h"
 
@@ -936,19 +937,27 @@ protected:
     }
     void TearDown() override
     {
-        if (FWindow)
+        if (FProgram)
             FWindow->close();
-        FWindow.reset();
+        EndProgram();
         SetMessageDialogHook({});
         QLocale::setDefault(FLocale);
         LoadEnglishTexts();
     }
 
+    // The program as it starts: its services, then its window.
     void StartWindow()
     {
-        FWindow = std::make_unique<TfrmQuillet>();
+        FProgram = std::make_unique<TDesktopProgram>();
+        FWindow = &FProgram->Window();
         FWindow->StartUp(nullptr);
         FWindow->show();
+    }
+    // The program ends: the window, then the services, which write the settings.
+    void EndProgram()
+    {
+        FProgram.reset();
+        FWindow = nullptr;
     }
 
     // Runs work on the settings dialog once the action has opened it, then returns.
@@ -973,7 +982,8 @@ protected:
     QString SettingsFile() const { return TestHome::DocumentsPath() + "/Varnholt/Quillet/config.adf"; }
     QString ConnectionsFile() const { return TestHome::DocumentsPath() + "/Varnholt/Quillet/connections.adf"; }
 
-    std::unique_ptr<TfrmQuillet> FWindow;
+    std::unique_ptr<TDesktopProgram> FProgram;
+    TfrmQuillet *FWindow = nullptr;
     QLocale FLocale;
 };
 
@@ -1007,8 +1017,8 @@ TEST_F(MainWindowSettingsTest, SettingsActionOpensTheDialogAndTheLanguageFollows
     EXPECT_EQ(FWindow->acGetSiteStructure->text(), "Start analysis") << "the dialog's flag switched the language";
 
     FWindow->close();
-    FWindow.reset();
-    EXPECT_TRUE(ReadBytes(SettingsFile()).contains("NumberOfThreads=17")) << "written when the main window closes";
+    EndProgram();
+    EXPECT_TRUE(ReadBytes(SettingsFile()).contains("NumberOfThreads=17")) << "written when the program ends";
 }
 
 TEST_F(MainWindowSettingsTest, ClosingTheMainWindowEndsAnOpenDialogWithoutSaving)
@@ -1018,8 +1028,9 @@ TEST_F(MainWindowSettingsTest, ClosingTheMainWindowEndsAnOpenDialogWithoutSaving
         d.findChild<QSpinBox *>("seNumberOfThreads")->setValue(23);
         FWindow->close();
     });
+    EXPECT_FALSE(FWindow->isVisible());
+    EndProgram();
     EXPECT_EQ(AppSettings, nullptr);
-    FWindow.reset();
     EXPECT_FALSE(ReadBytes(SettingsFile()).contains("NumberOfThreads=23"));
 }
 
@@ -1063,8 +1074,8 @@ TEST_F(MainWindowSettingsTest, FTPConnectionsAreLoadedAtStartAndWrittenAtTheEnd)
     group->ItemType = 0;
     FTPConnections->SettingsList.push_back(std::move(group));
     FWindow->close();
+    EndProgram();
     EXPECT_EQ(FTPConnections, nullptr);
-    FWindow.reset();
     const QByteArray written = ReadBytes(ConnectionsFile());
     EXPECT_TRUE(written.contains("[DataSection]\nItemCount=1\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("[Item0]\nName=Kunden\n")) << written.toStdString();

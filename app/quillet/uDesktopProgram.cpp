@@ -1,0 +1,62 @@
+#include "quillet/uDesktopProgram.h"
+
+#include "common/uMessageDialogs.h"
+#include "localisation/uGlobalResStrings.h"
+#include "mainwindow/uSplashScreen.h"
+#include "mainwindow/ufrmQuillet.h"
+#include "routines/uGlobalRoutines.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+TApplicationServicesOptions DesktopOptions()
+{
+    TApplicationServicesOptions options;
+    options.SaveOnExit = true;
+    options.FTPConnections = true;
+    return options;
+}
+
+} // namespace
+
+TDesktopProgram::TDesktopProgram()
+    : FServices(std::make_unique<TApplicationServices>(DesktopOptions())),
+      FWindow(std::make_unique<TfrmQuillet>(FServices->Session()))
+{
+}
+
+TDesktopProgram::~TDesktopProgram()
+{
+    FSplash.reset();
+    FWindow.reset();
+    FServices.reset();
+}
+
+void TDesktopProgram::Start(const QString &fileToOpen)
+{
+    QString version = GetFileVersionText(QCoreApplication::applicationFilePath());
+    if (version.isEmpty())
+        version = GlobalResString("no version information");
+    FSplash = std::make_unique<TSplashScreen>(QStringLiteral("Version ") + version);
+    FSplash->ShowSplash();
+
+    TfrmQuillet &window = *FWindow;
+    window.StartUp(FSplash.get());
+    window.CheckForUpdates(FSplash.get());
+    window.show();
+    window.repaint();
+
+    // Reference databases that are missing or unreadable are named once, over
+    // the window; the program goes on without their lists.
+    const QStringList problems = FServices->ReferenceDataProblems();
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, &window, [&window, problems] {
+            ShowMessageDialog(&window, mkError, problems.join(QStringLiteral("\n\n")));
+        });
+    // Once the window is up: the question whether to update now.
+    QTimer::singleShot(0, &window, &TfrmQuillet::FormShow);
+    if (!fileToOpen.isEmpty())
+        QTimer::singleShot(0, &window, [&window, fileToOpen] { window.OpenResultFileArgument(fileToOpen); });
+}
