@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <memory>
@@ -15,7 +16,7 @@
 namespace {
 
 const char *UsageText =
-    "Usage: quillet-cli crawl URL [--set KEY=VALUE]...\n"
+    "Usage: quillet-cli crawl URL [--set KEY=VALUE]... [--verbose]\n"
     "       quillet-cli export DATABASE --out FILE [--links]\n"
     "       quillet-cli report {analysis|domain|url} DATABASE --out FILE [--url URL]\n"
     "                   [--lang de|en]\n"
@@ -29,7 +30,9 @@ const char *UsageText =
     "        Ctrl-C cancels the crawl; what was found so far stays stored.\n"
     "        At the end a summary goes to standard error: URLs per status\n"
     "        class, the first ten broken links with a page linking to each,\n"
-    "        the time taken and the database file.\n"
+    "        the time taken and the database file. --verbose also writes every\n"
+    "        failure of the crawl engine (the lines of its log file) to\n"
+    "        standard error as it happens.\n"
     "export  writes every URL row of the result database DATABASE (or, with\n"
     "        --links, every link row) to FILE and prints FILE's path as the last\n"
     "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
@@ -96,6 +99,8 @@ int main(int argc, char **argv)
             overrides << args[++i];
         } else if (args[i].startsWith(QLatin1String("--set="))) {
             overrides << args[i].mid(6);
+        } else if (args[i] == QLatin1String("--verbose")) {
+            QLoggingCategory::setFilterRules(QStringLiteral("quillet.engine.warning=true"));
         } else {
             err << "Unknown argument: " << args[i] << Qt::endl << UsageText;
             return TCliCrawl::ExitBadInput;

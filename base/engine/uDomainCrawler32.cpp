@@ -153,10 +153,11 @@ void TDomainCrawler::Start()
 {
     FStatus = csRunning;
     FStartTime = QDateTime::currentDateTime();
-    FParsedURLHost = GetURLHost(FAnalyseURL);
-    FParsedURLProtocol = GetURLProtocol(FAnalyseURL);
-    FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
-    FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
+    const TSiteAddress site = SiteAddressOf(FAnalyseURL);
+    FParsedURLHost = site.Host;
+    FParsedURLProtocol = site.Protocol;
+    FURLName = site.URLName;
+    FWWWURLName = site.WWWURLName;
 
     if (AppSettings && AppSettings->ResultDBFolder.isEmpty())
         AppSettings->ResultDBFolder = DefaultUserFolder(QStringLiteral("Results"));
@@ -190,10 +191,7 @@ void TDomainCrawler::Start()
     FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
                                             FProxyServerPort, *this);
-    const auto log = [this](const QString &text) {
-        if (FLOGMode == 1)
-            WriteToLOGFile(text);
-    };
+    const auto log = [this](const TEngineError &error) { LogEngineError(error); };
     FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
     FResultWriter->start();
     FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
@@ -495,10 +493,17 @@ void TDomainCrawler::WriteToLOGFile(const QString &LOGText)
     FLOGFile->write(line.toUtf8());
 }
 
+void TDomainCrawler::LogEngineError(const TEngineError &error)
+{
+    const QString line = EngineErrorLine(error);
+    qCWarning(lcEngine).noquote() << line;
+    if (FLOGMode == 1)
+        WriteToLOGFile(line);
+}
+
 void TDomainCrawler::LogControllerError(int code, const QString &msg, const QString &suffix)
 {
-    if (FLOGMode == 1)
-        WriteToLOGFile(QStringLiteral("CoreEngine Error %1 - [DOMAINCRAWLER] - ").arg(code) + msg + suffix);
+    LogEngineError({.Code = code, .Source = QStringLiteral("DOMAINCRAWLER"), .Message = msg, .Suffix = suffix});
 }
 
 void TDomainCrawler::LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix)

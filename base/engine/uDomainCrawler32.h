@@ -4,6 +4,7 @@
 // writes the settings and statistics rows and keeps the crawl's log file.
 
 #include "engine/uCrawlRecords.h"
+#include "engine/uEngineLog.h"
 #include "routines/uHTTPClient.h"
 
 #include <QDateTime>
@@ -96,7 +97,10 @@ public:
     quint64 ChangeCount() const;
     void WaitForChange(quint64 seen, int ms);
 
-    // "CoreEngine Error <code> - [DOMAINCRAWLER] - <msg><suffix>" when logging is on.
+    // Every failure of the engine: its line goes to the crawl's log (log mode
+    // 1) and to the logging category "quillet.engine"; any thread.
+    void LogEngineError(const TEngineError &error);
+    // "CoreEngine Error <code> - [DOMAINCRAWLER] - <msg><suffix>".
     void LogControllerError(int code, const QString &msg, const QString &suffix = QString());
     // A failed database step: the line of the error handler of the connection
     // (100100) or of the query (100120), then the step's own line.

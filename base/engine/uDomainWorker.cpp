@@ -211,10 +211,11 @@ TDomainWorker::TDomainWorker(QObject *FormHandle, const QString &ResultDataBaseF
       FAcceptInvalidTLSCertificates(crawler.FAcceptInvalidTLSCertificates),
       FRequestSettings(crawler.RequestSettings())
 {
-    FParsedURLHost = GetURLHost(RootURL);
-    FParsedURLProtocol = GetURLProtocol(RootURL);
-    FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
-    FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
+    const TSiteAddress site = SiteAddressOf(RootURL);
+    FParsedURLHost = site.Host;
+    FParsedURLProtocol = site.Protocol;
+    FURLName = site.URLName;
+    FWWWURLName = site.WWWURLName;
     FThreadStatus.store(0);
     start();
 }
@@ -250,8 +251,7 @@ bool TDomainWorker::WaitForAnalysisDone(int ms)
 
 void TDomainWorker::Log(int code, const QString &msg)
 {
-    if (FCrawler.FLOGMode == 1)
-        FCrawler.WriteToLOGFile(QStringLiteral("CoreEngine Error %1 - [DOMAINWORKER] - ").arg(code) + msg);
+    FCrawler.LogEngineError({.Code = code, .Source = QStringLiteral("DOMAINWORKER"), .Message = msg});
 }
 
 void TDomainWorker::PostProgress()

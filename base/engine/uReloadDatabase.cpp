@@ -144,10 +144,11 @@ void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TRelo
                     SettingsRow::Read(*this, column, v);
             }
             // URLANALYSISDEPTH is not read: the current maximum link level stays.
-            FParsedURLHost = GetURLHost(FAnalyseURL);
-            FParsedURLProtocol = GetURLProtocol(FAnalyseURL);
-            FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
-            FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
+            const TSiteAddress site = SiteAddressOf(FAnalyseURL);
+            FParsedURLHost = site.Host;
+            FParsedURLProtocol = site.Protocol;
+            FURLName = site.URLName;
+            FWWWURLName = site.WWWURLName;
         }
     }
 

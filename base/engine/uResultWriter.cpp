@@ -28,16 +28,21 @@ qsizetype PageBytes(const TPageWrite &page)
 }
 
 // A failed statement logs the query's error line (100120) before the step's own.
-QString QueryFailureLine(const QString &tid, const QString &error)
+TEngineError QueryFailure(const QString &tid, const QString &error, const QString &component = QStringLiteral("QSqlQuery"))
 {
-    return QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(tid, error);
+    return {.Code = 100120, .Source = tid, .Message = error, .Details = {component}};
 }
 
-QString LinkRowFailureLine(const QString &tid, const QString &error, const QString &url, const QString &parentURL)
+TEngineError LinkRowFailure(const QString &tid, const QString &error, const QString &url, const QString &parentURL)
 {
-    return QStringLiteral("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - "
-                          "[%1] - %2 | %3 | %4")
-        .arg(tid, error, url, parentURL);
+    return {.Code = 100020, .Source = tid, .Message = error, .Details = {url, parentURL},
+            .Operation = QStringLiteral("AddItemToDataBase - Insert AnalyseResultParentURLTable")};
+}
+
+TEngineError RowFailure(const QString &tid, const QString &error, const char *table)
+{
+    return {.Code = 100080, .Source = tid, .Message = error,
+            .Operation = QStringLiteral("UrlworkerExecute - Update ") + QLatin1String(table)};
 }
 
 } // namespace
@@ -127,12 +132,12 @@ void TResultWriter::run()
     try {
         FWriter = std::make_unique<TURLRowWriter>(FDefinitionName);
         FWriter->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
-            FLog(QueryFailureLine(FCurrentTid, error));
-            FLog(LinkRowFailureLine(FCurrentTid, error, url, parentURL));
+            FLog(QueryFailure(FCurrentTid, error));
+            FLog(LinkRowFailure(FCurrentTid, error, url, parentURL));
         });
     } catch (const EDatabaseError &e) {
         // Without the connection the crawl still fetches; nothing is written.
-        FLog(QStringLiteral("CoreEngine Error 100100 - [%1] - %2 | TDBConnection").arg(Tid(), ExceptionText(e)));
+        FLog({.Code = 100100, .Source = Tid(), .Message = ExceptionText(e), .Details = {QStringLiteral("TDBConnection")}});
     }
 
     std::unique_lock<std::mutex> lock(FLock);
@@ -197,8 +202,8 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
     int gathered = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows) {
         if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error)) {
-            FLog(QueryFailureLine(page.Tid, error));
-            FLog(LinkRowFailureLine(page.Tid, error, row.URL, row.ParentURL));
+            FLog(QueryFailure(page.Tid, error));
+            FLog(LinkRowFailure(page.Tid, error, row.URL, row.ParentURL));
         }
         // A page of many links does not hold up the new URLs other workers find.
         if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
@@ -208,16 +213,14 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
         }
     }
     if (!FWriter->WriteLinkRows(&error))
-        FLog(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(page.Tid, error));
+        FLog(QueryFailure(page.Tid, error, QStringLiteral("TURLRowWriter")));
     if (page.Source && !FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source, &error)) {
-        FLog(QueryFailureLine(page.Tid, error));
-        FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLSourceTable) - [%1] - %2")
-                 .arg(page.Tid, error));
+        FLog(QueryFailure(page.Tid, error));
+        FLog(RowFailure(page.Tid, error, "AnalyseResultURLSourceTable"));
     }
     if (page.Update && !FWriter->UpdateURLRow(*page.Update, &error)) {
-        FLog(QueryFailureLine(page.Tid, error));
-        FLog(QStringLiteral("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [%1] - %2")
-                 .arg(page.Tid, error));
+        FLog(QueryFailure(page.Tid, error));
+        FLog(RowFailure(page.Tid, error, "AnalyseResultURLTable"));
     }
     FWritten = true;
     lock.lock();
@@ -229,6 +232,6 @@ void TResultWriter::CommitNow()
         return;
     QString error;
     if (!FWriter->Commit(&error))
-        FLog(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | TURLRowWriter").arg(Tid(), error));
+        FLog(QueryFailure(Tid(), error, QStringLiteral("TURLRowWriter")));
     FWritten = false;
 }

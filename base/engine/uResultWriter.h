@@ -11,6 +11,7 @@
 // update are queued and written in order. What is written is committed at
 // least every CommitInterval and when the writer finishes.
 
+#include "engine/uEngineLog.h"
 #include "resultdb/uURLRowWriter.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ struct TPageWrite
 class TResultWriter : public QThread
 {
 public:
-    using TLog = std::function<void(const QString &)>;
+    using TLog = std::function<void(const TEngineError &)>;
     // The connection is opened on the writer's own thread, named by definitionName.
     TResultWriter(const QString &definitionName, TLog log);
     ~TResultWriter() override;

@@ -68,46 +68,24 @@ QThread::Priority ThreadPriority(int ordinal)
 TURLWorker::TURLWorker(int ThreadCounter, const TDomainCrawler &crawler)
     : FFormHandle(crawler.FFormHandle),
       FCreationDelay(crawler.FCreationDelay),
-      FMaxHTTPRedirect(crawler.FMaxHTTPRedirect),
-      FReadTimeOut(crawler.FReadTimeOut),
-      FConnectionTimeOut(crawler.FConnectionTimeOut),
-      FAnalyserMode(crawler.FAnalyserMode),
-      FResultDataBaseFileName(crawler.FResultDataBaseFileName),
+      FParsedURLProtocol(GetURLProtocol(crawler.FAnalyseURL)),
       FThreadPrio(crawler.FThreadPrio),
-      FUseProxyServer(crawler.FUseProxyServer),
-      FProxyServer(crawler.FProxyServer),
-      FProxyUsername(crawler.FProxyUsername),
-      FProxyPassword(crawler.FProxyPassword),
-      FProxyServerPort(crawler.FProxyServerPort),
       FAnalyseOnlySingleURL(crawler.FAnalyseOnlySingleURL),
       FMaxRetryCount(crawler.FMaxRetryCount),
       FMaxSleepTime(crawler.FMaxSleepTime),
       FMaxAnalysisItems(qint32(crawler.FMaxAnalysisItems)),
-      FDetectImages(crawler.FDetectImages),
       FDetectCSSFiles(crawler.FDetectCSSFiles),
       FDetectXMLFiles(crawler.FDetectXMLFiles),
-      FDetectGooglePR(crawler.FDetectGooglePR),
       FStripOffParams(crawler.FStripOffParams),
       FSleepTimeIncrementor(crawler.FSleepTimeIncrementor),
       FDetectHTags(crawler.FDetectHTags),
-      FMaxAuthRetries(crawler.FMaxAuthRetries),
-      FHTMLTagAnalysis(crawler.FHTMLTagAnalysis),
-      FCSSTagAnalysis(crawler.FCSSTagAnalysis),
-      FUserAgent(crawler.FUserAgent),
-      FExtractURLContentForAnalysis(crawler.FExtractURLContentForAnalysis),
-      FAnalyseExternalURLs(crawler.FAnalyseExternalURLs),
       FMaxURLLevel(crawler.FMaxURLLevel),
       FRootURL(crawler.FAnalyseURL),
       FThreadCounter(ThreadCounter),
-      FAcceptInvalidTLSCertificates(crawler.FAcceptInvalidTLSCertificates),
       FPageRankServiceURL(crawler.FPageRankServiceURL),
       FCrawler(const_cast<TDomainCrawler &>(crawler)),
       FRequestSettings(crawler.RequestSettings())
 {
-    FParsedURLHost = GetURLHost(FRootURL);
-    FParsedURLProtocol = GetURLProtocol(FRootURL);
-    FURLName = FParsedURLProtocol + QStringLiteral("://") + FParsedURLHost;
-    FWWWURLName = FParsedURLProtocol + QStringLiteral("://www.") + FParsedURLHost;
     Reset();
 }
 
@@ -159,10 +137,11 @@ QString TURLWorker::Tid() const
     return QString::number(FOSThreadId);
 }
 
-void TURLWorker::Log(const QString &text)
+void TURLWorker::Log(TEngineError error)
 {
-    if (FCrawler.FLOGMode == 1)
-        FCrawler.WriteToLOGFile(text);
+    if (error.Source.isEmpty())
+        error.Source = Tid();
+    FCrawler.LogEngineError(error);
 }
 
 void TURLWorker::Execute()
@@ -221,7 +200,7 @@ bool TURLWorker::ProcessURL()
                 return false;
         } else {
             if (!FUpperCaseCurrentURL.contains(QLatin1String("DATA:")))
-                Log(QStringLiteral("CoreEngine Error - VALIDURL = FALSE - ") + FUpperCaseCurrentURL);
+                Log({.Message = QStringLiteral("VALIDURL = FALSE - ") + FUpperCaseCurrentURL});
             FCurrentServer.clear();
             if (FUpperCaseCurrentURL.contains(QLatin1String("DATA:"))) {
                 const qsizetype semicolon = FCurrentURL.indexOf(QLatin1Char(';'));
@@ -259,7 +238,7 @@ bool TURLWorker::ProcessURL()
                     [this](const QString &text, quint16 kind) { AddURLItem(text, kind); });
     } catch (const std::exception &e) {
         // The URL is finished with what is known, and the worker goes on.
-        Log(QStringLiteral("CoreEngine Error 100090 - [%1] - %2 | %3").arg(Tid(), ExceptionText(e), FCurrentURL));
+        Log({.Code = 100090, .Message = ExceptionText(e), .Details = {FCurrentURL}});
     }
     WriteResults();
     return true;
@@ -303,9 +282,9 @@ bool TURLWorker::HandleFailedRequest(const THTTPResponse &response, bool head)
     const QString &msg = response.ErrorMessage;
     if (head) {
         if (!msg.contains(QLatin1String("404")) && !msg.contains(QLatin1String("DATA:")))
-            Log(QStringLiteral("CoreEngine Error 100050 - HEAD [%1] - %2").arg(Tid(), msg));
+            Log({.Code = 100050, .Message = msg, .Request = QStringLiteral("HEAD")});
     } else {
-        Log(QStringLiteral("CoreEngine Error 100070 - GET [%1] - %2").arg(Tid(), msg));
+        Log({.Code = 100070, .Message = msg, .Request = QStringLiteral("GET")});
     }
     FCurrentHTTPStatus = response.StatusCode;
     if (FCurrentHTTPStatus >= 400) {
@@ -404,7 +383,7 @@ void TURLWorker::AddURLItem(const QString &text, quint16 kind)
     TURLPreparationContext context{FCurrentRootURL, FRootURL, FParsedURLProtocol, FCurrentURL, FTempTagBase};
     const QStringList candidates =
         ExtractURLCandidates(context, text, kind, [this](const QString &msg, const QString &candidate) {
-            Log(QStringLiteral("CoreEngine Error 100040 - [%1] - %2 | %3").arg(Tid(), msg, candidate));
+            Log({.Code = 100040, .Message = msg, .Details = {candidate}});
         });
     FCurrentRootURL = context.FCurrentRootURL;
     if (candidates.isEmpty())
@@ -417,7 +396,7 @@ void TURLWorker::AddURLItem(const QString &text, quint16 kind)
 void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource)
 {
     if (CurrentURLString.isEmpty() || CurrentLinkSource.isEmpty()) {
-        Log(QStringLiteral("CoreEngine Error 100030 - [%1]").arg(Tid()));
+        Log({.Code = 100030, .WithMessage = false});
         return;
     }
     const QString u = StripURLAnchorAndParams(CurrentURLString, FStripOffParams);
@@ -444,7 +423,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             record->URL = u;
             record->URLSource = CurrentLinkSource;
             if (!dictionary.Reserve(std::move(record), &added))
-                Log(QStringLiteral("CoreEngine Error 100000 - [%1] - Duplicates not allowed").arg(Tid()));
+                Log({.Code = 100000, .Message = QStringLiteral("Duplicates not allowed")});
         }
     }
     if (added) {
@@ -457,9 +436,9 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             const qint32 id = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
             if (id < 0) {
                 // The query's own error line, then the step's.
-                Log(QStringLiteral("CoreEngine Error 100120 - [%1] - %2 | QSqlQuery").arg(Tid(), error));
-                Log(QStringLiteral("CoreEngine Error 100010 (AddItemToDataBase - Insert AnalyseResultURLTable) - [%1] - %2 | %3")
-                        .arg(Tid(), error, u));
+                Log({.Code = 100120, .Message = error, .Details = {QStringLiteral("QSqlQuery")}});
+                Log({.Code = 100010, .Message = error, .Details = {u},
+                     .Operation = QStringLiteral("AddItemToDataBase - Insert AnalyseResultURLTable")});
             }
             QMutexLocker locker(&dictionary.Lock);
             added->DataSetID = id;

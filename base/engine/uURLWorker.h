@@ -34,31 +34,20 @@ public:
     int FThreadStatus = 0;
     QObject *FFormHandle = nullptr;
 
-    // Copies of the controller's settings.
-    int FCreationDelay, FMaxHTTPRedirect, FReadTimeOut, FConnectionTimeOut;
-    QString FParsedURLProtocol, FParsedURLHost, FURLName, FWWWURLName;
-    TAnalyserMode FAnalyserMode;
-    QString FResultDataBaseFileName;
+    // Copies of the controller's settings that the worker reads.
+    int FCreationDelay;
+    QString FParsedURLProtocol;
     int FThreadPrio;
-    bool FUseProxyServer;
-    QString FProxyServer, FProxyUsername, FProxyPassword;
-    int FProxyServerPort;
     bool FAnalyseOnlySingleURL;
     int FMaxRetryCount, FMaxSleepTime;
     qint32 FMaxAnalysisItems;
-    bool FDetectImages, FDetectCSSFiles, FDetectXMLFiles, FDetectGooglePR, FStripOffParams;
+    bool FDetectCSSFiles, FDetectXMLFiles, FStripOffParams;
     int FSleepTimeIncrementor;
     bool FDetectHTags;
-    int FMaxAuthRetries;
-    bool FHTMLTagAnalysis, FCSSTagAnalysis;
-    QString FUserAgent;
-    bool FExtractURLContentForAnalysis;
     bool FAddBlocker = false;
-    bool FAnalyseExternalURLs;
     int FMaxURLLevel;
     QString FRootURL;
     int FThreadCounter;
-    bool FAcceptInvalidTLSCertificates;
     QString FPageRankServiceURL;
 
     // Admission of a candidate text of a kind found on the page being parsed.
@@ -91,7 +80,8 @@ private:
     // Hands the page's link rows, and what else the page writes, to the writers.
     void SubmitPage(TPageWrite page);
     void OnConnectionEvent(const QString &text);
-    void Log(const QString &text);
+    // An engine failure line of this worker (its thread number unless given).
+    void Log(TEngineError error);
     QString Tid() const;
 
     TDomainCrawler &FCrawler;

@@ -127,6 +127,16 @@ QString GetURLProtocol(const QString &url)
     return url.left(p);
 }
 
+TSiteAddress SiteAddressOf(const QString &url)
+{
+    TSiteAddress a;
+    a.Host = GetURLHost(url);
+    a.Protocol = GetURLProtocol(url);
+    a.URLName = a.Protocol + QStringLiteral("://") + a.Host;
+    a.WWWURLName = a.Protocol + QStringLiteral("://www.") + a.Host;
+    return a;
+}
+
 QString GetURLFileName(const QString &url)
 {
     QString rest = url;

@@ -20,6 +20,13 @@ using TColor = quint32;
 // --- URL and path routines -------------------------------------------------
 QString GetURLHost(const QString &url);
 QString GetURLProtocol(const QString &url);
+// A site's scheme and host, and the two forms of its address under which
+// its pages count as internal: "scheme://host" and "scheme://www.host".
+struct TSiteAddress
+{
+    QString Protocol, Host, URLName, WWWURLName;
+};
+TSiteAddress SiteAddressOf(const QString &url);
 QString GetURLFileName(const QString &url);
 QString StripURLQuery(const QString &url);
 QString StripURLAnchorAndParams(const QString &url, bool stripParams);

@@ -74,6 +74,26 @@ TEST_F(CliCrawl, VersionAndHelp)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("crawl URL"));
     EXPECT_TRUE(help.out.contains("130 when it was cancelled"));
+    EXPECT_TRUE(help.out.contains("--verbose"));
+}
+
+TEST_F(CliCrawl, VerboseWritesTheEnginesFailuresToStandardError)
+{
+    // A link to a port where nothing answers: its request fails.
+    const QString gone = QString("http://127.0.0.1:%1/gone.html").arg(TTestHTTPServer::ClosedPort());
+    FServer.Server().Get("/gone-link", [gone](const httplib::Request &, httplib::Response &res) {
+        res.set_content(("<html><body><a href=\"" + gone + "\">x</a></body></html>").toStdString(), "text/html");
+    });
+    const QString line = "CoreEngine Error 100050 - HEAD [";
+    for (const bool verbose : {true, false}) {
+        QStringList args = QStringList{"crawl", FServer.URL("/gone-link"), "--set", "HTTPConnectionRetries=1"} +
+                           LocalServices();
+        if (verbose)
+            args << "--verbose";
+        const TRun r = RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(line), verbose) << r.err.toStdString();
+    }
 }
 
 TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)

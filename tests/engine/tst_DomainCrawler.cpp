@@ -482,3 +482,28 @@ TEST_F(DomainCrawler, EndOfCrawlRule)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EngineErrorLine, EveryShapeOfTheEnginesFailureLines)
+{
+    const struct { TEngineError error; const char *line; } cases[] = {
+        {{.Code = 100250, .Source = "DOMAINCRAWLER", .Message = "no table"},
+         "CoreEngine Error 100250 - [DOMAINCRAWLER] - no table"},
+        {{.Code = 100230, .Source = "DOMAINCRAWLER", .Message = "m", .Suffix = " | AddDataToTable Identifer"},
+         "CoreEngine Error 100230 - [DOMAINCRAWLER] - m | AddDataToTable Identifer"},
+        {{.Code = 100090, .Source = "3", .Message = "m", .Details = {"http://127.0.0.1:1/"}},
+         "CoreEngine Error 100090 - [3] - m | http://127.0.0.1:1/"},
+        {{.Code = 100020, .Source = "3", .Message = "m", .Details = {"u", "p"},
+          .Operation = "AddItemToDataBase - Insert AnalyseResultParentURLTable"},
+         "CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [3] - m | u | p"},
+        {{.Code = 100050, .Source = "0", .Message = "refused", .Request = "HEAD"},
+         "CoreEngine Error 100050 - HEAD [0] - refused"},
+        {{.Code = 100030, .Source = "7", .WithMessage = false}, "CoreEngine Error 100030 - [7]"},
+        {{.Message = "VALIDURL = FALSE - +X"}, "CoreEngine Error - VALIDURL = FALSE - +X"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EngineErrorLine(c.error), QString(c.line));
+}
+
+} // namespace

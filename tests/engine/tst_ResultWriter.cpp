@@ -26,9 +26,9 @@ class ResultWriter : public TResultDatabaseTest
 protected:
     TResultWriter::TLog Logger()
     {
-        return [this](const QString &line) {
+        return [this](const TEngineError &error) {
             std::lock_guard<std::mutex> lock(FLogLock);
-            FLog << line;
+            FLog << EngineErrorLine(error);
         };
     }
     QStringList LogLines()
