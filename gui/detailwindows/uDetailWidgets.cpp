@@ -1,11 +1,39 @@
 #include "detailwindows/uDetailWidgets.h"
 
 #include "common/uGlobalUIRoutines.h"
+#include "common/uWindowLanguage.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
+
+namespace {
+
+QAction *DetailAction(const char *name, const char *iconName, QWidget *window)
+{
+    auto *action = new QAction(iconName ? QIcon::fromTheme(QString::fromLatin1(iconName)) : QIcon(), QString(), window);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QToolButton *ActionButton(QAction *action, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
 
 TValueLabel::TValueLabel(QWidget *parent) : QLabel(parent)
 {
@@ -135,4 +163,37 @@ void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows)
 void SetListHeaders(QTreeWidget *list, const QStringList &headers)
 {
     list->setHeaderLabels(headers);
+}
+
+QHBoxLayout *TDetailBar::CreateDetailBar(QDialog *window, TWindowLanguage &language)
+{
+    acOpenURLinDefaultBrowser = DetailAction("acOpenURLinDefaultBrowser", "internet-web-browser", window);
+    acShowURLSource = DetailAction("acShowURLSource", "text-html", window);
+    acSourceFromDB = DetailAction("acSourceFromDB", nullptr, window);
+    acSourceFromWEB = DetailAction("acSourceFromWEB", nullptr, window);
+    acGenerateReport = DetailAction("acGenerateReport", "x-office-document", window);
+
+    btnHelp = language.CreateHelpButton<QToolButton>(window);
+    btnHelp->setIcon(QIcon::fromTheme(QStringLiteral("help-browser"),
+                                      window->style()->standardIcon(QStyle::SP_DialogHelpButton)));
+    language.CreateFlagButtons(btnGerman, btnEnglish, window);
+    QHBoxLayout *bar = language.CreateButtonRow(btnHelp);
+    bar->addStretch();
+    bar->addWidget(ActionButton(acOpenURLinDefaultBrowser, window));
+    btnShowURLSource = ActionButton(acShowURLSource, window);
+    btnShowURLSource->setObjectName(QStringLiteral("btnShowURLSource"));
+    auto *sourceMenu = new QMenu(btnShowURLSource);
+    sourceMenu->addAction(acSourceFromDB);
+    sourceMenu->addAction(acSourceFromWEB);
+    btnShowURLSource->setMenu(sourceMenu);
+    btnShowURLSource->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(btnShowURLSource);
+    bar->addWidget(ActionButton(acGenerateReport, window));
+    btnOK = new QPushButton(window);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    QObject::connect(btnOK, &QPushButton::clicked, window, &QDialog::accept);
+    bar->addSpacing(12);
+    bar->addWidget(btnOK);
+    return bar;
 }

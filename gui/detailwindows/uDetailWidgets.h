@@ -10,9 +10,15 @@
 
 #include <vector>
 
+class QAction;
+class QDialog;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
 class QTreeWidget;
+class TWindowLanguage;
 
 class TValueLabel : public QLabel
 {
@@ -60,3 +66,18 @@ QTreeWidget *CreateListView(QWidget *parent, const QString &name, int columns);
 // update; the columns are fitted to their contents when there are rows.
 void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows);
 void SetListHeaders(QTreeWidget *list, const QStringList &headers);
+
+// The bottom bar of a detail window with its actions: help and the language
+// flags, then the URL in the browser, its source (stored or live, from a
+// menu), the report, and Close. The window wires the actions to its data.
+struct TDetailBar
+{
+    QToolButton *btnHelp = nullptr, *btnGerman = nullptr, *btnEnglish = nullptr, *btnShowURLSource = nullptr;
+    QPushButton *btnOK = nullptr;
+    QAction *acOpenURLinDefaultBrowser = nullptr, *acShowURLSource = nullptr, *acSourceFromDB = nullptr,
+            *acSourceFromWEB = nullptr, *acGenerateReport = nullptr;
+
+    // Creates the actions and the bar's controls in window (help and flags
+    // through language; Close accepts the window) and returns the bar.
+    QHBoxLayout *CreateDetailBar(QDialog *window, TWindowLanguage &language);
+};

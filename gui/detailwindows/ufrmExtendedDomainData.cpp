@@ -6,7 +6,6 @@
 #include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
 #include "common/uGlobalUIRoutines.h"
-#include "settings/uMakerAddresses.h"
 #include "detaildata/uMapLoader.h"
 #include "detailwindows/uMapView.h"
 #include "common/uPieChart.h"
@@ -16,14 +15,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QStyle>
 #include <QChartView>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPlainTextEdit>
@@ -37,26 +34,6 @@ namespace {
 
 constexpr int ClientHeight = 790;
 constexpr int ClientWidth = 1200;
-
-QToolButton *FlagButton(const QIcon &icon, const char *name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 15));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QToolButton *ActionButton(QAction *action, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QPlainTextEdit *TextPage(QWidget *page, const char *name)
 {
@@ -89,7 +66,7 @@ TfrmExtendedDomainData::TfrmExtendedDomainData(QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("frmExtendedDomainData"));
     setWindowIcon(QuilletIcon());
     CreateControls();
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
     pcDomainData->setCurrentIndex(0);
     resize(ClientWidth, ClientHeight);
 }
@@ -221,66 +198,25 @@ void TfrmExtendedDomainData::CreateControls()
         pageLayout(*page)->addStretch();
     }
 
-    acOpenURLinDefaultBrowser = new QAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")), QString(), this);
-    acOpenURLinDefaultBrowser->setObjectName(QStringLiteral("acOpenURLinDefaultBrowser"));
-    acShowURLSource = new QAction(QIcon::fromTheme(QStringLiteral("text-html")), QString(), this);
-    acShowURLSource->setObjectName(QStringLiteral("acShowURLSource"));
-    acSourceFromDB = new QAction(QString(), this);
-    acSourceFromDB->setObjectName(QStringLiteral("acSourceFromDB"));
-    acSourceFromWEB = new QAction(QString(), this);
-    acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
-    acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
-    acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
+    // Actions and the bottom bar.
+    QHBoxLayout *bar = CreateDetailBar(this, FWindowLanguage);
     connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedDomainData::acGenerateReportExecute);
     // The source window: the start page as stored, or as it is now.
     connect(acSourceFromDB, &QAction::triggered, this, [this] {
         TfrmSourceCodeEditor::ShowStoredSource(this, CurrentURLSource, URLString);
-        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+        SetLanguage(TWindowLanguage::CurrentLanguage());
     });
     connect(acSourceFromWEB, &QAction::triggered, this, [this] {
         if (URLString.isEmpty())
             return;
         TfrmSourceCodeEditor::ShowLiveSource(this, URLString);
-        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+        SetLanguage(TWindowLanguage::CurrentLanguage());
     });
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (!URLString.isEmpty())
             OpenURL(URLString, false);
     });
 
-    auto *bar = new QHBoxLayout;
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setIcon(QIcon::fromTheme(QStringLiteral("help-browser"), style()->standardIcon(QStyle::SP_DialogHelpButton)));
-    btnHelp->setAutoRaise(true);
-    connect(btnHelp, &QToolButton::clicked, this, [] {
-        const TMakerAddresses addresses = DefaultMakerAddresses();
-        OpenURL(addresses.HelpPage[AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0], false);
-    });
-    btnGerman = FlagButton(GermanFlagIcon(), "btnGerman", this);
-    btnEnglish = FlagButton(EnglishFlagIcon(), "btnEnglish", this);
-    connect(btnGerman, &QToolButton::clicked, this, &TfrmExtendedDomainData::btnGermanClick);
-    connect(btnEnglish, &QToolButton::clicked, this, &TfrmExtendedDomainData::btnEnglishClick);
-    bar->addWidget(btnHelp);
-    bar->addWidget(btnGerman);
-    bar->addWidget(btnEnglish);
-    bar->addStretch();
-    bar->addWidget(ActionButton(acOpenURLinDefaultBrowser, this));
-    btnShowURLSource = ActionButton(acShowURLSource, this);
-    btnShowURLSource->setObjectName(QStringLiteral("btnShowURLSource"));
-    auto *sourceMenu = new QMenu(btnShowURLSource);
-    sourceMenu->addAction(acSourceFromDB);
-    sourceMenu->addAction(acSourceFromWEB);
-    btnShowURLSource->setMenu(sourceMenu);
-    btnShowURLSource->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(btnShowURLSource);
-    bar->addWidget(ActionButton(acGenerateReport, this));
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    bar->addSpacing(12);
-    bar->addWidget(btnOK);
     layout->addLayout(bar);
 }
 
@@ -468,36 +404,6 @@ void TfrmExtendedDomainData::showEvent(QShowEvent *event)
     btnOK->setFocus();
 }
 
-void TfrmExtendedDomainData::btnGermanClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdGerman;
-    SetLanguage(lIdGerman);
-}
-
-void TfrmExtendedDomainData::btnEnglishClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdEnglish;
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmExtendedDomainData::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
-
 void TfrmExtendedDomainData::ApplyTexts()
 {
     setWindowTitle(tr("Extended domain data"));
@@ -588,8 +494,6 @@ void TfrmExtendedDomainData::ApplyTexts()
     action(acGenerateReport, tr("Create report"));
     btnOK->setText(tr("Close"));
     btnHelp->setToolTip(tr("Help"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
 
     cvHTagDistribution->chart()->setTitle(tr("H tag distribution"));
     QStringList captions;
@@ -612,5 +516,5 @@ void TfrmExtendedDomainData::acGenerateReportExecute()
         report.GenerateDomainReport();
         report.exec();
     }
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
 }

@@ -7,6 +7,7 @@
 // to it. The map loads off the user-interface thread while the window is open.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "detailwindows/uDetailWidgets.h"
 #include "detaildata/uDomainData.h"
 
@@ -14,17 +15,14 @@
 
 #include <optional>
 
-class QAction;
 class QChartView;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class QToolButton;
 class TMapLoader;
 class TMapView;
 
-class TfrmExtendedDomainData : public QDialog
+class TfrmExtendedDomainData : public QDialog, public TDetailBar
 {
     Q_OBJECT
 public:
@@ -35,9 +33,9 @@ public:
     // RootURL. True when the domain row was found; the window is shown either
     // way. A file that cannot be opened or read throws EDatabaseError.
     bool ShowDomainData(const QString &ResultDataBaseFileName, const QString &RootURL);
-    void SetLanguage(TLanguageID LanguageID);
-    void btnGermanClick();
-    void btnEnglishClick();
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
     // "Create report": the report window on this window's data, shown modally.
     void acGenerateReportExecute();
 
@@ -60,10 +58,7 @@ public:
     TMapView *mvGeoMap = nullptr;
     TMapLoader *FMapLoader = nullptr;
     QLabel *imgFavIcon = nullptr, *imgMobileTouchIcon = nullptr;
-    QPushButton *btnOK = nullptr;
-    QToolButton *btnHelp = nullptr, *btnGerman = nullptr, *btnEnglish = nullptr, *btnShowURLSource = nullptr;
-    QAction *acOpenURLinDefaultBrowser = nullptr, *acShowURLSource = nullptr, *acSourceFromDB = nullptr,
-            *acSourceFromWEB = nullptr, *acGenerateReport = nullptr;
+    // The bottom bar's controls and actions: TDetailBar.
 
     // Window state.
     QString URLString, DBFileName, CurrentURLSource;
@@ -85,4 +80,5 @@ private:
     std::optional<TDomainData> FData;
     QList<QLabel *> FDescriptions;
     std::vector<int> FHTagSlices; // the H level of each slice
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -5,7 +5,6 @@
 #include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
 #include "common/uGlobalUIRoutines.h"
-#include "settings/uMakerAddresses.h"
 #include "common/uMessageDialogs.h"
 #include "common/uPieChart.h"
 #include "artwork/uQuilletArtwork.h"
@@ -16,13 +15,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
-#include <QStyle>
 #include <QChartView>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,26 +33,6 @@ namespace {
 
 constexpr int ClientHeight = 790;
 constexpr int ClientWidth = 1200;
-
-QToolButton *FlagButton(const QIcon &icon, const char *name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 15));
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QToolButton *ActionButton(QAction *action, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QChartView *CreateChartView(QWidget *parent, const char *name)
 {
@@ -82,7 +59,7 @@ TfrmExtendedLinkData::TfrmExtendedLinkData(QWidget *parent) : QDialog(parent)
     setWindowIcon(QuilletIcon());
     CreateControls();
     // FormCreate: the current language, the first page, the client height.
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
     pcLinkData->setCurrentIndex(0);
     resize(ClientWidth, ClientHeight);
 }
@@ -200,16 +177,7 @@ void TfrmExtendedLinkData::CreateControls()
     SetChart(cvHTagDistribution, CreatePieChart(QString(), {}));
 
     // Actions and the bottom bar.
-    acOpenURLinDefaultBrowser = new QAction(QIcon::fromTheme(QStringLiteral("internet-web-browser")), QString(), this);
-    acOpenURLinDefaultBrowser->setObjectName(QStringLiteral("acOpenURLinDefaultBrowser"));
-    acShowURLSource = new QAction(QIcon::fromTheme(QStringLiteral("text-html")), QString(), this);
-    acShowURLSource->setObjectName(QStringLiteral("acShowURLSource"));
-    acSourceFromDB = new QAction(QString(), this);
-    acSourceFromDB->setObjectName(QStringLiteral("acSourceFromDB"));
-    acSourceFromWEB = new QAction(QString(), this);
-    acSourceFromWEB->setObjectName(QStringLiteral("acSourceFromWEB"));
-    acGenerateReport = new QAction(QIcon::fromTheme(QStringLiteral("x-office-document")), QString(), this);
-    acGenerateReport->setObjectName(QStringLiteral("acGenerateReport"));
+    QHBoxLayout *bar = CreateDetailBar(this, FWindowLanguage);
     connect(acGenerateReport, &QAction::triggered, this, &TfrmExtendedLinkData::acGenerateReportExecute);
     // The source window: the source as stored, or the page as it is now.
     connect(acSourceFromDB, &QAction::triggered, this, [this] {
@@ -223,52 +191,19 @@ void TfrmExtendedLinkData::CreateControls()
             return;
         }
         TfrmSourceCodeEditor::ShowStoredSource(this, source, FData->URLString, FData->URLMimeType);
-        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+        SetLanguage(TWindowLanguage::CurrentLanguage());
     });
     connect(acSourceFromWEB, &QAction::triggered, this, [this] {
         if (!FData)
             return;
         TfrmSourceCodeEditor::ShowLiveSource(this, FData->URLString);
-        SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+        SetLanguage(TWindowLanguage::CurrentLanguage());
     });
     connect(acOpenURLinDefaultBrowser, &QAction::triggered, this, [this] {
         if (FData)
             OpenURL(FData->URLString, false);
     });
 
-    auto *bar = new QHBoxLayout;
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setIcon(QIcon::fromTheme(QStringLiteral("help-browser"), style()->standardIcon(QStyle::SP_DialogHelpButton)));
-    btnHelp->setAutoRaise(true);
-    connect(btnHelp, &QToolButton::clicked, this, [] {
-        const TMakerAddresses addresses = DefaultMakerAddresses();
-        OpenURL(addresses.HelpPage[AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0], false);
-    });
-    btnGerman = FlagButton(GermanFlagIcon(), "btnGerman", this);
-    btnEnglish = FlagButton(EnglishFlagIcon(), "btnEnglish", this);
-    connect(btnGerman, &QToolButton::clicked, this, &TfrmExtendedLinkData::btnGermanClick);
-    connect(btnEnglish, &QToolButton::clicked, this, &TfrmExtendedLinkData::btnEnglishClick);
-    bar->addWidget(btnHelp);
-    bar->addWidget(btnGerman);
-    bar->addWidget(btnEnglish);
-    bar->addStretch();
-    bar->addWidget(ActionButton(acOpenURLinDefaultBrowser, this));
-    btnShowURLSource = ActionButton(acShowURLSource, this);
-    btnShowURLSource->setObjectName(QStringLiteral("btnShowURLSource"));
-    auto *sourceMenu = new QMenu(btnShowURLSource);
-    sourceMenu->addAction(acSourceFromDB);
-    sourceMenu->addAction(acSourceFromWEB);
-    btnShowURLSource->setMenu(sourceMenu);
-    btnShowURLSource->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(btnShowURLSource);
-    bar->addWidget(ActionButton(acGenerateReport, this));
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    bar->addSpacing(12);
-    bar->addWidget(btnOK);
     layout->addLayout(bar);
 }
 
@@ -456,36 +391,6 @@ void TfrmExtendedLinkData::showEvent(QShowEvent *event)
     btnOK->setFocus();
 }
 
-void TfrmExtendedLinkData::btnGermanClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdGerman;
-    SetLanguage(lIdGerman);
-}
-
-void TfrmExtendedLinkData::btnEnglishClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdEnglish;
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmExtendedLinkData::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
-
 void TfrmExtendedLinkData::ApplyTexts()
 {
     setWindowTitle(tr("Extended link data"));
@@ -556,8 +461,6 @@ void TfrmExtendedLinkData::ApplyTexts()
     action(acGenerateReport, tr("Create report"));
     btnOK->setText(tr("Close"));
     btnHelp->setToolTip(tr("Help"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
 
     ShowValues();
     ApplyChartTexts();
@@ -575,5 +478,5 @@ void TfrmExtendedLinkData::acGenerateReportExecute()
         report.GenerateURLReportSpider();
         report.exec();
     }
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
 }

@@ -7,6 +7,7 @@
 // never writes to it.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "detailwindows/uDetailWidgets.h"
 #include "detaildata/uLinkData.h"
 
@@ -14,17 +15,14 @@
 
 #include <optional>
 
-class QAction;
 class QChart;
 class QChartView;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class QToolButton;
 class QTreeWidget;
 class QsciScintilla;
 
-class TfrmExtendedLinkData : public QDialog
+class TfrmExtendedLinkData : public QDialog, public TDetailBar
 {
     Q_OBJECT
 public:
@@ -37,9 +35,9 @@ public:
     // EDatabaseError.
     bool ShowLinkData(qint64 ID, const QString &URL, const QString &RootURL, const QString &MIMETYPE,
                       const QString &DBFile);
-    void SetLanguage(TLanguageID LanguageID);
-    void btnGermanClick();
-    void btnEnglishClick();
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
     // "Create report": the report window on this window's data, shown modally.
     void acGenerateReportExecute();
 
@@ -60,10 +58,7 @@ public:
     QTreeWidget *lvParentSites = nullptr, *lvLinkedSites = nullptr, *lvMETATags = nullptr, *lvRedirects = nullptr,
                 *lvConnectionProtocol = nullptr;
     QChartView *cvLinkDistribution = nullptr, *cvHTagDistribution = nullptr;
-    QPushButton *btnOK = nullptr;
-    QToolButton *btnHelp = nullptr, *btnGerman = nullptr, *btnEnglish = nullptr, *btnShowURLSource = nullptr;
-    QAction *acOpenURLinDefaultBrowser = nullptr, *acShowURLSource = nullptr, *acSourceFromDB = nullptr,
-            *acSourceFromWEB = nullptr, *acGenerateReport = nullptr;
+    // The bottom bar's controls and actions: TDetailBar.
 
     // The page source stored for the URL, read from the file when first asked
     // for (for the source view); empty when none was stored.
@@ -93,4 +88,5 @@ private:
     QList<QLabel *> FDescriptions; // one per page, in page order
     // The meaning of each slice: 0 internal, 1 external links; 1 to 6 the H level.
     std::vector<int> FLinkSlices, FHTagSlices;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

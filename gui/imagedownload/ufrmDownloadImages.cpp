@@ -1,13 +1,10 @@
 #include "imagedownload/ufrmDownloadImages.h"
 
-#include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
 #include "tools/uImageDownload.h"
-#include "settings/uMakerAddresses.h"
 #include "artwork/uQuilletArtwork.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -21,7 +18,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +53,7 @@ TfrmDownloadImages::TfrmDownloadImages(QWidget *parent) : QDialog(parent)
     Cancelled = false;
     edDestinationFolder->setText(AppSettings ? AppSettings->DownloadFolder : QString());
     ShowPage(wpWelcome);
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
 }
 
 TfrmDownloadImages::~TfrmDownloadImages()
@@ -193,30 +189,17 @@ void TfrmDownloadImages::CreateControls()
     pcWizard->addWidget(finished);
 
     // --- Buttons ------------------------------------------------------------------
-    btnHelp = new QPushButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnGerman = new QPushButton(this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnEnglish = new QPushButton(this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    for (QPushButton *b : {btnGerman, btnEnglish}) {
-        b->setCheckable(true);
-        b->setIconSize(QSize(24, 15));
-    }
+    btnHelp = FWindowLanguage.CreateHelpButton<QPushButton>(this);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
     btnBack = new QPushButton(this);
     btnBack->setObjectName(QStringLiteral("btnBack"));
     btnNext = new QPushButton(this);
     btnNext->setObjectName(QStringLiteral("btnNext"));
     btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnHelp, btnGerman, btnEnglish, btnBack, btnNext, btnCancel})
+    for (QPushButton *b : {btnBack, btnNext, btnCancel})
         b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addWidget(btnGerman);
-    buttons->addWidget(btnEnglish);
+    QHBoxLayout *buttons = FWindowLanguage.CreateButtonRow(btnHelp);
     buttons->addStretch();
     buttons->addWidget(btnBack);
     buttons->addWidget(btnNext);
@@ -235,9 +218,6 @@ void TfrmDownloadImages::CreateControls()
     connect(btnNext, &QPushButton::clicked, this, &TfrmDownloadImages::btnNextClick);
     connect(btnBack, &QPushButton::clicked, this, &TfrmDownloadImages::btnBackClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmDownloadImages::btnCancelClick);
-    connect(btnGerman, &QPushButton::clicked, this, &TfrmDownloadImages::btnGermanClick);
-    connect(btnEnglish, &QPushButton::clicked, this, &TfrmDownloadImages::btnEnglishClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmDownloadImages::btnHelpClick);
     connect(btnBrowse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, lblDestinationFolder->text(),
                                                                  edDestinationFolder->text());
@@ -246,39 +226,7 @@ void TfrmDownloadImages::CreateControls()
     });
 }
 
-// --- Language ---------------------------------------------------------------------------
-
-void TfrmDownloadImages::btnGermanClick()
-{
-    SetLanguage(lIdGerman);
-}
-
-void TfrmDownloadImages::btnEnglishClick()
-{
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmDownloadImages::btnHelpClick()
-{
-    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdGerman ? 0 : 1;
-    QDesktopServices::openUrl(QUrl(DefaultMakerAddresses().HelpPage[language]));
-}
-
-void TfrmDownloadImages::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
+// --- Texts ------------------------------------------------------------------------------
 
 void TfrmDownloadImages::ApplyTexts()
 {
@@ -303,8 +251,6 @@ void TfrmDownloadImages::ApplyTexts()
     btnNext->setText(tr("Next"));
     btnCancel->setText(CurrentPage() == wpFinished ? tr("Close") : tr("Cancel"));
     btnHelp->setText(tr("Help"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
     // The descriptions exist in both languages.
     if (FMIMETypes)
         GetMIMETypeDescriptionFromDB();
@@ -418,7 +364,7 @@ void TfrmDownloadImages::GetMIMETypeDescriptionFromDB()
 {
     if (!FMIMETypes)
         return;
-    const TLanguageID language = AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish;
+    const TLanguageID language = TWindowLanguage::CurrentLanguage();
     for (int i = 0; i < lvMIMETypes->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = lvMIMETypes->topLevelItem(i);
         const TMIMETypeEntry *entry = FMIMETypes->Find(item->text(colMIMEType).toLower());

@@ -7,6 +7,7 @@
 // them at once.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "settings/uReferenceLookups.h"
 
 #include <QDialog>
@@ -34,8 +35,6 @@ public:
     explicit TfrmDownloadImages(QWidget *parent = nullptr);
     ~TfrmDownloadImages() override;
 
-    void SetLanguage(TLanguageID LanguageID);
-
     // --- Inputs, set before the window is shown ----------------------------------
     QString DBFileName; // the crawl's result database; the window closes at once without it
     QStringList MimeTypeList; // the MIME types the crawl met
@@ -45,6 +44,11 @@ public:
 
     enum TPage { wpWelcome, wpMIMETypes, wpDownload, wpProgress, wpFinished };
     int CurrentPage() const;
+
+    // The language switch and its flags (uWindowLanguage.h).
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
 
     // --- Controls ----------------------------------------------------------------
     QStackedWidget *pcWizard = nullptr;
@@ -78,9 +82,6 @@ public:
     void btnNextClick();
     void btnBackClick();
     void btnCancelClick();
-    void btnGermanClick();
-    void btnEnglishClick();
-    void btnHelpClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -103,4 +104,5 @@ private:
     bool FShown = false;
     std::optional<TMIMETypeTable> FMIMETypes;
     QPointer<TImageDownloader> FDownloader;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

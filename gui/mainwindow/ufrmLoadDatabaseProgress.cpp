@@ -35,21 +35,12 @@ TfrmLoadDatabaseProgress::TfrmLoadDatabaseProgress(QWidget *parent) : QDialog(pa
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
 
-    btnGerman = new QPushButton(QStringLiteral("DE"), this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnEnglish = new QPushButton(QStringLiteral("EN"), this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    for (QPushButton *b : {btnGerman, btnEnglish}) {
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-    }
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
     btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnGerman);
-    buttons->addWidget(btnEnglish);
+    QHBoxLayout *buttons = FWindowLanguage.CreateButtonRow(nullptr);
     buttons->addStretch();
     buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
@@ -59,8 +50,6 @@ TfrmLoadDatabaseProgress::TfrmLoadDatabaseProgress(QWidget *parent) : QDialog(pa
     setMinimumWidth(420);
 
     connect(btnCancel, &QPushButton::clicked, this, &TfrmLoadDatabaseProgress::btnCancelClick);
-    connect(btnGerman, &QPushButton::clicked, this, &TfrmLoadDatabaseProgress::btnGermanClick);
-    connect(btnEnglish, &QPushButton::clicked, this, &TfrmLoadDatabaseProgress::btnEnglishClick);
 
     // FormCreate: empty label, flag cleared.
     FCancelReloading = false;
@@ -82,27 +71,6 @@ void TfrmLoadDatabaseProgress::btnCancelClick()
     FCancelReloading = true;
     btnCancel->setEnabled(false);
     QCoreApplication::processEvents();
-}
-
-void TfrmLoadDatabaseProgress::btnGermanClick()
-{
-    SetLanguage(lIdGerman);
-}
-
-void TfrmLoadDatabaseProgress::btnEnglishClick()
-{
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmLoadDatabaseProgress::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman || LanguageID == lIdEnglish) {
-        btnGerman->setChecked(LanguageID == lIdGerman);
-        btnEnglish->setChecked(LanguageID == lIdEnglish);
-    }
-    ApplyTexts();
 }
 
 void TfrmLoadDatabaseProgress::reject()

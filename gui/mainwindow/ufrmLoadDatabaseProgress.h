@@ -4,6 +4,7 @@
 // user-interface thread; the reload looks at FCancelReloading before each row.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "engine/uDomainCrawler32.h"
 
 #include <QDialog>
@@ -33,11 +34,9 @@ public:
 
 public slots:
     void btnCancelClick();
-    void btnGermanClick();
-    void btnEnglishClick();
-    // Records the language in the settings, marks its button and applies the
-    // window's texts again in the language currently loaded.
-    void SetLanguage(TLanguageID LanguageID);
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
 
 protected:
     // Escape and the window's close button cancel the reload instead of hiding
@@ -49,6 +48,7 @@ private:
     bool FProgressShown = false;
     qint64 FPosition = 0;
     qint64 FMaximum = 0;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };
 
 // The reload's hooks for a progress window: Show creates the window (child of

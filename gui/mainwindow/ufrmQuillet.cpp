@@ -232,14 +232,16 @@ void TfrmQuillet::CreateActions()
         QDesktopServices::openUrl(QUrl::fromLocalFile(AppSettings->ResultDBFolder));
         UpdateButtons();
     });
-    connect(acLaunchHelp, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
-    connect(acShowHelpWebsite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HelpPage); });
-    connect(acShowWebSite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.HomePage); });
-    connect(acShowProductWebsite, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ProductPage); });
-    connect(acContactForm, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ContactPage); });
-    connect(acErrorReportForm, &QAction::triggered, this, [this] { OpenMakerPage(FMakerAddresses.ErrorReportPage); });
+    connect(acLaunchHelp, &QAction::triggered, this, [this] { FWindowLanguage.OpenHelp(); });
+    connect(acShowHelpWebsite, &QAction::triggered, this, [this] { FWindowLanguage.OpenHelp(); });
+    connect(acShowWebSite, &QAction::triggered, this, [this] { FWindowLanguage.OpenPage(FMakerAddresses.HomePage); });
+    connect(acShowProductWebsite, &QAction::triggered, this,
+            [this] { FWindowLanguage.OpenPage(FMakerAddresses.ProductPage); });
+    connect(acContactForm, &QAction::triggered, this, [this] { FWindowLanguage.OpenPage(FMakerAddresses.ContactPage); });
+    connect(acErrorReportForm, &QAction::triggered, this,
+            [this] { FWindowLanguage.OpenPage(FMakerAddresses.ErrorReportPage); });
     connect(acFeatureRequestForm, &QAction::triggered, this,
-            [this] { OpenMakerPage(FMakerAddresses.FeatureRequestPage); });
+            [this] { FWindowLanguage.OpenPage(FMakerAddresses.FeatureRequestPage); });
     connect(acFBSite, &QAction::triggered, this, [this] { OpenURLOrShowAddress(this, FMakerAddresses.FacebookPage); });
     connect(acTwitterSite, &QAction::triggered, this,
             [this] { OpenURLOrShowAddress(this, FMakerAddresses.TwitterPage); });
@@ -271,25 +273,12 @@ void TfrmQuillet::CreateControls()
     cornerLayout->setContentsMargins(0, 0, 4, 0);
     auto *caption = new QLabel(corner);
     caption->setObjectName(QStringLiteral("lblPagerCaption"));
-    btnGerman = new QToolButton(corner);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnGerman->setIconSize(QSize(24, 15));
-    btnGerman->setCheckable(true);
-    btnGerman->setAutoRaise(true);
-    btnEnglish = new QToolButton(corner);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    btnEnglish->setIconSize(QSize(24, 15));
-    btnEnglish->setCheckable(true);
-    btnEnglish->setAutoRaise(true);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, corner);
     cornerLayout->addWidget(caption);
     cornerLayout->addSpacing(12);
     cornerLayout->addWidget(btnGerman);
     cornerLayout->addWidget(btnEnglish);
     tbpMainPager->setCornerWidget(corner, Qt::TopRightCorner);
-    connect(btnGerman, &QToolButton::clicked, this, &TfrmQuillet::btnGermanClick);
-    connect(btnEnglish, &QToolButton::clicked, this, &TfrmQuillet::btnEnglishClick);
 
     // Start page.
     pStart = new QWidget;
@@ -569,18 +558,6 @@ void TfrmQuillet::acSaveImagesToFolderExecute()
 
 // --- Language -------------------------------------------------------------------
 
-void TfrmQuillet::btnGermanClick()
-{
-    AppSettings->FCurrentLanguageID = lIdGerman;
-    SetLanguage(lIdGerman);
-}
-
-void TfrmQuillet::btnEnglishClick()
-{
-    AppSettings->FCurrentLanguageID = lIdEnglish;
-    SetLanguage(lIdEnglish);
-}
-
 void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
 {
     if (FClosing)
@@ -596,21 +573,6 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
     // The dialog may have switched the language.
     SetLanguage(AppSettings->FCurrentLanguageID);
     UpdateButtons();
-}
-
-void TfrmQuillet::SetLanguage(TLanguageID LanguageID)
-{
-    AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
 }
 
 void TfrmQuillet::UpdateCaption()
@@ -638,8 +600,6 @@ void TfrmQuillet::ApplyTexts()
     pWebSiteStructure->setWindowTitle(tr("Websitestructure"));
     pWebSiteStructure->setToolTip(tr("List view of the website structure."));
     lblURL->setText(tr("URL (with or without http:// - with or without www)"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
 
     auto set = [](QAction *a, const QString &text, const QString &hint = QString()) {
         a->setText(text);
@@ -719,12 +679,6 @@ void TfrmQuillet::UpdateButtons()
 }
 
 // --- Web pages and mail -----------------------------------------------------------
-
-void TfrmQuillet::OpenMakerPage(const QString (&page)[2])
-{
-    const int language = AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
-    OpenURLOrShowAddress(this, page[language]);
-}
 
 void TfrmQuillet::EMailContact()
 {

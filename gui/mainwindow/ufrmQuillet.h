@@ -5,6 +5,7 @@
 
 #include "settings/uAppSettingsObject.h"
 #include "settings/uMakerAddresses.h"
+#include "common/uWindowLanguage.h"
 #include "resultdb/uResultListExport.h"
 #include "engine/uStatusPanelTexts.h"
 
@@ -54,7 +55,7 @@ public:
     // Once the window is visible: asks whether to update when a newer program
     // is on offer, and opens the update manager on Yes.
     void FormShow();
-    void SetLanguage(TLanguageID LanguageID);
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
     void UpdateButtons();
 
     // Action handlers.
@@ -82,8 +83,8 @@ public:
     // Opens the result database named on the command line ("quillet FILE"):
     // a path, relative to the working folder, or a file URL.
     void OpenResultFileArgument(const QString &argument);
-    void btnGermanClick();
-    void btnEnglishClick();
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
     // The settings dialog, on its first topic or, for the report options, on
     // the report topic (which this program does not have: no topic then).
     void ShowSettingsDialog(bool reportOptions);
@@ -185,7 +186,6 @@ private:
     void CreateActions();
     void CreateControls();
     void ApplyTexts();
-    void OpenMakerPage(const QString (&page)[2]);
     void EMailContact();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
     // The link data window of a result row, shown modally; the message of a
@@ -241,4 +241,5 @@ private:
     bool FReloadCancelRequested = false;
     bool FReloadCancelled = false;
     QList<QAction *> FUnavailableActions;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }, &FMakerAddresses};
 };

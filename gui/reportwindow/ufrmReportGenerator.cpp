@@ -1,9 +1,6 @@
 #include "reportwindow/ufrmReportGenerator.h"
 
-#include "localisation/uGlobalResStrings.h"
-#include "settings/uMakerAddresses.h"
 #include "common/uMessageDialogs.h"
-#include "artwork/uQuilletArtwork.h"
 #include "reports/uReportFile.h"
 #include "reports/uReportFileNames.h"
 #include "reports/uReportDecoration.h"
@@ -208,22 +205,11 @@ TfrmReportGenerator::TfrmReportGenerator(QWidget *parent) : QDialog(parent)
     preview->addWidget(lvThumbnails);
     preview->addWidget(pvReport, 1);
 
-    btnHelp = new QPushButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnGerman = new QPushButton(this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnEnglish = new QPushButton(this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    for (QPushButton *b : {btnGerman, btnEnglish}) {
-        b->setCheckable(true);
-        b->setIconSize(QSize(24, 15));
-    }
+    btnHelp = FWindowLanguage.CreateHelpButton<QPushButton>(this);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
     btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *b : {btnHelp, btnGerman, btnEnglish, btnClose})
-        b->setAutoDefault(false);
+    btnClose->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(btnHelp);
     bottom->addStretch();
@@ -247,16 +233,13 @@ TfrmReportGenerator::TfrmReportGenerator(QWidget *parent) : QDialog(parent)
     connect(acExportTIFF, &QAction::triggered, this, [this] { ExportReportAs(refTIFF); });
     connect(acExportGIF, &QAction::triggered, this, [this] { ExportReportAs(refGIF); });
     connect(cbZoomMode, &QComboBox::activated, this, &TfrmReportGenerator::cbZoomModeChange);
-    connect(btnGerman, &QPushButton::clicked, this, &TfrmReportGenerator::btnGermanClick);
-    connect(btnEnglish, &QPushButton::clicked, this, &TfrmReportGenerator::btnEnglishClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmReportGenerator::btnHelpClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmReportGenerator::btnCloseClick);
 
     // FormCreate: the data module, no URL, no row, the language of the settings.
     ReportDataModule = std::make_unique<TReportDataModule>(AppSettings ? AppSettings->TempFolder : QDir::tempPath());
     URL.clear();
     ID = -1;
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -301,7 +284,7 @@ void TfrmReportGenerator::Generate(TReportKind kind)
         data.URL = window.URL;
         data.ID = window.ID;
         TReportGeneration generation =
-            GenerateReport(data, kind, ReportDecoration(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish));
+            GenerateReport(data, kind, ReportDecoration(TWindowLanguage::CurrentLanguage()));
         window.GenerationWarnings = generation.Warnings;
         if (!generation.Report) {
             QApplication::restoreOverrideCursor();
@@ -511,42 +494,9 @@ void TfrmReportGenerator::cbZoomModeChange(int index)
     }
 }
 
-void TfrmReportGenerator::btnGermanClick()
-{
-    SetLanguage(lIdGerman);
-}
-
-void TfrmReportGenerator::btnEnglishClick()
-{
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmReportGenerator::btnHelpClick()
-{
-    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdGerman ? 0 : 1;
-    QDesktopServices::openUrl(QUrl(DefaultMakerAddresses().HelpPage[language]));
-}
-
 void TfrmReportGenerator::btnCloseClick()
 {
     close();
-}
-
-void TfrmReportGenerator::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    // Only the window's texts change; the report shown stays as it was built.
-    ApplyTexts();
 }
 
 void TfrmReportGenerator::ApplyTexts()
@@ -574,6 +524,4 @@ void TfrmReportGenerator::ApplyTexts()
         cbZoomMode->setItemText(i, zoomModes[i]);
     btnHelp->setText(tr("Help"));
     btnClose->setText(tr("Close"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
 }

@@ -29,6 +29,7 @@
 // User-interface thread only.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "reports/uReportDataModule.h"
 #include "reports/uReportExport.h"
 #include "reports/uReportPages.h"
@@ -134,11 +135,11 @@ public slots:
     void acLoadReportExecute();
     void acSaveReportExecute();
     void cbZoomModeChange(int index);
-    void btnGermanClick();
-    void btnEnglishClick();
-    void btnHelpClick();
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
     void btnCloseClick();
-    void SetLanguage(TLanguageID LanguageID);
+    // Only the window's texts change; the report shown stays as it was built.
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
 
     // The export actions: save dialog in the reports folder with the proposed
     // name, export with a progress display, then the report is built again.
@@ -159,4 +160,5 @@ private:
     TReportBuilder FBuilder;
     std::unique_ptr<QPrinter> FPreviewPrinter;
     QToolButton *FExportButton = nullptr;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

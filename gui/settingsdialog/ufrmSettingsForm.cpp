@@ -3,7 +3,6 @@
 #include "routines/uDateTimeTexts.h"
 #include "localisation/uGlobalResStrings.h"
 #include "common/uGlobalUIRoutines.h"
-#include "artwork/uQuilletArtwork.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -235,7 +234,7 @@ TfrmSettings::TfrmSettings(QWidget *parent) : QDialog(parent)
     resize(ClientWidth, ClientHeight);
     // FormCreate.
     BuildSettingsTree();
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdGerman);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
     FLoading = false;
     btnApply->setEnabled(false);
 }
@@ -286,27 +285,12 @@ void TfrmSettings::CreateControls()
     for (int page = spNothingSelected; page <= spServices; ++page)
         pcSettings->addWidget(CreatePage(TSettingsPage(page)));
 
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp = FWindowLanguage.CreateHelpButton<QToolButton>(this);
     btnHelp->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton));
-    btnHelp->setAutoRaise(true);
-    connect(btnHelp, &QToolButton::clicked, this, [this] {
-        const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
-        OpenURL(FMakerAddresses.HelpPage[language], false);
-    });
-    btnGerman = new QToolButton(this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnEnglish = new QToolButton(this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    for (QToolButton *flag : {btnGerman, btnEnglish}) {
-        flag->setIconSize(QSize(24, 15));
-        flag->setCheckable(true);
-        flag->setAutoRaise(true);
-    }
-    connect(btnGerman, &QToolButton::clicked, this, &TfrmSettings::btnGermanClick);
-    connect(btnEnglish, &QToolButton::clicked, this, &TfrmSettings::btnEnglishClick);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
+    FWindowLanguage.FOnFlagClick = [this](TLanguageID language) {
+        (language == lIdGerman ? cbGermanLanguage : cbEnglishLanguage)->setChecked(true);
+    };
 
     btnDefaults = new QPushButton(this);
     btnDefaults->setObjectName(QStringLiteral("btnDefaults"));
@@ -922,40 +906,7 @@ void TfrmSettings::SettingsChanged()
         btnApply->setEnabled(true);
 }
 
-// --- Language ------------------------------------------------------------------------
-
-void TfrmSettings::btnGermanClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdGerman;
-    // The language page follows, so that OK does not switch back.
-    cbGermanLanguage->setChecked(true);
-    SetLanguage(lIdGerman);
-}
-
-void TfrmSettings::btnEnglishClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdEnglish;
-    cbEnglishLanguage->setChecked(true);
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmSettings::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
+// --- Texts ----------------------------------------------------------------------------
 
 void TfrmSettings::ApplyTexts()
 {
@@ -986,8 +937,6 @@ void TfrmSettings::ApplyTexts()
     btnApply->setToolTip(tr("Apply all changed settings."));
     btnDefaults->setToolTip(tr("Reset this settings page to its defaults."));
     btnHelp->setToolTip(tr("Help"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
     edCurrentUserAgent->setToolTip(tr("The user agent sent with every request."));
 
     auto *priority = static_cast<QComboBox *>(Control(QStringLiteral("cbThreadPriority")));

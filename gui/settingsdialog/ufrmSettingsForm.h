@@ -11,6 +11,7 @@
 
 #include "settings/uAppSettingsObject.h"
 #include "settings/uMakerAddresses.h"
+#include "common/uWindowLanguage.h"
 #include "settingsfields/uSettingsFormFields.h"
 
 #include <QDialog>
@@ -44,10 +45,11 @@ public:
     // Selects the topic of the mode as a click would; a topic this program
     // does not have leaves nothing selected and shows the empty page.
     void SetSettingsMode(TSettingsMode Mode);
-    void SetLanguage(TLanguageID LanguageID);
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
 
-    void btnGermanClick();
-    void btnEnglishClick();
+    // The flags also set the language page, so that OK does not switch back.
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
     void btnDefaultsClick();
     void btnApplyClick();
 
@@ -147,4 +149,5 @@ private:
     QHash<QString, QButtonGroup *> FChoiceGroups;
     QLabel *FNothingSelectedText = nullptr;
     bool FLoading = true; // controls are being filled: no change to track
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }, &FMakerAddresses};
 };

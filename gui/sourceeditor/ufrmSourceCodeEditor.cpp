@@ -2,10 +2,7 @@
 
 #include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
-#include "common/uGlobalUIRoutines.h"
 #include "routines/uCharsetDecoder.h"
-#include "settings/uMakerAddresses.h"
-#include "artwork/uQuilletArtwork.h"
 #include "tools/uSourceFetch.h"
 #include "sourceeditor/uSourceFindDialog.h"
 
@@ -87,7 +84,7 @@ TfrmSourceCodeEditor::TfrmSourceCodeEditor(QWidget *parent) : QDialog(parent), F
     acUndo->setEnabled(memSourceCode->isUndoAvailable());
     tbFTPTransfer->hide();
 
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
 }
 
 TfrmSourceCodeEditor::~TfrmSourceCodeEditor()
@@ -216,29 +213,10 @@ void TfrmSourceCodeEditor::CreateControls()
     FFindDialog = new TSourceFindDialog(memSourceCode, this);
 
     // --- The bottom strip ---------------------------------------------------------
-    auto *bottom = new QHBoxLayout;
-    btnHelp = new QToolButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp = FWindowLanguage.CreateHelpButton<QToolButton>(this);
     btnHelp->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
     btnHelp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnHelp->setAutoRaise(true);
-    connect(btnHelp, &QToolButton::clicked, this, &TfrmSourceCodeEditor::OpenHelp);
-    btnGerman = new QToolButton(this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnGerman->setIconSize(QSize(24, 15));
-    btnGerman->setCheckable(true);
-    btnGerman->setAutoRaise(true);
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish = new QToolButton(this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    btnEnglish->setIconSize(QSize(24, 15));
-    btnEnglish->setCheckable(true);
-    btnEnglish->setAutoRaise(true);
-    btnEnglish->setToolTip(QStringLiteral("English"));
-    connect(btnGerman, &QToolButton::clicked, this, &TfrmSourceCodeEditor::btnGermanClick);
-    connect(btnEnglish, &QToolButton::clicked, this, &TfrmSourceCodeEditor::btnEnglishClick);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
 
     pbFetching = new QProgressBar(this);
     pbFetching->setObjectName(QStringLiteral("pbFetching"));
@@ -258,9 +236,7 @@ void TfrmSourceCodeEditor::CreateControls()
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    bottom->addWidget(btnHelp);
-    bottom->addWidget(btnGerman);
-    bottom->addWidget(btnEnglish);
+    QHBoxLayout *bottom = FWindowLanguage.CreateButtonRow(btnHelp);
     bottom->addSpacing(12);
     bottom->addWidget(pbFetching);
     bottom->addWidget(lblStatus, 1);
@@ -269,37 +245,7 @@ void TfrmSourceCodeEditor::CreateControls()
     layout->addLayout(bottom);
 }
 
-// --- Language ------------------------------------------------------------------------
-
-void TfrmSourceCodeEditor::btnGermanClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdGerman;
-    SetLanguage(lIdGerman);
-}
-
-void TfrmSourceCodeEditor::btnEnglishClick()
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = lIdEnglish;
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmSourceCodeEditor::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
+// --- Texts ----------------------------------------------------------------------------
 
 void TfrmSourceCodeEditor::ApplyTexts()
 {
@@ -487,13 +433,6 @@ void TfrmSourceCodeEditor::PrintOptions()
     QPageSetupDialog dialog(FPrinter.get(), this);
     dialog.setObjectName(QStringLiteral("dlgPrintOptions"));
     dialog.exec();
-}
-
-void TfrmSourceCodeEditor::OpenHelp()
-{
-    const TMakerAddresses addresses = DefaultMakerAddresses();
-    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdEnglish ? 1 : 0;
-    OpenURLOrShowAddress(this, addresses.HelpPage[language]);
 }
 
 // --- Closing ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // Cancel button; closing the window cancels it.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 #include "tools/uSourceLanguage.h"
 
 #include <QDialog>
@@ -48,9 +49,9 @@ public:
     // (whatever arrived, also for an error status); otherwise Source is a local
     // file shown when it exists. Returns at once; SourceLoaded() follows.
     void LoadSource(const QString &Source, bool IsWebSource);
-    void SetLanguage(TLanguageID LanguageID);
-    void btnGermanClick();
-    void btnEnglishClick();
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
 
     // What a window's two source actions do: the window with a stored source,
     // or with the page fetched now, shown modally and freed. The caller
@@ -122,7 +123,6 @@ private:
     void SetFetching(bool fetching);
     void Print();
     void PrintOptions();
-    void OpenHelp();
 
     TSourceLanguage FLanguage = slHTML;
     std::unique_ptr<QsciLexer> FLexer;
@@ -131,4 +131,5 @@ private:
     // The last fetch's outcome in the loaded language (rebuilt on a language switch).
     std::function<QString()> FStatusTextOf;
     QList<QLabel *> FGroupCaptions;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -1,8 +1,6 @@
 #include "updatemanager/ufrmUpdateManager.h"
 
-#include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
-#include "settings/uMakerAddresses.h"
 #include "artwork/uQuilletArtwork.h"
 #include "settings/uUpdateCheck.h"
 #include "tools/uUpdateDownloader.h"
@@ -40,7 +38,7 @@ TfrmUpdateManager::TfrmUpdateManager(QWidget *parent) : QDialog(parent)
     lblDownloadStatus->clear();
     lblDownloadProgress->clear();
     pbDownload->setValue(0);
-    SetLanguage(AppSettings ? AppSettings->FCurrentLanguageID : lIdEnglish);
+    SetLanguage(TWindowLanguage::CurrentLanguage());
 }
 
 TfrmUpdateManager::~TfrmUpdateManager()
@@ -100,28 +98,15 @@ void TfrmUpdateManager::CreateControls()
     pbDownload->setObjectName(QStringLiteral("pbDownload"));
     pbDownload->setRange(0, 100);
 
-    btnHelp = new QPushButton(this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnGerman = new QPushButton(this);
-    btnGerman->setObjectName(QStringLiteral("btnGerman"));
-    btnGerman->setIcon(GermanFlagIcon());
-    btnEnglish = new QPushButton(this);
-    btnEnglish->setObjectName(QStringLiteral("btnEnglish"));
-    btnEnglish->setIcon(EnglishFlagIcon());
-    for (QPushButton *b : {btnGerman, btnEnglish}) {
-        b->setCheckable(true);
-        b->setIconSize(QSize(24, 15));
-    }
+    btnHelp = FWindowLanguage.CreateHelpButton<QPushButton>(this);
+    FWindowLanguage.CreateFlagButtons(btnGerman, btnEnglish, this);
     btnUpdateApplication = new QPushButton(this);
     btnUpdateApplication->setObjectName(QStringLiteral("btnUpdateApplication"));
     btnOK = new QPushButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    for (QPushButton *b : {btnHelp, btnGerman, btnEnglish, btnUpdateApplication, btnOK})
+    for (QPushButton *b : {btnUpdateApplication, btnOK})
         b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnHelp);
-    buttons->addWidget(btnGerman);
-    buttons->addWidget(btnEnglish);
+    QHBoxLayout *buttons = FWindowLanguage.CreateButtonRow(btnHelp);
     buttons->addStretch();
     buttons->addWidget(btnUpdateApplication);
     buttons->addWidget(btnOK);
@@ -137,44 +122,9 @@ void TfrmUpdateManager::CreateControls()
 
     connect(btnUpdateApplication, &QPushButton::clicked, this, &TfrmUpdateManager::btnUpdateApplicationClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmUpdateManager::btnOKClick);
-    connect(btnGerman, &QPushButton::clicked, this, &TfrmUpdateManager::btnGermanClick);
-    connect(btnEnglish, &QPushButton::clicked, this, &TfrmUpdateManager::btnEnglishClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TfrmUpdateManager::btnHelpClick);
 }
 
-// --- Language -------------------------------------------------------------------------------
-
-void TfrmUpdateManager::btnGermanClick()
-{
-    SetLanguage(lIdGerman);
-}
-
-void TfrmUpdateManager::btnEnglishClick()
-{
-    SetLanguage(lIdEnglish);
-}
-
-void TfrmUpdateManager::btnHelpClick()
-{
-    const int language = AppSettings && AppSettings->FCurrentLanguageID == lIdGerman ? 0 : 1;
-    QDesktopServices::openUrl(QUrl(DefaultMakerAddresses().HelpPage[language]));
-}
-
-void TfrmUpdateManager::SetLanguage(TLanguageID LanguageID)
-{
-    if (AppSettings)
-        AppSettings->FCurrentLanguageID = LanguageID;
-    if (LanguageID == lIdGerman) {
-        btnGerman->setChecked(true);
-        btnEnglish->setChecked(false);
-        LoadGermanTexts();
-    } else if (LanguageID == lIdEnglish) {
-        btnGerman->setChecked(false);
-        btnEnglish->setChecked(true);
-        LoadEnglishTexts();
-    }
-    ApplyTexts();
-}
+// --- Texts ---------------------------------------------------------------------------------
 
 void TfrmUpdateManager::ApplyTexts()
 {
@@ -187,8 +137,6 @@ void TfrmUpdateManager::ApplyTexts()
                                   + tr("Updates solve errors, include new datasets and new features for your software."));
     btnOK->setText(FCloseCaption ? tr("Close") : tr("Cancel"));
     btnHelp->setText(tr("Help"));
-    btnGerman->setToolTip(QStringLiteral("Deutsch"));
-    btnEnglish->setToolTip(QStringLiteral("English"));
     // The database rows say "database" in the language shown.
     for (int i = 0; i < lvUpdates->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvUpdates->topLevelItem(i);

@@ -8,6 +8,7 @@
 // and reads AppSettings->CloseApp afterwards.
 
 #include "settings/uAppSettingsObject.h"
+#include "common/uWindowLanguage.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -28,12 +29,15 @@ public:
     explicit TfrmUpdateManager(QWidget *parent = nullptr);
     ~TfrmUpdateManager() override;
 
-    void SetLanguage(TLanguageID LanguageID);
-
     // A cancel was asked for: a running download stops after its current file.
     bool AbortUpdate = false;
 
     enum TColumn { colName, colOldVersion, colNewVersion };
+
+    // The language switch and its flags (uWindowLanguage.h).
+    void btnGermanClick() { FWindowLanguage.FlagClick(lIdGerman); }
+    void btnEnglishClick() { FWindowLanguage.FlagClick(lIdEnglish); }
+    void SetLanguage(TLanguageID LanguageID) { FWindowLanguage.SetLanguage(LanguageID); }
 
     // --- Controls ----------------------------------------------------------------
     QTreeWidget *lvUpdates = nullptr;
@@ -50,9 +54,6 @@ public:
 
     void btnUpdateApplicationClick();
     void btnOKClick();
-    void btnGermanClick();
-    void btnEnglishClick();
-    void btnHelpClick();
 
     // True while downloads run.
     bool Downloading() const { return FDownloader != nullptr; }
@@ -80,4 +81,5 @@ private:
     int FDownloadsStarted = 0;
     bool FProgramDownloaded = false;
     bool FWaitCursor = false;
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -1,6 +1,7 @@
 // The progress window of the reload of a stored crawl, and the hooks through
 // which the reload drives it.
 
+#include "localisation/uGlobalResStrings.h"
 #include "mainwindow/ufrmLoadDatabaseProgress.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ protected:
     {
         delete AppSettings;
         AppSettings = nullptr;
+        LoadEnglishTexts();
     }
 };
 
@@ -79,15 +81,17 @@ TEST_F(LoadDatabaseProgress, LabelShowsPositionThenTotal)
     }
 }
 
-TEST_F(LoadDatabaseProgress, LanguageButtonsSetTheLanguageAndKeepTheTexts)
+TEST_F(LoadDatabaseProgress, LanguageButtonsSwitchTheTextsAndKeepTheValues)
 {
     const struct {
         const char *what;
         QPushButton *TfrmLoadDatabaseProgress::*button;
         TLanguageID language;
+        const char *label, *cancel;
     } cases[] = {
-        {"English", &TfrmLoadDatabaseProgress::btnEnglish, lIdEnglish},
-        {"German", &TfrmLoadDatabaseProgress::btnGerman, lIdGerman},
+        {"English", &TfrmLoadDatabaseProgress::btnEnglish, lIdEnglish, "loading dataset 3 of 12 ...", "Cancel"},
+        {"German", &TfrmLoadDatabaseProgress::btnGerman, lIdGerman, "lade Datensatz 3 von 12 ...", "Abbrechen"},
+        {"English again", &TfrmLoadDatabaseProgress::btnEnglish, lIdEnglish, "loading dataset 3 of 12 ...", "Cancel"},
     };
     TfrmLoadDatabaseProgress window;
     window.ShowProgress(3, 12);
@@ -97,7 +101,8 @@ TEST_F(LoadDatabaseProgress, LanguageButtonsSetTheLanguageAndKeepTheTexts)
         EXPECT_EQ(AppSettings->FCurrentLanguageID, c.language) << c.what;
         EXPECT_EQ(window.btnGerman->isChecked(), c.language == lIdGerman) << c.what;
         EXPECT_EQ(window.btnEnglish->isChecked(), c.language == lIdEnglish) << c.what;
-        EXPECT_EQ(window.lblProgress->text(), "loading dataset 3 of 12 ...") << c.what;
+        EXPECT_EQ(window.lblProgress->text(), QString::fromUtf8(c.label)) << c.what;
+        EXPECT_EQ(window.btnCancel->text(), QString::fromUtf8(c.cancel)) << c.what;
         EXPECT_FALSE(window.FCancelReloading) << c.what;
     }
 }
