@@ -8,6 +8,7 @@
 // seconds, the URL, the referring and linked rows. With QUILLET_SCREENSHOTS set
 // to a folder, every shown page of every window is saved there as a picture.
 
+#include "application/uApplicationServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "resultdb/uResultDBReader.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
@@ -49,7 +50,9 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: quillet-bench-detailwindows DATABASE START_URL [URL ...]\n";
         return 2;
     }
-    AppSettings = new TApplicationSettingsObject(asmQuillet);
+    TApplicationServicesOptions options;
+    options.LoadSettings = false;
+    TApplicationServices services(options);
     AppSettings->FCurrentLanguageID = lIdEnglish;
     // The map's services stay off the network: a closed port on loopback.
     AppSettings->FMapTileServerURL = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
@@ -96,7 +99,5 @@ int main(int argc, char **argv)
                .arg(start)
                .arg(found ? QString() : QStringLiteral("  NO DOMAIN ROW"));
     SavePages(&domain, domain.pcDomainData, QStringLiteral("domaindata"));
-    delete AppSettings;
-    AppSettings = nullptr;
     return failures == 0 && found ? 0 : 1;
 }

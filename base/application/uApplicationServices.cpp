@@ -71,17 +71,21 @@ TApplicationServices::~TApplicationServices()
         close(FSignalFd);
     // A crawl still running ends in order, so that its file is complete.
     FSession.reset();
-    DomainCrawler = nullptr;
+    // The globals let go of what this object made (a newer one may name its own).
+    if (DomainCrawler == FCrawler.get())
+        DomainCrawler = nullptr;
     FCrawler.reset();
     if (FFTPConnections) {
         if (FOptions.SaveOnExit)
             FFTPConnections->SaveConnections();
-        FTPConnections = nullptr;
+        if (FTPConnections == FFTPConnections.get())
+            FTPConnections = nullptr;
         FFTPConnections.reset();
     }
     if (FOptions.SaveOnExit)
         FSettings->SaveSettings();
-    AppSettings = nullptr;
+    if (AppSettings == FSettings.get())
+        AppSettings = nullptr;
     FSettings.reset();
 }
 

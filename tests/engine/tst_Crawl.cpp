@@ -2,6 +2,7 @@
 // in the result database.
 
 #include "settings/uAppSettingsObject.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uFixtureSite.h"
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FNumberOfThreads = 3;
         AppSettings->FThreadCreationDelay = 0;
         AppSettings->FHTTPConnectionRetries = 2;
@@ -78,14 +79,13 @@ protected:
         AppSettings->FHTTPConnectionTimeOut = 3000;
         AppSettings->FLOGMode = 1;
         UseLoopbackServices(*AppSettings);
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
         ASSERT_TRUE(FSite.Start());
     }
     void TearDown() override
     {
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
 
     // Every row of the URL table by its URL.
@@ -105,7 +105,8 @@ protected:
     }
 
     TFixtureSite FSite;
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
 };
 
 TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)

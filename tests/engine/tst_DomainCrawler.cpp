@@ -3,6 +3,7 @@
 #include "settings/uAppSettingsObject.h"
 #include "routines/uDateTimeTexts.h"
 #include "engine/uDomainCrawler32.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uLoopbackServices.h"
 #include "resultdb/uFirebirdEmbedded.h"
 #include "fixtures/uMessageRecorder.h"
@@ -30,21 +31,20 @@ protected:
     void SetUp() override
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FLOGMode = 1;
         UseLoopbackServices(*AppSettings);
         // The controller is under test here, not the workers: they do not get
         // to fetch anything before Stop ends them.
         AppSettings->FThreadCreationDelay = 60000;
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
     }
     void TearDown() override
     {
         if (FCrawler->FStatus != csIdle)
             FCrawler->Stop();
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
 
     // Reset, set up as the main window does, Start.
@@ -63,7 +63,8 @@ protected:
         return QDir(AppSettings->LOGFolder).entryList({"*.log"}, QDir::Files);
     }
 
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
     TMessageRecorder FRecorder;
 };
 
@@ -238,8 +239,9 @@ TEST_F(DomainCrawler, SettingsRowHasEveryColumnOfItsTable)
 TEST_F(DomainCrawler, FirstStartWithoutSettingsFileStoresEmptyTextsNotNull)
 {
     // Settings as a first start finds them: no file, nothing typed in.
-    delete AppSettings;
-    AppSettings = new TApplicationSettingsObject(asmQuillet);
+    FServices.reset();
+    FServices = std::make_unique<TTestServices>();
+    FCrawler = &FServices->Crawler();
     UseLoopbackServices(*AppSettings);
     AppSettings->FThreadCreationDelay = 60000;
     AppSettings->FCurrentUserAgent = QString();

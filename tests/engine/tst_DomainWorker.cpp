@@ -3,6 +3,7 @@
 // and the one row of AnalyseResultDomainTable they lead to.
 
 #include "settings/uAppSettingsObject.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
 #include "engine/uDomainWorker.h"
@@ -279,7 +280,7 @@ protected:
     void SetUp() override
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FNumberOfThreads = 1;
         AppSettings->FThreadCreationDelay = 0;
         AppSettings->FAnalyseOnlyFirstURL = true;
@@ -288,13 +289,12 @@ protected:
         AppSettings->FHTTPConnectionTimeOut = 1500;
         AppSettings->FLOGMode = 1;
         AppSettings->FGeoIpInfoApiKey = "test-key";
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
     }
     void TearDown() override
     {
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
 
     // Starts the servers of setup, points every outside service at them and crawls.
@@ -353,7 +353,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
 };
 
 // Compares the row with the expected values; an invalid QVariant is not checked.

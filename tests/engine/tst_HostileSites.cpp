@@ -3,6 +3,7 @@
 // URL finished and the database consistent.
 
 #include "settings/uAppSettingsObject.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uLoopbackServices.h"
@@ -175,7 +176,7 @@ protected:
     void SetUp() override
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FNumberOfThreads = 3;
         AppSettings->FThreadCreationDelay = 0;
         AppSettings->FHTTPConnectionRetries = 2;
@@ -185,15 +186,15 @@ protected:
         AppSettings->FHTTPConnectionTimeOut = 1000;
         AppSettings->FLOGMode = 1;
         UseLoopbackServices(*AppSettings);
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
     }
     void TearDown() override
     {
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
 };
 
 TEST_P(HostileSites, CrawlEndsByItselfWithEveryURLFinished)

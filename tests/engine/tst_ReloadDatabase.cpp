@@ -5,6 +5,7 @@
 #include "engine/uCrawlSession.h"
 #include "engine/uDomainCrawler32.h"
 #include "resultdb/uFirebirdEmbedded.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uMessageRecorder.h"
 #include "resultdb/uResultDBReader.h"
 #include "fixtures/uTestHTTPServer.h"
@@ -118,7 +119,7 @@ protected:
     {
         FFiles = new QTemporaryDir;
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        auto services = std::make_unique<TTestServices>();
         AppSettings->FNumberOfThreads = 1;
         AppSettings->FHTTPConnectionRetries = 1;
         AppSettings->FAnalyseOnlyFirstURL = true;
@@ -132,7 +133,7 @@ protected:
         AppSettings->FGeoIpInfoServiceURL = CrawledURL;
         AppSettings->FPageRankServiceURL = CrawledURL;
         {
-            TDomainCrawler crawler;
+            TDomainCrawler &crawler = services->Crawler();
             TMessageRecorder window;
             crawler.Reset();
             crawler.FFormHandle = &window;
@@ -143,8 +144,7 @@ protected:
             FCrawlStart = new QDateTime(crawler.FStartTime);
             ASSERT_TRUE(QFile::copy(crawler.FResultDataBaseFileName, FFiles->filePath("crawl.db")));
         }
-        delete AppSettings;
-        AppSettings = nullptr;
+        services.reset();
 
         // The domain row, for a crawl that did not get as far as writing it.
         {
@@ -170,16 +170,15 @@ protected:
 
     void SetUp() override
     {
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FLOGMode = 1;
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
     }
     void TearDown() override
     {
         FWindow = TReloadObserver();
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
 
     // A fresh copy of a prepared file.
@@ -215,7 +214,8 @@ protected:
     static QString CrawledURL;
     QTemporaryDir FScratch;
     int FCopies = 0;
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
     TReloadObserver FWindow;
 };
 
@@ -464,7 +464,9 @@ TEST_F(ReloadDatabase, DuplicateRowIsLoggedInAnOpenLog)
     }
     EXPECT_EQ(Reload(file), "");
     EXPECT_EQ(FWindow.Events.count("1025"), 2);
-    FCrawler.reset(); // closes the log
+    FWindow = TReloadObserver();
+    FServices.reset(); // the controller goes, which closes the log
+    FCrawler = nullptr;
 
     QFile log(logFile);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -6,6 +6,7 @@
 // the report window's generate operations. Every page of each report is
 // saved as a PNG for a look (report-<kind>-<lang>-<page>.png).
 
+#include "fixtures/uTestServices.h"
 #include "uReportSite.h"
 
 #include "settings/uAppSettingsObject.h"
@@ -37,6 +38,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 namespace {
 
 QString *Database = nullptr;
+TTestServices *Services = nullptr;
 QString *StartURL = nullptr;
 
 class Reports : public ::testing::Test
@@ -44,8 +46,7 @@ class Reports : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!AppSettings)
-            AppSettings = new TApplicationSettingsObject(asmQuillet);
+        Services = new TTestServices;
         AppSettings->InstallReferenceDatabases(QStringLiteral(QUILLET_REFDATA_DIR));
         TTestHTTPServer server;
         ReportSite::Serve(server.Server());
@@ -59,6 +60,8 @@ protected:
         delete Database;
         delete StartURL;
         Database = StartURL = nullptr;
+        delete Services;
+        Services = nullptr;
     }
 
     void SetUp() override

@@ -3,6 +3,7 @@
 // saving and loading, printing, the language switch without a rebuild, and
 // the folder and help buttons.
 
+#include "fixtures/uTestServices.h"
 #include "reportwindow/ufrmReportGenerator.h"
 
 #include "settings/uAppSettingsObject.h"
@@ -50,10 +51,11 @@ struct TDialogCall
 class ReportWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { Services = new TTestServices; }
+    static void TearDownTestSuite()
     {
-        if (!AppSettings)
-            AppSettings = new TApplicationSettingsObject(asmQuillet);
+        delete Services;
+        Services = nullptr;
     }
 
     void SetUp() override
@@ -95,6 +97,7 @@ protected:
         Window->grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
     }
 
+    static inline TTestServices *Services = nullptr;
     QTemporaryDir Dir;
     std::unique_ptr<TfrmReportGenerator> Window;
     QStringList Messages;

@@ -3,6 +3,7 @@
 
 #include "settings/uAppSettingsObject.h"
 #include "engine/uDomainCrawler32.h"
+#include "fixtures/uTestServices.h"
 #include "fixtures/uLoopbackServices.h"
 #include "resultdb/uResultDBReader.h"
 #include "support/TestHome.h"
@@ -103,11 +104,11 @@ class ResultDBSchema : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->ResultDBFolder = FFolder.path();
         AppSettings->FThreadCreationDelay = 60000;
         UseLoopbackServices(*AppSettings);
-        FCrawler = std::make_unique<TDomainCrawler>();
+        FCrawler = &FServices->Crawler();
         FCrawler->Reset();
         FCrawler->FAnalyseURL = ClosedLoopbackURL();
         FCrawler->FAnalyserMode = amQuillet;
@@ -116,12 +117,12 @@ protected:
     }
     void TearDown() override
     {
-        FCrawler.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
+        FCrawler = nullptr;
     }
     QTemporaryDir FFolder;
-    std::unique_ptr<TDomainCrawler> FCrawler;
+    std::unique_ptr<TTestServices> FServices;
+    TDomainCrawler *FCrawler = nullptr;
 };
 
 TEST_F(ResultDBSchema, EveryTableAndColumnAsLaidDown)

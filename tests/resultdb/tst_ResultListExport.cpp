@@ -3,6 +3,7 @@
 // result database; the link rows; a file written before the URL index
 // existed; and the failures that must leave no file behind.
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
@@ -106,7 +107,7 @@ protected:
     static void SetUpTestSuite()
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        Services = new TTestServices;
         AppSettings->FNumberOfThreads = 2;
         AppSettings->FThreadCreationDelay = 0;
         AppSettings->FHTTPConnectionRetries = 1;
@@ -131,7 +132,7 @@ protected:
         s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
         ASSERT_TRUE(server.Start());
 
-        TDomainCrawler crawler;
+        TDomainCrawler &crawler = Services->Crawler();
         TCrawlRunner runner(crawler);
         ASSERT_TRUE(runner.Run(server.URL("/")));
         Database = new QString(crawler.FResultDataBaseFileName);
@@ -147,8 +148,8 @@ protected:
     {
         delete Database;
         Database = nullptr;
-        delete AppSettings;
-        AppSettings = nullptr;
+        delete Services;
+        Services = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
 
@@ -216,6 +217,7 @@ protected:
     }
 
     static QString *Database;
+    static inline TTestServices *Services = nullptr;
     QTemporaryDir FDir;
 };
 

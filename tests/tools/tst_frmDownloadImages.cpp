@@ -5,6 +5,7 @@
 // the log, a cancel while a server stalls, the language switch, and a
 // screenshot of every step.
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "resultdb/uConnectionDefinitions.h"
 #include "common/uMessageDialogs.h"
@@ -43,7 +44,7 @@ protected:
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
         ASSERT_TRUE(FServer.Start());
         ASSERT_TRUE(FTarget.isValid());
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FCurrentLanguageID = lIdEnglish;
         AppSettings->FCurrentUserAgent = QStringLiteral("QuilletTest/7.1 (user agent of the settings)");
         AppSettings->FHTTPConnectionReadTimeOut = 60000;
@@ -56,8 +57,7 @@ protected:
         SetMessageDialogHook({});
         FServer.ReleaseStalls();
         FServer.Stop();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
         TResultDatabaseTest::TearDown();
     }
 
@@ -126,6 +126,7 @@ protected:
 
     TTestDownloadServer FServer;
     QTemporaryDir FTarget;
+    std::unique_ptr<TTestServices> FServices;
     std::unique_ptr<TfrmDownloadImages> FWindow;
 };
 

@@ -3,6 +3,7 @@
 // with a stalled page cancelled), find and replace, printing, help, the
 // language switch, and a screenshot per highlighting.
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "settings/uMakerAddresses.h"
 #include "common/uMessageDialogs.h"
@@ -76,7 +77,7 @@ protected:
             });
         });
         ASSERT_TRUE(FServer.Start());
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FHTTPConnectionTimeOut = 3000;
         AppSettings->FHTTPConnectionReadTimeOut = 3000;
         AppSettings->FCurrentLanguageID = lIdEnglish;
@@ -93,8 +94,7 @@ protected:
         FWindow.reset();
         FServer.Stop();
         SetMessageDialogHook({});
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
     }
 
     void Screenshot(const QString &name)
@@ -122,6 +122,7 @@ protected:
     QStringList FMessages;
     TTestGate FStallReached;
     TTestHTTPServer FServer;
+    std::unique_ptr<TTestServices> FServices;
     std::unique_ptr<TfrmSourceCodeEditor> FWindow;
 };
 

@@ -5,6 +5,7 @@
 // with their reason and the installed files untouched, a cancel during the
 // second of three downloads, the language switch, and its screenshots.
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "common/uMessageDialogs.h"
 #include "settings/uReferenceDatabases.h"
@@ -50,7 +51,7 @@ protected:
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
         ASSERT_TRUE(FServer.Start());
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FCurrentLanguageID = lIdEnglish;
         AppSettings->FUpdateServerURL = FServer.BaseURL() + "/";
         AppSettings->FAllowPlainHTTPUpdates = true;
@@ -69,8 +70,7 @@ protected:
         FServer.ReleaseStalls();
         FServer.HoldsReleased.Open();
         FServer.Stop();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
     }
 
     QString Installed(const char *name) const { return AppSettings->SettingsFolder + QString::fromLatin1(name); }
@@ -128,6 +128,7 @@ protected:
 
     TOpenedURLs FOpened;
     TTestDownloadServer FServer;
+    std::unique_ptr<TTestServices> FServices;
     std::unique_ptr<TfrmUpdateManager> FWindow;
 };
 

@@ -6,6 +6,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen download-images-driver DATABASE HOST DESTINATION [SCREENSHOTS]
 
+#include "application/uApplicationServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "common/uMessageDialogs.h"
 #include "resultdb/uResultDBReader.h"
@@ -31,8 +32,8 @@ int main(int argc, char **argv)
         err << "Usage: download-images-driver DATABASE HOST DESTINATION [SCREENSHOTS]" << Qt::endl;
         return 2;
     }
-    AppSettings = new TApplicationSettingsObject(asmQuillet);
-    AppSettings->LoadSettings();
+    // The services as the program makes them, config.adf read.
+    TApplicationServices services(TApplicationServicesOptions{});
     SetMessageDialogHook([&err](TMessageKind, const QString &text, QMessageBox::StandardButtons) {
         err << text << Qt::endl;
         return QMessageBox::Ok;
@@ -88,7 +89,5 @@ int main(int argc, char **argv)
     shoot("download-crawl-finished");
     out << window.memLOG->toPlainText() << Qt::endl;
     const bool finished = window.CurrentPage() == TfrmDownloadImages::wpFinished && !window.Cancelled;
-    delete AppSettings;
-    AppSettings = nullptr;
     return finished ? 0 : 1;
 }

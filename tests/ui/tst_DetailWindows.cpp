@@ -3,6 +3,7 @@
 // that open them. Every page of both windows is saved as a screenshot under
 // the build folder (linkdata-<page>.png, domaindata-<page>.png).
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "uDetailSite.h"
 #include "engine/uDomainCrawler32.h"
@@ -158,9 +159,9 @@ protected:
     static void SetUpTestSuite()
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        Services = new TTestServices;
         Dir = new QTemporaryDir;
-        Crawler = new TDomainCrawler;
+        Crawler = &Services->Crawler();
         Site = new TDetailSite;
         ASSERT_TRUE(Site->Start());
         File = CrawlDetailSite(*Site, {}, *Crawler);
@@ -175,10 +176,10 @@ protected:
     {
         delete Site;
         delete VariantSite;
-        delete Crawler;
         delete Dir;
-        delete AppSettings;
-        AppSettings = nullptr;
+        delete Services;
+        Services = nullptr;
+        Crawler = nullptr;
     }
 
     void SetUp() override
@@ -218,6 +219,7 @@ protected:
     std::vector<TMessage> Messages;
 
     static inline QTemporaryDir *Dir = nullptr;
+    static inline TTestServices *Services = nullptr;
     static inline TDomainCrawler *Crawler = nullptr;
     static inline TDetailSite *Site = nullptr, *VariantSite = nullptr;
     static inline QString File, VariantFile;

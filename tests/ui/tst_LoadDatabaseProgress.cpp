@@ -1,6 +1,7 @@
 // The progress window of the reload of a stored crawl, and the hooks through
 // which the reload drives it.
 
+#include "fixtures/uTestServices.h"
 #include "localisation/uGlobalResStrings.h"
 #include "mainwindow/ufrmLoadDatabaseProgress.h"
 
@@ -18,13 +19,13 @@ namespace {
 class LoadDatabaseProgress : public ::testing::Test
 {
 protected:
-    void SetUp() override { AppSettings = new TApplicationSettingsObject(asmQuillet); }
+    void SetUp() override { FServices = std::make_unique<TTestServices>(); }
     void TearDown() override
     {
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
         LoadEnglishTexts();
     }
+    std::unique_ptr<TTestServices> FServices;
 };
 
 TEST_F(LoadDatabaseProgress, CancelSetsTheFlagAndDisablesItself)

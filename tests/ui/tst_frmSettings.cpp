@@ -4,6 +4,7 @@
 // how the main window opens it. Each page leaves a screenshot under the build
 // folder (settings-<page>.png).
 
+#include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "routines/uDateTimeTexts.h"
 #include "tools/uFTPConnections.h"
@@ -73,7 +74,7 @@ public: // the tables of cases reach the helpers through the fixture
     void SetUp() override
     {
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
-        AppSettings = new TApplicationSettingsObject(asmQuillet);
+        FServices = std::make_unique<TTestServices>();
         AppSettings->FCurrentLanguageID = lIdEnglish;
         LoadEnglishTexts();
         for (const char *scheme : {"http", "https"})
@@ -83,8 +84,7 @@ public: // the tables of cases reach the helpers through the fixture
     void TearDown() override
     {
         FDialog.reset();
-        delete AppSettings;
-        AppSettings = nullptr;
+        FServices.reset();
         LoadEnglishTexts();
         for (const char *scheme : {"http", "https"})
             QDesktopServices::unsetUrlHandler(scheme);
@@ -135,6 +135,7 @@ public: // the tables of cases reach the helpers through the fixture
         FDialog->grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/settings-") + name + QStringLiteral(".png"));
     }
 
+    std::unique_ptr<TTestServices> FServices;
     std::unique_ptr<TfrmSettings> FDialog;
     TOpenedURLs FOpened;
 };
