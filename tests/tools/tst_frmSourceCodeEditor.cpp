@@ -3,6 +3,7 @@
 // with a stalled page cancelled), find and replace, printing, help, the
 // language switch, and a screenshot per highlighting.
 
+#include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "settings/uMakerAddresses.h"
@@ -42,14 +43,7 @@ namespace {
 
 constexpr std::chrono::seconds CBound(20);
 
-class TOpenedURLs : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl &url) { Opened << url; }
-};
+using TOpenedURLs = TTestOpenedURLs;
 
 class SourceEditorTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 // with their reason and the installed files untouched, a cancel during the
 // second of three downloads, the language switch, and its screenshots.
 
+#include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "common/uMessageDialogs.h"
@@ -35,14 +36,7 @@ namespace {
 
 const std::string VersionFile = "/downloads/versioninfo.udf";
 
-class TOpenedURLs : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl &url) { Opened << url; }
-};
+using TOpenedURLs = TTestOpenedURLs;
 
 class UpdateManagerTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 // that open them. Every page of both windows is saved as a screenshot under
 // the build folder (linkdata-<page>.png, domaindata-<page>.png).
 
+#include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "uDetailSite.h"
@@ -56,15 +57,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-// Stands in for the desktop's browser: records what would have been opened.
-class TOpenedURLs : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl &url) { Opened << url; }
-};
+using TOpenedURLs = TTestOpenedURLs;
 
 const QString ScreenshotFolder = QStringLiteral(QUILLET_BUILD_DIR);
 

@@ -5,6 +5,7 @@
 // new user met. Each test leaves a screenshot of the window under the build
 // folder.
 
+#include "support/TestOpenedURLs.h"
 #include "mainwindow/uAlertWindow.h"
 #include "settings/uAppSettingsObject.h"
 #include "resultdb/uConnectionDefinitions.h"
@@ -63,15 +64,7 @@
 
 namespace {
 
-// Stands in for the desktop's browser and mail program: records what would have been opened.
-class TOpenedURLs : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl &url) { Opened << url; }
-};
+using TOpenedURLs = TTestOpenedURLs;
 
 struct TShownMessage
 {

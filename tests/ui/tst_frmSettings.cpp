@@ -4,6 +4,7 @@
 // how the main window opens it. Each page leaves a screenshot under the build
 // folder (settings-<page>.png).
 
+#include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "routines/uDateTimeTexts.h"
@@ -45,15 +46,7 @@ namespace {
 
 using S = TApplicationSettingsObject;
 
-// Stands in for the desktop's browser: records what would have been opened.
-class TOpenedURLs : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl &url) { Opened << url; }
-};
+using TOpenedURLs = TTestOpenedURLs;
 
 QByteArray ReadBytes(const QString &fileName)
 {
