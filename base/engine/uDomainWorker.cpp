@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <stdexcept>
 
 namespace {
 
@@ -53,10 +52,10 @@ const QString SitemapSeparator = QStringLiteral("#|SMS|#");
 const QString DomainTable = QStringLiteral("AnalyseResultDomainTable");
 
 // A request that failed; StatusCode is the answer's status, -1 when none came.
-class EFetchError : public std::runtime_error
+class EFetchError : public EQuilletError
 {
 public:
-    EFetchError(const QString &msg, int statusCode) : std::runtime_error(msg.toStdString()), StatusCode(statusCode) {}
+    EFetchError(const QString &msg, int statusCode) : EQuilletError(msg), StatusCode(statusCode) {}
     int StatusCode;
 };
 
@@ -259,12 +258,12 @@ void TDomainWorker::PostProgress()
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
 
-std::runtime_error TDomainWorker::QueryError(const QSqlQuery &query)
+EDatabaseError TDomainWorker::QueryError(const QSqlQuery &query)
 {
     // The query's error handler writes its line before the step writes its own.
     const QString msg = query.lastError().text();
     Log(100120, msg);
-    return std::runtime_error(msg.toStdString());
+    return EDatabaseError(msg);
 }
 
 template <typename TStep>
@@ -431,8 +430,7 @@ QByteArray TDomainWorker::FetchIcon(const QString &url)
     // One byte more than allowed tells an oversized icon from one of exactly the bound.
     const THTTPResponse response = Fetch(url, MaxIconSize + 1);
     if (response.BodyTruncated || response.Body.size() > MaxIconSize)
-        throw std::runtime_error(
-            QStringLiteral("The icon is larger than %1 bytes and is not stored").arg(MaxIconSize).toStdString());
+        throw EQuilletError(QStringLiteral("The icon is larger than %1 bytes and is not stored").arg(MaxIconSize));
     return response.Body;
 }
 
@@ -528,7 +526,7 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
         }
     }
     if (!error.isEmpty())
-        throw std::runtime_error(error.toStdString());
+        throw EQuilletError(error);
 }
 
 void TDomainWorker::LookUpGeoInfo(TDomainValues &v)
@@ -640,8 +638,7 @@ void TDomainWorker::StoreImages(const TDomainValues &v)
         error = q.lastError().text();
         Log(100130, error);
     }
-    throw std::runtime_error(
-        QStringLiteral("The images were not stored after %1 tries: %2").arg(MaxStoreTries).arg(error).toStdString());
+    throw EDatabaseError(QStringLiteral("The images were not stored after %1 tries: %2").arg(MaxStoreTries).arg(error));
 }
 
 void TDomainWorker::run()

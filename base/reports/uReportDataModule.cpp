@@ -114,7 +114,7 @@ const std::set<QString> SmallLists = {"METATagRobotsQuery", "CanonicalQuery", "A
 } // namespace
 
 EReportDataError::EReportDataError(TKind kind, const QString &detail)
-    : std::runtime_error(detail.toStdString()), FKind(kind), FDetail(detail)
+    : EQuilletError(detail), FKind(kind), FDetail(detail)
 {
 }
 
