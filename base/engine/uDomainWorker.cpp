@@ -496,10 +496,9 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
     resolver.Server = FDNSServer;
     resolver.WaitingTime = qBound(MinDNSWait, FReadTimeOut, MaxDNSWait);
     resolver.QueryTypes = {drtA, drtNS, drtHINFO, drtMINFO, drtMX, drtAAAA, drtANY};
-    QString error;
-    const QList<TDNSAnswerRecord> records = resolver.Resolve(GetURLHost(FCurrentURL), &error);
+    const TDNSLookup lookup = resolver.Resolve(GetURLHost(FCurrentURL));
     // The last record of a kind wins.
-    for (const TDNSAnswerRecord &r : records) {
+    for (const TDNSAnswerRecord &r : lookup.Records) {
         switch (r.Type) {
         case drtA:
             v.Column("DOMAINIPV4") = r.Data.value(0);
@@ -525,8 +524,8 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
             break;
         }
     }
-    if (!error.isEmpty())
-        throw EQuilletError(error);
+    if (!lookup.Status.Ok())
+        throw EQuilletError(lookup.Status.Error());
 }
 
 void TDomainWorker::LookUpGeoInfo(TDomainValues &v)
