@@ -72,26 +72,26 @@ bool WriteDatabase(const QString &file, int rows)
             }
     }
     TURLRowWriter writer(QStringLiteral("bench"));
-    QString error;
     for (int i = 0; i < rows; ++i) {
-        const qint32 id = writer.InsertURLRow(URLOf(i), QString(), &error);
-        if (id < 0) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        const TResult<qint32> inserted = writer.InsertURLRow(URLOf(i), QString());
+        if (!inserted.Ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(inserted.Error()));
             return false;
         }
+        const qint32 id = inserted.Value();
         TURLRowUpdate update;
         update.ID = id;
         update.Values = {{"TITLE", QStringLiteral("Page %1 of the benchmark site").arg(i)},
                          {"CONTENTLENGTH", 1000 + i % 5000},
                          {"SERVER", QStringLiteral("nginx")},
                          {"HTTPSTATUS", StatusOf(i)}};
-        writer.UpdateURLRow(update, &error);
+        (void)writer.UpdateURLRow(update);
         for (int l = 1; l <= 3; ++l)
-            writer.InsertLinkRow(id, URLOf((i + l * 7919) % rows), URLOf(i), &error);
-        if (i % 5000 == 4999 && !writer.Commit(&error))
+            (void)writer.InsertLinkRow(id, URLOf((i + l * 7919) % rows), URLOf(i));
+        if (i % 5000 == 4999 && !writer.Commit().Ok())
             return false;
     }
-    return writer.Commit(&error);
+    return writer.Commit().Ok();
 }
 
 } // namespace

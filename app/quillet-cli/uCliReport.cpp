@@ -112,19 +112,18 @@ int RunReportCommand(const QStringList &args)
     const QString target = QFileInfo(outFile).absoluteFilePath();
     QStringList written;
     if (*format == refSavedReport) {
-        QString error;
-        if (!SaveReportFile(*generation.Report, target, error)) {
-            err << error << Qt::endl;
+        if (const TStatus saved = SaveReportFile(*generation.Report, target); !saved.Ok()) {
+            err << saved.Error() << Qt::endl;
             return TCliCrawl::ExitFailure;
         }
         written << target;
     } else {
-        const TReportExportResult result = ExportReport(*generation.Report, target, *format);
-        if (!result.Ok) {
-            err << result.Error << Qt::endl;
+        const TResult<QStringList> result = ExportReport(*generation.Report, target, *format);
+        if (!result.Ok()) {
+            err << result.Error() << Qt::endl;
             return TCliCrawl::ExitFailure;
         }
-        written = result.Files;
+        written = result.Value();
     }
     err << "Report pages: " << generation.Report->Pages.size() << Qt::endl;
     for (const QString &file : written)

@@ -84,28 +84,26 @@ void AppendAnswerRecords(const ldns_pkt *answer, QList<TDNSAnswerRecord> &record
 }
 
 // The server's address as ldns wants it; a host name is looked up first.
-TLdnsPtr<ldns_rdf> NameServerAddress(const QString &host, QString *error)
+TResult<TLdnsPtr<ldns_rdf>> NameServerAddress(const QString &host)
 {
     QHostAddress address;
     if (!address.setAddress(host)) {
         const QHostInfo info = QHostInfo::fromName(host);
-        if (info.addresses().isEmpty()) {
-            *error = QStringLiteral("DNS server \"%1\" not found: %2").arg(host, info.errorString());
-            return nullptr;
-        }
+        if (info.addresses().isEmpty())
+            return TFailure{QStringLiteral("DNS server \"%1\" not found: %2").arg(host, info.errorString())};
         address = info.addresses().constFirst();
     }
     const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
     TLdnsPtr<ldns_rdf> rdf(ldns_rdf_new_frm_str(v4 ? LDNS_RDF_TYPE_A : LDNS_RDF_TYPE_AAAA,
                                                  address.toString().toLatin1().constData()));
     if (!rdf)
-        *error = QStringLiteral("Invalid DNS server address \"%1\"").arg(host);
+        return TFailure{QStringLiteral("Invalid DNS server address \"%1\"").arg(host)};
     return rdf;
 }
 
 } // namespace
 
-bool ParseDNSAnswer(const QByteArray &wire, QList<TDNSAnswerRecord> *records, QString *error)
+TResult<QList<TDNSAnswerRecord>> ParseDNSAnswer(const QByteArray &wire)
 {
     ldns_pkt *raw = nullptr;
     const ldns_status status =
@@ -113,36 +111,38 @@ bool ParseDNSAnswer(const QByteArray &wire, QList<TDNSAnswerRecord> *records, QS
     TLdnsPtr<ldns_pkt> answer(raw);
     if (status != LDNS_STATUS_OK || !answer) {
         const ldns_status reason = status == LDNS_STATUS_OK ? LDNS_STATUS_ERR : status;
-        *error = QStringLiteral("Unreadable DNS answer: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)));
-        return false;
+        return TFailure{
+            QStringLiteral("Unreadable DNS answer: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)))};
     }
-    AppendAnswerRecords(answer.get(), *records);
-    return true;
+    QList<TDNSAnswerRecord> records;
+    AppendAnswerRecords(answer.get(), records);
+    return records;
 }
 
-QList<TDNSAnswerRecord> TDNSResolver::Resolve(const QString &host, QString *error)
+TDNSLookup TDNSResolver::Resolve(const QString &host)
 {
-    QList<TDNSAnswerRecord> records;
-    error->clear();
+    TDNSLookup lookup;
     TServerAddress server;
     if (!ParseServerAddress(Server, 53, &server)) {
-        *error = QStringLiteral("Invalid DNS server \"%1\"").arg(Server);
-        return records;
+        lookup.Status = TFailure{QStringLiteral("Invalid DNS server \"%1\"").arg(Server)};
+        return lookup;
     }
-    TLdnsPtr<ldns_rdf> nameServer = NameServerAddress(server.Host, error);
-    if (!nameServer)
-        return records;
+    const TResult<TLdnsPtr<ldns_rdf>> nameServer = NameServerAddress(server.Host);
+    if (!nameServer.Ok()) {
+        lookup.Status = TFailure{nameServer.Error()};
+        return lookup;
+    }
     const QByteArray ace = QUrl::toAce(host);
     TLdnsPtr<ldns_rdf> name(ldns_dname_new_frm_str((ace.isEmpty() ? host.toUtf8() : ace).constData()));
     if (!name) {
-        *error = QStringLiteral("Invalid host name \"%1\"").arg(host);
-        return records;
+        lookup.Status = TFailure{QStringLiteral("Invalid host name \"%1\"").arg(host)};
+        return lookup;
     }
 
     TLdnsPtr<ldns_resolver> resolver(ldns_resolver_new());
-    if (!resolver || ldns_resolver_push_nameserver(resolver.get(), nameServer.get()) != LDNS_STATUS_OK) {
-        *error = QStringLiteral("The DNS resolver cannot be set up");
-        return records;
+    if (!resolver || ldns_resolver_push_nameserver(resolver.get(), nameServer.Value().get()) != LDNS_STATUS_OK) {
+        lookup.Status = TFailure{QStringLiteral("The DNS resolver cannot be set up")};
+        return lookup;
     }
     ldns_resolver_set_port(resolver.get(), server.Port);
     ldns_resolver_set_recursive(resolver.get(), true);
@@ -157,7 +157,7 @@ QList<TDNSAnswerRecord> TDNSResolver::Resolve(const QString &host, QString *erro
 
     for (const quint16 type : std::as_const(QueryTypes)) {
         if (FAborted.load()) {
-            *error = QStringLiteral("DNS lookup aborted");
+            lookup.Status = TFailure{QStringLiteral("DNS lookup aborted")};
             break;
         }
         ldns_pkt *raw = nullptr;
@@ -166,10 +166,11 @@ QList<TDNSAnswerRecord> TDNSResolver::Resolve(const QString &host, QString *erro
         TLdnsPtr<ldns_pkt> answer(raw);
         if (status != LDNS_STATUS_OK || !answer) {
             const ldns_status reason = status == LDNS_STATUS_OK ? LDNS_STATUS_ERR : status;
-            *error = QStringLiteral("DNS query failed: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)));
+            lookup.Status =
+                TFailure{QStringLiteral("DNS query failed: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)))};
             break;
         }
-        AppendAnswerRecords(answer.get(), records);
+        AppendAnswerRecords(answer.get(), lookup.Records);
     }
-    return records;
+    return lookup;
 }

@@ -2,6 +2,8 @@
 // The DNS records of one host as a chosen DNS server reports them, asked with
 // ldns: one query per record type, the answers' records kept in order.
 
+#include "routines/uErrors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,16 @@ struct TDNSAnswerRecord
 };
 
 // The answer records of one DNS message in wire format, in order, as Resolve
-// reads them from each answer. False, with *error set, when the bytes are no
-// DNS message.
-bool ParseDNSAnswer(const QByteArray &wire, QList<TDNSAnswerRecord> *records, QString *error);
+// reads them from each answer. Fails when the bytes are no DNS message.
+TResult<QList<TDNSAnswerRecord>> ParseDNSAnswer(const QByteArray &wire);
+
+// What a lookup found: the answer records of all answers read, in order, and
+// whether every query was answered.
+struct TDNSLookup
+{
+    QList<TDNSAnswerRecord> Records;
+    TStatus Status;
+};
 
 class TDNSResolver
 {
@@ -47,9 +56,9 @@ public:
     // Asks Server for each of QueryTypes in class IN with recursion desired and
     // returns the answer records of all answers in order. The first query that
     // fails (no answer in time, an unreadable answer, a bad server address)
-    // ends the lookup: *error gets its reason and the records read so far are
-    // returned. Abort() ends it before the next query.
-    QList<TDNSAnswerRecord> Resolve(const QString &host, QString *error);
+    // ends the lookup: Status gets its reason and Records holds the records
+    // read so far. Abort() ends it before the next query.
+    TDNSLookup Resolve(const QString &host);
 
     // Thread-safe; sticky until ResetAbort().
     void Abort() { FAborted.store(true); }

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <stdexcept>
 
 namespace {
 
@@ -53,10 +52,10 @@ const QString SitemapSeparator = QStringLiteral("#|SMS|#");
 const QString DomainTable = QStringLiteral("AnalyseResultDomainTable");
 
 // A request that failed; StatusCode is the answer's status, -1 when none came.
-class EFetchError : public std::runtime_error
+class EFetchError : public EQuilletError
 {
 public:
-    EFetchError(const QString &msg, int statusCode) : std::runtime_error(msg.toStdString()), StatusCode(statusCode) {}
+    EFetchError(const QString &msg, int statusCode) : EQuilletError(msg), StatusCode(statusCode) {}
     int StatusCode;
 };
 
@@ -259,12 +258,12 @@ void TDomainWorker::PostProgress()
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
 
-std::runtime_error TDomainWorker::QueryError(const QSqlQuery &query)
+EDatabaseError TDomainWorker::QueryError(const QSqlQuery &query)
 {
     // The query's error handler writes its line before the step writes its own.
     const QString msg = query.lastError().text();
     Log(100120, msg);
-    return std::runtime_error(msg.toStdString());
+    return EDatabaseError(msg);
 }
 
 template <typename TStep>
@@ -431,8 +430,7 @@ QByteArray TDomainWorker::FetchIcon(const QString &url)
     // One byte more than allowed tells an oversized icon from one of exactly the bound.
     const THTTPResponse response = Fetch(url, MaxIconSize + 1);
     if (response.BodyTruncated || response.Body.size() > MaxIconSize)
-        throw std::runtime_error(
-            QStringLiteral("The icon is larger than %1 bytes and is not stored").arg(MaxIconSize).toStdString());
+        throw EQuilletError(QStringLiteral("The icon is larger than %1 bytes and is not stored").arg(MaxIconSize));
     return response.Body;
 }
 
@@ -498,10 +496,9 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
     resolver.Server = FDNSServer;
     resolver.WaitingTime = qBound(MinDNSWait, FReadTimeOut, MaxDNSWait);
     resolver.QueryTypes = {drtA, drtNS, drtHINFO, drtMINFO, drtMX, drtAAAA, drtANY};
-    QString error;
-    const QList<TDNSAnswerRecord> records = resolver.Resolve(GetURLHost(FCurrentURL), &error);
+    const TDNSLookup lookup = resolver.Resolve(GetURLHost(FCurrentURL));
     // The last record of a kind wins.
-    for (const TDNSAnswerRecord &r : records) {
+    for (const TDNSAnswerRecord &r : lookup.Records) {
         switch (r.Type) {
         case drtA:
             v.Column("DOMAINIPV4") = r.Data.value(0);
@@ -527,8 +524,8 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
             break;
         }
     }
-    if (!error.isEmpty())
-        throw std::runtime_error(error.toStdString());
+    if (!lookup.Status.Ok())
+        throw EQuilletError(lookup.Status.Error());
 }
 
 void TDomainWorker::LookUpGeoInfo(TDomainValues &v)
@@ -640,8 +637,7 @@ void TDomainWorker::StoreImages(const TDomainValues &v)
         error = q.lastError().text();
         Log(100130, error);
     }
-    throw std::runtime_error(
-        QStringLiteral("The images were not stored after %1 tries: %2").arg(MaxStoreTries).arg(error).toStdString());
+    throw EDatabaseError(QStringLiteral("The images were not stored after %1 tries: %2").arg(MaxStoreTries).arg(error));
 }
 
 void TDomainWorker::run()

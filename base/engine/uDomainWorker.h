@@ -17,10 +17,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 
 class TDomainCrawler;
 class TDBConnection;
+class EDatabaseError;
 class TDNSResolver;
 class TWhoisClient;
 class QSqlQuery;
@@ -92,7 +92,7 @@ private:
     void RunStep(int code, TStep &&step);
     void Log(int code, const QString &msg);
     // Logs a failed statement (100120) and gives the error to throw.
-    std::runtime_error QueryError(const QSqlQuery &query);
+    EDatabaseError QueryError(const QSqlQuery &query);
     void PostProgress();
     // GET of url; throws with the client's message when the request fails.
     THTTPResponse Fetch(const QString &url, qint64 maxBodySize);

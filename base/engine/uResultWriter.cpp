@@ -70,22 +70,16 @@ bool TResultWriter::Available()
     return FOpenState == 1;
 }
 
-qint32 TResultWriter::InsertURLRow(const QString &url, const QString &linkSource, QString *error)
+TResult<qint32> TResultWriter::InsertURLRow(const QString &url, const QString &linkSource)
 {
     TInsertRequest request{&url, &linkSource};
-    {
-        std::unique_lock<std::mutex> lock(FLock);
-        if (FOpenState == 2 || FFinishing) {
-            *error = QStringLiteral("The result database is not open.");
-            return -1;
-        }
-        FInserts.push_back(&request);
-        FWork.notify_one();
-        FAnswered.wait(lock, [&request] { return request.Done; });
-    }
-    if (request.ID < 0)
-        *error = request.Error;
-    return request.ID;
+    std::unique_lock<std::mutex> lock(FLock);
+    if (FOpenState == 2 || FFinishing)
+        return TFailure{QStringLiteral("The result database is not open.")};
+    FInserts.push_back(&request);
+    FWork.notify_one();
+    FAnswered.wait(lock, [&request] { return request.Done; });
+    return std::move(request.Result);
 }
 
 void TResultWriter::Submit(TPageWrite page)
@@ -181,10 +175,10 @@ void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
         FInserts.pop_front();
         lock.unlock();
         if (FWriter) {
-            request->ID = FWriter->InsertURLRow(*request->URL, *request->LinkSource, &request->Error);
+            request->Result = FWriter->InsertURLRow(*request->URL, *request->LinkSource);
             FWritten = true;
         } else {
-            request->Error = QStringLiteral("The result database is not open.");
+            request->Result = TFailure{QStringLiteral("The result database is not open.")};
         }
         lock.lock();
         request->Done = true;
@@ -198,12 +192,11 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
         return;
     lock.unlock();
     FCurrentTid = page.Tid;
-    QString error;
     int gathered = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows) {
-        if (!FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, &error)) {
-            FLog(QueryFailure(page.Tid, error));
-            FLog(LinkRowFailure(page.Tid, error, row.URL, row.ParentURL));
+        if (const TStatus written = FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL); !written.Ok()) {
+            FLog(QueryFailure(page.Tid, written.Error()));
+            FLog(LinkRowFailure(page.Tid, written.Error(), row.URL, row.ParentURL));
         }
         // A page of many links does not hold up the new URLs other workers find.
         if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
@@ -212,15 +205,20 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
             lock.unlock();
         }
     }
-    if (!FWriter->WriteLinkRows(&error))
-        FLog(QueryFailure(page.Tid, error, QStringLiteral("TURLRowWriter")));
-    if (page.Source && !FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source, &error)) {
-        FLog(QueryFailure(page.Tid, error));
-        FLog(RowFailure(page.Tid, error, "AnalyseResultURLSourceTable"));
+    if (const TStatus written = FWriter->WriteLinkRows(); !written.Ok())
+        FLog(QueryFailure(page.Tid, written.Error(), QStringLiteral("TURLRowWriter")));
+    if (page.Source) {
+        if (const TStatus written = FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source);
+            !written.Ok()) {
+            FLog(QueryFailure(page.Tid, written.Error()));
+            FLog(RowFailure(page.Tid, written.Error(), "AnalyseResultURLSourceTable"));
+        }
     }
-    if (page.Update && !FWriter->UpdateURLRow(*page.Update, &error)) {
-        FLog(QueryFailure(page.Tid, error));
-        FLog(RowFailure(page.Tid, error, "AnalyseResultURLTable"));
+    if (page.Update) {
+        if (const TStatus written = FWriter->UpdateURLRow(*page.Update); !written.Ok()) {
+            FLog(QueryFailure(page.Tid, written.Error()));
+            FLog(RowFailure(page.Tid, written.Error(), "AnalyseResultURLTable"));
+        }
     }
     FWritten = true;
     lock.lock();
@@ -230,8 +228,7 @@ void TResultWriter::CommitNow()
 {
     if (!FWriter || !FWritten)
         return;
-    QString error;
-    if (!FWriter->Commit(&error))
-        FLog(QueryFailure(Tid(), error, QStringLiteral("TURLRowWriter")));
+    if (const TStatus committed = FWriter->Commit(); !committed.Ok())
+        FLog(QueryFailure(Tid(), committed.Error(), QStringLiteral("TURLRowWriter")));
     FWritten = false;
 }

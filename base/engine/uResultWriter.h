@@ -52,8 +52,8 @@ public:
 
     // Waits until the connection is open or failed; false when it failed.
     bool Available();
-    // The new URL's row, written before anything queued; -1 on failure.
-    qint32 InsertURLRow(const QString &url, const QString &linkSource, QString *error);
+    // The ID of the new URL's row, written before anything queued.
+    TResult<qint32> InsertURLRow(const QString &url, const QString &linkSource);
     // Queues a page; waits while too much is queued already.
     void Submit(TPageWrite page);
     // Writes everything queued, commits and ends the thread.
@@ -71,8 +71,7 @@ private:
     struct TInsertRequest {
         const QString *URL;
         const QString *LinkSource;
-        qint32 ID = -1;
-        QString Error;
+        TResult<qint32> Result = TFailure{};
         bool Done = false;
     };
     // Runs the waiting inserts; called on the writer thread with the lock held.

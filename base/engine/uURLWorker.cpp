@@ -432,16 +432,15 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         // has its row. The lock is not held meanwhile, since the writer may be
         // busy with a commit, and the window takes the lock for every cell it paints.
         if (FWriter) {
-            QString error;
-            const qint32 id = FWriter->InsertURLRow(u, CurrentLinkSource, &error);
-            if (id < 0) {
+            const TResult<qint32> id = FWriter->InsertURLRow(u, CurrentLinkSource);
+            if (!id.Ok()) {
                 // The query's own error line, then the step's.
-                Log({.Code = 100120, .Message = error, .Details = {QStringLiteral("QSqlQuery")}});
-                Log({.Code = 100010, .Message = error, .Details = {u},
+                Log({.Code = 100120, .Message = id.Error(), .Details = {QStringLiteral("QSqlQuery")}});
+                Log({.Code = 100010, .Message = id.Error(), .Details = {u},
                      .Operation = QStringLiteral("AddItemToDataBase - Insert AnalyseResultURLTable")});
             }
             QMutexLocker locker(&dictionary.Lock);
-            added->DataSetID = id;
+            added->DataSetID = id.ValueOr(-1);
         }
         qsizetype known;
         {

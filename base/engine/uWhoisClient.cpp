@@ -2,6 +2,7 @@
 
 #include "routines/uCharsetDecoder.h"
 #include "engine/uServerAddress.h"
+#include "routines/uErrors.h"
 
 #include <QDeadlineTimer>
 
@@ -38,7 +39,7 @@ private:
 
 [[noreturn]] void Fail(const QString &text)
 {
-    throw std::runtime_error(text.toStdString());
+    throw EQuilletError(text);
 }
 
 QString ErrnoText(int error)

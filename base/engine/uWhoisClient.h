@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <atomic>
-#include <stdexcept>
 
 // A whois answer's bytes as text: UTF-8 when they are valid UTF-8, otherwise
 // the single-byte code page (registries answer in either).
@@ -26,7 +25,7 @@ public:
     // Sends query + CR LF and returns the answer (WhoisAnswerText). An answer
     // that reaches MaxAnswerSize is cut there; a server that stops sending
     // without closing gives what it sent before ReadTimeOut or MaxDuration ran
-    // out. Throws std::runtime_error when no connection can be made, nothing
+    // out. Throws EQuilletError when no connection can be made, nothing
     // arrives in time, or Abort() is called.
     QString WhoIs(const QString &query);
 

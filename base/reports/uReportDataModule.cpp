@@ -114,7 +114,7 @@ const std::set<QString> SmallLists = {"METATagRobotsQuery", "CanonicalQuery", "A
 } // namespace
 
 EReportDataError::EReportDataError(TKind kind, const QString &detail)
-    : std::runtime_error(detail.toStdString()), FKind(kind), FDetail(detail)
+    : EQuilletError(detail), FKind(kind), FDetail(detail)
 {
 }
 
@@ -460,15 +460,20 @@ void TReportDataModule::LoadReferenceData(bool withHTTPStatusCodes)
     const auto file = [](const char *name) {
         return AppSettings ? AppSettings->ReferenceDatabaseFile(QLatin1String(name)) : QString();
     };
-    QString error;
-    FTexts = TTextTranslationTable::TryLoad(file(ReferenceDatabases::TxtTransDB), &error, password);
-    if (!FTexts)
-        FWarnings << error;
+    FTexts.reset();
+    TResult<TTextTranslationTable> texts = TTextTranslationTable::TryLoad(file(ReferenceDatabases::TxtTransDB), password);
+    if (texts.Ok())
+        FTexts = std::move(texts).Value();
+    else
+        FWarnings << texts.Error();
     FHTTPStatusCodes.reset();
     if (withHTTPStatusCodes) {
-        FHTTPStatusCodes = THTTPStatusCodeTable::TryLoad(file(ReferenceDatabases::HTTPStatusCodeDB), &error, password);
-        if (!FHTTPStatusCodes)
-            FWarnings << error;
+        TResult<THTTPStatusCodeTable> codes =
+            THTTPStatusCodeTable::TryLoad(file(ReferenceDatabases::HTTPStatusCodeDB), password);
+        if (codes.Ok())
+            FHTTPStatusCodes = std::move(codes).Value();
+        else
+            FWarnings << codes.Error();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "settings/uReferenceLookups.h"
 #include "reports/uReportLayout.h"
 #include "reports/uReportStatements.h"
+#include "routines/uErrors.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 class QSqlQuery;
 class TDBConnection;
@@ -38,7 +38,7 @@ class TResultDBReader;
 
 // A report that cannot be prepared. Detail() says what went wrong (a database
 // that cannot be opened, a failed statement, a URL without a row).
-class EReportDataError : public std::runtime_error
+class EReportDataError : public EQuilletError
 {
 public:
     enum TKind { rdeDatabase, rdeNoURLRow };

@@ -7,15 +7,14 @@
 
 #include "reports/uReportLayout.h"
 #include "reports/uReportPages.h"
-
-#include <stdexcept>
+#include "routines/uErrors.h"
 
 // A layout that cannot be run: a list or chart names a dataset the layout
 // does not have, or a chart is asked for while no chart painter is installed.
-class EReportError : public std::runtime_error
+class EReportError : public EQuilletError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using EQuilletError::EQuilletError;
 };
 
 // Prepares the report. Throws EReportError for a faulty layout.

@@ -73,28 +73,21 @@ QStringList ReportImageFileNames(const QString &fileName, int pageCount)
 
 namespace {
 
-TReportExportResult Failed(const QString &error)
-{
-    TReportExportResult r;
-    r.Error = error;
-    return r;
-}
-
 bool Step(const TReportExportOptions &options, int done, int total)
 {
     return !options.Progress || options.Progress(done, total);
 }
 
 // Writes data into fileName in one piece.
-bool WriteWhole(const QString &fileName, const QByteArray &data, QString &error)
+TStatus WriteWhole(const QString &fileName, const QByteArray &data)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = ReportWriteErrorText(fileName, file.errorString());
+        const QString error = ReportWriteErrorText(fileName, file.errorString());
         file.cancelWriting();
-        return false;
+        return TFailure{error};
     }
-    return true;
+    return TStatus();
 }
 
 // ---------------------------------------------------------------- PDF
@@ -144,7 +137,7 @@ bool AddDocumentInformation(QByteArray &pdf, const QString &title, const TReport
     return true;
 }
 
-TReportExportResult ExportPDF(const TPreparedReport &report, const QString &fileName, const TReportExportOptions &options)
+TResult<QStringList> ExportPDF(const TPreparedReport &report, const QString &fileName, const TReportExportOptions &options)
 {
     QByteArray pdf;
     {
@@ -164,17 +157,13 @@ TReportExportResult ExportPDF(const TPreparedReport &report, const QString &file
                 writer.newPage();
             PaintReportPage(painter, report.Pages[size_t(i)], report.PageSize, QRectF(0, 0, writer.width(), writer.height()));
             if (!Step(options, i + 1, total))
-                return Failed(ReportExportCancelledText());
+                return TFailure{ReportExportCancelledText()};
         }
     }
     AddDocumentInformation(pdf, report.Title, options);
-    QString error;
-    if (!WriteWhole(fileName, pdf, error))
-        return Failed(error);
-    TReportExportResult r;
-    r.Ok = true;
-    r.Files << fileName;
-    return r;
+    if (const TStatus written = WriteWhole(fileName, pdf); !written.Ok())
+        return TFailure{written.Error()};
+    return QStringList{fileName};
 }
 
 // ---------------------------------------------------------------- images
@@ -185,8 +174,8 @@ QImage PageImage(const TPreparedReport &report, int page, const TReportExportOpt
     return RenderReportPage(report, page, width);
 }
 
-TReportExportResult ExportImages(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
-                                 const TReportExportOptions &options);
+TResult<QStringList> ExportImages(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
+                                  const TReportExportOptions &options);
 
 // One GIF image (256 colours chosen for the page by giflib) into bytes.
 bool EncodeGIF(const QImage &page, QByteArray &out)
@@ -229,17 +218,17 @@ bool EncodeGIF(const QImage &page, QByteArray &out)
     return ok;
 }
 
-TReportExportResult ExportImages(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
-                                 const TReportExportOptions &options)
+TResult<QStringList> ExportImages(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
+                                  const TReportExportOptions &options)
 {
     const int total = int(report.Pages.size());
     const QStringList names = ReportImageFileNames(fileName, total);
-    TReportExportResult result;
-    const auto fail = [&result](const QString &error) {
+    QStringList files;
+    const auto fail = [&files](const QString &error) {
         // No half set of pages: what this export wrote goes again.
-        for (const QString &written : std::as_const(result.Files))
+        for (const QString &written : std::as_const(files))
             QFile::remove(written);
-        return Failed(error);
+        return TFailure{error};
     };
     for (int i = 0; i < total; ++i) {
         const QImage image = PageImage(report, i, options);
@@ -256,15 +245,13 @@ TReportExportResult ExportImages(const TPreparedReport &report, const QString &f
             if (!writer.write(image))
                 return fail(ReportWriteErrorText(names[i], writer.errorString()));
         }
-        QString error;
-        if (!WriteWhole(names[i], data, error))
-            return fail(error);
-        result.Files << names[i];
+        if (const TStatus written = WriteWhole(names[i], data); !written.Ok())
+            return fail(written.Error());
+        files << names[i];
         if (!Step(options, i + 1, total))
             return fail(ReportExportCancelledText());
     }
-    result.Ok = true;
-    return result;
+    return files;
 }
 
 // ---------------------------------------------------------------- TIFF
@@ -302,16 +289,16 @@ int TiffMap(thandle_t, void **, toff_t *)
 }
 void TiffUnmap(thandle_t, void *, toff_t) {}
 
-TReportExportResult ExportTIFF(const TPreparedReport &report, const QString &fileName, const TReportExportOptions &options)
+TResult<QStringList> ExportTIFF(const TPreparedReport &report, const QString &fileName, const TReportExportOptions &options)
 {
     const QFileInfo target(fileName);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
-        return Failed(ReportWriteErrorText(fileName, temp.errorString()));
+        return TFailure{ReportWriteErrorText(fileName, temp.errorString())};
     TIFF *tiff = TIFFClientOpen(fileName.toLocal8Bit().constData(), "w", &temp, TiffRead, TiffWrite, TiffSeek, TiffClose,
                                 TiffSize, TiffMap, TiffUnmap);
     if (!tiff)
-        return Failed(ReportWriteErrorText(fileName, QStringLiteral("TIFF")));
+        return TFailure{ReportWriteErrorText(fileName, QStringLiteral("TIFF"))};
     const int total = int(report.Pages.size());
     bool ok = true;
     bool cancelled = false;
@@ -341,27 +328,24 @@ TReportExportResult ExportTIFF(const TPreparedReport &report, const QString &fil
     ok = ok && TIFFFlush(tiff);
     TIFFClose(tiff);
     if (cancelled)
-        return Failed(ReportExportCancelledText());
+        return TFailure{ReportExportCancelledText()};
     if (!ok || !temp.flush() || temp.error() != QFileDevice::NoError)
-        return Failed(ReportWriteErrorText(fileName, temp.errorString()));
+        return TFailure{ReportWriteErrorText(fileName, temp.errorString())};
     // Replace the target only now that the whole file is written.
     QFile::remove(fileName);
     if (!temp.rename(fileName))
-        return Failed(ReportWriteErrorText(fileName, temp.errorString()));
+        return TFailure{ReportWriteErrorText(fileName, temp.errorString())};
     temp.setAutoRemove(false);
-    TReportExportResult r;
-    r.Ok = true;
-    r.Files << fileName;
-    return r;
+    return QStringList{fileName};
 }
 
 } // namespace
 
-TReportExportResult ExportReport(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
-                                 const TReportExportOptions &options)
+TResult<QStringList> ExportReport(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
+                                  const TReportExportOptions &options)
 {
     if (report.Pages.empty())
-        return Failed(ReportEmptyText());
+        return TFailure{ReportEmptyText()};
     switch (format) {
     case refPDF:
         return ExportPDF(report, fileName, options);
@@ -371,13 +355,10 @@ TReportExportResult ExportReport(const TPreparedReport &report, const QString &f
         return ExportImages(report, fileName, format, options);
     case refTIFF:
         return ExportTIFF(report, fileName, options);
-    case refSavedReport: {
-        TReportExportResult r;
-        r.Ok = SaveReportFile(report, fileName, r.Error);
-        if (r.Ok)
-            r.Files << fileName;
-        return r;
+    case refSavedReport:
+        if (const TStatus saved = SaveReportFile(report, fileName); !saved.Ok())
+            return TFailure{saved.Error()};
+        return QStringList{fileName};
     }
-    }
-    return Failed(ReportEmptyText());
+    return TFailure{ReportEmptyText()};
 }

@@ -7,6 +7,7 @@
 // Needs a QGuiApplication (fonts). User-interface thread only.
 
 #include "reports/uReportPages.h"
+#include "routines/uErrors.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,17 +39,11 @@ struct TReportExportOptions
     std::function<bool(int done, int total)> Progress;
 };
 
-struct TReportExportResult
-{
-    bool Ok = false;
-    QString Error;     // for the user, when not Ok
-    QStringList Files; // the files written, when Ok
-};
-
 // The files one image per page goes to: fileName itself for a one-page
 // report, otherwise fileName's base name followed by "_" and the page number
 // (as many digits as the page count has), e.g. "Report_01.jpg" ... "Report_12.jpg".
 QStringList ReportImageFileNames(const QString &fileName, int pageCount);
 
-TReportExportResult ExportReport(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
-                                 const TReportExportOptions &options = {});
+// The files written, or why nothing was written (for the user).
+TResult<QStringList> ExportReport(const TPreparedReport &report, const QString &fileName, TReportExportFormat format,
+                                  const TReportExportOptions &options = {});

@@ -312,19 +312,15 @@ QByteArray WriteReportData(const TPreparedReport &report)
     return w.Take();
 }
 
-bool ReadReportData(const QByteArray &data, const QString &fileName, TPreparedReport &report, QString &error)
+TResult<TPreparedReport> ReadReportData(const QByteArray &data, const QString &fileName)
 {
-    if (data.size() < 12 || std::memcmp(data.constData(), Magic, 8) != 0) {
-        error = ReportNotAReportText(fileName);
-        return false;
-    }
+    if (data.size() < 12 || std::memcmp(data.constData(), Magic, 8) != 0)
+        return TFailure{ReportNotAReportText(fileName)};
     TReader r(data);
     r.Take(8);
     const quint32 version = r.U32();
-    if (version > ReportFileFormatVersion) {
-        error = ReportNewerFormatText(fileName, version);
-        return false;
-    }
+    if (version > ReportFileFormatVersion)
+        return TFailure{ReportNewerFormatText(fileName, version)};
     TPreparedReport result;
     bool ok = version >= 1;
     result.Title = r.Str();
@@ -350,41 +346,32 @@ bool ReadReportData(const QByteArray &data, const QString &fileName, TPreparedRe
         result.Pages.push_back(std::move(page));
     }
     const char *end = ok ? r.Take(4) : nullptr;
-    if (!ok || !end || std::memcmp(end, EndMark, 4) != 0 || r.Left() != 0) {
-        error = ReportDamagedText(fileName);
-        return false;
-    }
-    report = std::move(result);
-    return true;
+    if (!ok || !end || std::memcmp(end, EndMark, 4) != 0 || r.Left() != 0)
+        return TFailure{ReportDamagedText(fileName)};
+    return result;
 }
 
-bool SaveReportFile(const TPreparedReport &report, const QString &fileName, QString &error)
+TStatus SaveReportFile(const TPreparedReport &report, const QString &fileName)
 {
     QSaveFile file(fileName);
     const QByteArray data = WriteReportData(report);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = ReportWriteErrorText(fileName, file.errorString());
+        const QString error = ReportWriteErrorText(fileName, file.errorString());
         file.cancelWriting();
-        return false;
+        return TFailure{error};
     }
-    return true;
+    return TStatus();
 }
 
-bool LoadReportFile(const QString &fileName, TPreparedReport &report, QString &error)
+TResult<TPreparedReport> LoadReportFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = ReportReadErrorText(fileName, file.errorString());
-        return false;
-    }
-    if (file.size() > MaxFileSize) {
-        error = ReportDamagedText(fileName);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return TFailure{ReportReadErrorText(fileName, file.errorString())};
+    if (file.size() > MaxFileSize)
+        return TFailure{ReportDamagedText(fileName)};
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = ReportReadErrorText(fileName, file.errorString());
-        return false;
-    }
-    return ReadReportData(data, fileName, report, error);
+    if (file.error() != QFileDevice::NoError)
+        return TFailure{ReportReadErrorText(fileName, file.errorString())};
+    return ReadReportData(data, fileName);
 }

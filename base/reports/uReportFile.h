@@ -15,6 +15,7 @@
 // error message, never a crash or a huge allocation.
 
 #include "reports/uReportPages.h"
+#include "routines/uErrors.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,14 +25,14 @@ constexpr quint32 ReportFileFormatVersion = 1;
 // The saved-report file's bytes.
 QByteArray WriteReportData(const TPreparedReport &report);
 
-// Reads a saved report's bytes; on failure returns false and sets error to a
-// message for the user (fileName names the file in it).
-bool ReadReportData(const QByteArray &data, const QString &fileName, TPreparedReport &report, QString &error);
+// Reads a saved report's bytes; on failure the error is a message for the
+// user (fileName names the file in it).
+TResult<TPreparedReport> ReadReportData(const QByteArray &data, const QString &fileName);
 
 // Writes the file in one piece: nothing is left behind when writing fails
-// (full disk, unwritable folder); error then says why.
-bool SaveReportFile(const TPreparedReport &report, const QString &fileName, QString &error);
+// (full disk, unwritable folder); the error then says why.
+TStatus SaveReportFile(const TPreparedReport &report, const QString &fileName);
 
-// Loads a saved report; false with a message for the user when the file
+// Loads a saved report; fails with a message for the user when the file
 // cannot be read or is no intact saved report.
-bool LoadReportFile(const QString &fileName, TPreparedReport &report, QString &error);
+TResult<TPreparedReport> LoadReportFile(const QString &fileName);

@@ -3,14 +3,15 @@
 // file is the one thing Qt's QIBASE driver cannot do, so it goes through the
 // client API here; everything else uses Qt SQL.
 
+#include "routines/uErrors.h"
+
 #include <QString>
-#include <stdexcept>
 
 // A database operation that failed; the message names the file concerned.
-class EDatabaseError : public std::runtime_error
+class EDatabaseError : public EQuilletError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using EQuilletError::EQuilletError;
 };
 
 // Points the engine's lock folder at a folder of the current user unless

@@ -39,39 +39,33 @@ TURLRowWriter::TURLRowWriter(const QString &definitionName)
 
 TURLRowWriter::~TURLRowWriter()
 {
-    QString ignored;
     if (FConnection->Database().isOpen())
-        WriteLinkRows(&ignored);
+        (void)WriteLinkRows();
     ResetStatements();
     if (FInTransaction && FConnection->Database().isOpen())
         FConnection->Database().commit();
 }
 
-bool TURLRowWriter::EnsureTransaction(QString *error)
+TStatus TURLRowWriter::EnsureTransaction()
 {
     if (FInTransaction)
-        return true;
+        return TStatus();
     QSqlDatabase &db = FConnection->Database();
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
+    if (!db.transaction())
+        return TFailure{db.lastError().text()};
     FInTransaction = true;
     FRetains = 0;
-    return true;
+    return TStatus();
 }
 
 // Statements run in the transaction they were prepared in: they are prepared
 // after it began and dropped when it ends.
-QSqlQuery *TURLRowWriter::Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql, QString *error)
+TResult<QSqlQuery *> TURLRowWriter::Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql)
 {
     if (!slot) {
         auto query = std::make_unique<QSqlQuery>(FConnection->Database());
-        if (!query->prepare(sql)) {
-            if (error)
-                *error = query->lastError().text();
-            return nullptr;
-        }
+        if (!query->prepare(sql))
+            return TFailure{query->lastError().text()};
         slot = std::move(query);
     }
     return slot.get();
@@ -87,60 +81,55 @@ void TURLRowWriter::ResetStatements()
     FLinkBlocks.clear();
 }
 
-bool TURLRowWriter::Commit(QString *error)
+TStatus TURLRowWriter::Commit()
 {
-    const bool written = WriteLinkRows(error);
+    TStatus written = WriteLinkRows();
     if (!FInTransaction)
         return written;
     QSqlDatabase &db = FConnection->Database();
     if (++FRetains >= RetainsPerTransaction) {
         ResetStatements();
         FInTransaction = false;
-        if (!db.commit()) {
-            *error = db.lastError().text();
-            return false;
-        }
+        if (!db.commit())
+            return TFailure{db.lastError().text()};
         return written;
     }
-    QSqlQuery *retain = Statement(FCommitRetain, QStringLiteral("COMMIT RETAIN"), error);
-    if (!retain)
-        return false;
-    if (!retain->exec()) {
-        *error = retain->lastError().text();
-        return false;
-    }
+    const TResult<QSqlQuery *> retain = Statement(FCommitRetain, QStringLiteral("COMMIT RETAIN"));
+    if (!retain.Ok())
+        return TFailure{retain.Error()};
+    if (!retain.Value()->exec())
+        return TFailure{retain.Value()->lastError().text()};
     return written;
 }
 
-qint32 TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource, QString *error)
+TResult<qint32> TURLRowWriter::InsertURLRow(const QString &url, const QString &linkSource)
 {
-    if (!EnsureTransaction(error))
-        return -1;
+    if (const TStatus transaction = EnsureTransaction(); !transaction.Ok())
+        return TFailure{transaction.Error()};
     static const QString sql = URLRowStatements::AdmittedURLRowStatement();
-    QSqlQuery *query = Statement(FURLRowQuery, sql, error);
-    if (!query)
-        return -1;
+    const TResult<QSqlQuery *> statement = Statement(FURLRowQuery, sql);
+    if (!statement.Ok())
+        return TFailure{statement.Error()};
+    QSqlQuery *query = statement.Value();
     query->bindValue(QStringLiteral(":URL"), url);
     query->bindValue(QStringLiteral(":URLLINKSOURCE"), ProgramDatabases::StoredText(linkSource));
     query->bindValue(QStringLiteral(":URLHASH"), URLHash(url));
-    if (!query->exec() || !query->next()) {
-        *error = query->lastError().text();
-        return -1;
-    }
+    if (!query->exec() || !query->next())
+        return TFailure{query->lastError().text()};
     const qint32 id = query->value(0).toInt();
     query->finish();
     return id;
 }
 
-bool TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL, QString *error)
+TStatus TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL)
 {
     FPendingLinkRows.push_back({parentID, url, parentURL});
     if (int(FPendingLinkRows.size()) >= LinkRowsPerBlock)
-        return WriteLinkRows(error);
-    return true;
+        return WriteLinkRows();
+    return TStatus();
 }
 
-QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts, QString *error)
+TResult<QSqlQuery *> TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts)
 {
     std::unique_ptr<QSqlQuery> &slot = FLinkBlocks[{rows, shortTexts}];
     if (slot)
@@ -161,24 +150,23 @@ QSqlQuery *TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts, QString *err
     }
     return Statement(slot,
                      QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
-                         QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"),
-                     error);
+                         QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
 }
 
-bool TURLRowWriter::WriteLinkRows(QString *error)
+TStatus TURLRowWriter::WriteLinkRows()
 {
     if (FPendingLinkRows.empty())
-        return true;
+        return TStatus();
     std::vector<TLinkRow> rows;
     rows.swap(FPendingLinkRows);
-    if (!EnsureTransaction(error))
-        return false;
+    if (TStatus transaction = EnsureTransaction(); !transaction.Ok())
+        return transaction;
     if (rows.size() > 1) {
         const bool shortTexts = std::all_of(rows.begin(), rows.end(), [](const TLinkRow &row) {
             return IsShortText(row.URL) && IsShortText(row.ParentURL);
         });
-        QString ignored;
-        if (QSqlQuery *block = LinkBlockQuery(int(rows.size()), shortTexts, &ignored)) {
+        if (const TResult<QSqlQuery *> statement = LinkBlockQuery(int(rows.size()), shortTexts); statement.Ok()) {
+            QSqlQuery *block = statement.Value();
             int position = 0;
             for (const TLinkRow &row : rows) {
                 block->bindValue(position++, row.ParentID);
@@ -187,16 +175,16 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
                 block->bindValue(position++, URLHash(row.URL));
             }
             if (block->exec())
-                return true;
+                return TStatus();
             // The block wrote nothing; each row on its own shows which one fails.
         }
     }
-    QSqlQuery *single = Statement(FLinkQuery,
-                                  QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
-                                                 "URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, :URLHASH)"),
-                                  error);
+    const TResult<QSqlQuery *> statement =
+        Statement(FLinkQuery, QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
+                                             "URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, :URLHASH)"));
+    QSqlQuery *single = statement.ValueOr(nullptr);
     for (const TLinkRow &row : rows) {
-        QString failure = single ? QString() : *error;
+        QString failure = statement.Error();
         if (single) {
             single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
             single->bindValue(QStringLiteral(":URL"), row.URL);
@@ -209,13 +197,13 @@ bool TURLRowWriter::WriteLinkRows(QString *error)
         if (FLinkRowFailure)
             FLinkRowFailure(row.URL, row.ParentURL, failure);
     }
-    return true;
+    return TStatus();
 }
 
-bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
+TStatus TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row)
 {
-    if (!EnsureTransaction(error))
-        return false;
+    if (TStatus transaction = EnsureTransaction(); !transaction.Ok())
+        return transaction;
     // A URL's row is written with empty texts when the URL is admitted and
     // updated once, when the URL is finished: an empty text left out of the
     // update leaves the same empty text, and a blob that is not written costs
@@ -225,7 +213,7 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
         if (!IsEmptyText(value))
             assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
     if (assignments.isEmpty())
-        return true;
+        return TStatus();
     const bool byID = row.ID > 0;
     // The ID is the row's own key, handed back when the row was written.
     const QString sql = QStringLiteral("UPDATE AnalyseResultURLTable SET ") + assignments.join(QStringLiteral(", ")) +
@@ -233,11 +221,12 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
                               : QStringLiteral(" WHERE URLHASH = :URLHASH AND URL = :URL;"));
     if (FUpdates.size() >= MaxUpdateStatements && !FUpdates.contains(sql))
         FUpdates.clear();
-    QSqlQuery *query = Statement(FUpdates[sql], sql, error);
-    if (!query) {
+    const TResult<QSqlQuery *> statement = Statement(FUpdates[sql], sql);
+    if (!statement.Ok()) {
         FUpdates.erase(sql);
-        return false;
+        return TFailure{statement.Error()};
     }
+    QSqlQuery *query = statement.Value();
     for (const auto &[column, value] : row.Values)
         if (!IsEmptyText(value))
             query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
@@ -247,29 +236,25 @@ bool TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row, QString *error)
         query->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
         query->bindValue(QStringLiteral(":URL"), row.URL);
     }
-    if (!query->exec()) {
-        *error = query->lastError().text();
-        return false;
-    }
-    return true;
+    if (!query->exec())
+        return TFailure{query->lastError().text()};
+    return TStatus();
 }
 
-bool TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error)
+TStatus TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source)
 {
-    if (!EnsureTransaction(error))
-        return false;
-    QSqlQuery *query = Statement(FSourceQuery,
-                                 QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
-                                                "VALUES (:PARENTID, :URL, :URLSOURCE)"),
-                                 error);
-    if (!query)
-        return false;
+    if (TStatus transaction = EnsureTransaction(); !transaction.Ok())
+        return transaction;
+    const TResult<QSqlQuery *> statement =
+        Statement(FSourceQuery, QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
+                                               "VALUES (:PARENTID, :URL, :URLSOURCE)"));
+    if (!statement.Ok())
+        return TFailure{statement.Error()};
+    QSqlQuery *query = statement.Value();
     query->bindValue(QStringLiteral(":PARENTID"), parentID);
     query->bindValue(QStringLiteral(":URL"), url);
     query->bindValue(QStringLiteral(":URLSOURCE"), source);
-    if (!query->exec()) {
-        *error = query->lastError().text();
-        return false;
-    }
-    return true;
+    if (!query->exec())
+        return TFailure{query->lastError().text()};
+    return TStatus();
 }

@@ -13,6 +13,7 @@
 // and a page has dozens of links.
 
 #include "resultdb/uConnectionDefinitions.h"
+#include "routines/uErrors.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -41,23 +42,23 @@ public:
     // Commits what was written.
     ~TURLRowWriter();
 
-    // The new URL's row ("... returning ID;"); -1 on failure.
-    qint32 InsertURLRow(const QString &url, const QString &linkSource, QString *error);
+    // The ID of the new URL's row ("... returning ID;").
+    TResult<qint32> InsertURLRow(const QString &url, const QString &linkSource);
     // Gathers a link row; written when enough have gathered, at WriteLinkRows or Commit.
     // Rows that fail when written are reported to the link row failure handler.
-    bool InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL, QString *error);
+    TStatus InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL);
     using TLinkRowFailure = std::function<void(const QString &url, const QString &parentURL, const QString &error)>;
     void SetLinkRowFailureHandler(TLinkRowFailure handler) { FLinkRowFailure = std::move(handler); }
-    // Writes the gathered link rows; false when the transaction is unusable.
-    bool WriteLinkRows(QString *error);
+    // Writes the gathered link rows; fails when the transaction is unusable.
+    TStatus WriteLinkRows();
     // The update of a finished URL's row (the columns of the row's values), found
     // by its ID when the crawl knows it (an indexed key; the URL text alone
     // means reading every row), else by its URL.
-    bool UpdateURLRow(const TURLRowUpdate &row, QString *error);
+    TStatus UpdateURLRow(const TURLRowUpdate &row);
     // The page source.
-    bool InsertSource(qint32 parentID, const QString &url, const QString &source, QString *error);
+    TStatus InsertSource(qint32 parentID, const QString &url, const QString &source);
     // Writes the gathered link rows and makes everything written permanent.
-    bool Commit(QString *error);
+    TStatus Commit();
 
     static constexpr int LinkRowsPerBlock = 32;
     // Link texts of at most this many UTF-8 bytes go to the engine as VARCHAR
@@ -69,9 +70,9 @@ private:
         qint32 ParentID;
         QString URL, ParentURL;
     };
-    bool EnsureTransaction(QString *error);
-    QSqlQuery *LinkBlockQuery(int rows, bool shortTexts, QString *error);
-    QSqlQuery *Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql, QString *error);
+    TStatus EnsureTransaction();
+    TResult<QSqlQuery *> LinkBlockQuery(int rows, bool shortTexts);
+    TResult<QSqlQuery *> Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql);
     void ResetStatements();
 
     std::unique_ptr<TDBConnection> FConnection;

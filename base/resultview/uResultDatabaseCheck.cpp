@@ -6,7 +6,7 @@
 
 #include <exception>
 
-QString ResultDatabaseRefusal(const QString &fileName, const QString &password)
+TStatus CheckResultDatabase(const QString &fileName, const QString &password)
 {
     try {
         TResultDBReader reader(fileName, password);
@@ -14,10 +14,10 @@ QString ResultDatabaseRefusal(const QString &fileName, const QString &password)
             reader.HasTable(QStringLiteral("AnalyseResultDomainTable"))) {
             const auto domain = reader.DomainRow({QStringLiteral("DOMAINURL")});
             if (domain && !domain->value(QStringLiteral("DOMAINURL")).toString().isEmpty())
-                return QString();
+                return TStatus();
         }
-        return QCoreApplication::translate("uResultDatabaseCheck", "The file holds no analysis of a website.");
+        return TFailure{QCoreApplication::translate("uResultDatabaseCheck", "The file holds no analysis of a website.")};
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return TFailure{QString::fromLocal8Bit(e.what())};
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The text of a caught exception, for log lines and messages. Exceptions of
-// this program carry UTF-8 messages (std::string of a QString).
+// this program (EQuilletError, uErrors.h) carry UTF-8 messages.
 
 #include <QString>
 

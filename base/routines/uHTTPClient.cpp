@@ -413,10 +413,10 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
     THostLookupCache *lookups = FSettings.UseProxy ? nullptr : FSettings.HostLookups.get();
     for (;;) { // one pass per hop, at most maxRedirects + 1
         const QString host = lookups ? RequestHost(current) : QString();
-        if (QString failure; !host.isEmpty() && lookups->FailedLookup(host, &failure)) {
-            Emit(QStringLiteral("Not asked again: ") + failure + CConnectionLogSeparator);
+        if (const TStatus known = host.isEmpty() ? TStatus() : lookups->LookupStatus(host); !known.Ok()) {
+            Emit(QStringLiteral("Not asked again: ") + known.Error() + CConnectionLogSeparator);
             r.FinalURL = QString::fromUtf8(current);
-            r.ErrorMessage = failure;
+            r.ErrorMessage = known.Error();
             return r;
         }
         PrepareRequest(current, head);

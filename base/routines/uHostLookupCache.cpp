@@ -42,15 +42,13 @@ THostLookupCache::~THostLookupCache()
         curl_share_cleanup(static_cast<CURLSH *>(FShare));
 }
 
-bool THostLookupCache::FailedLookup(const QString &host, QString *message) const
+TStatus THostLookupCache::LookupStatus(const QString &host) const
 {
     std::lock_guard<std::mutex> lock(FLock);
     const auto it = FFailures.find(host.toLower());
     if (it == FFailures.end() || TClock::now() - it->second.Time >= FailureLifetime)
-        return false;
-    if (message)
-        *message = it->second.Message;
-    return true;
+        return TStatus();
+    return TFailure{it->second.Message};
 }
 
 void THostLookupCache::RememberFailedLookup(const QString &host, const QString &message)

@@ -9,6 +9,8 @@
 // seconds, and a site may link to a thousand pages of a host that no longer
 // exists). Thread-safe.
 
+#include "routines/uErrors.h"
+
 #include <QString>
 
 #include <chrono>
@@ -29,15 +31,15 @@ public:
     // libcurl's share handle (CURLSH*) holding the DNS cache.
     void *ShareHandle() const { return FShare; }
 
-    // True when the lookup of host (letter case ignored) failed less than
-    // FailureLifetime ago; *message then holds that failure's message.
-    bool FailedLookup(const QString &host, QString *message) const;
+    // Failed, with that failure's message, when the lookup of host (letter
+    // case ignored) failed less than FailureLifetime ago; otherwise ok.
+    TStatus LookupStatus(const QString &host) const;
     void RememberFailedLookup(const QString &host, const QString &message);
 
     const std::chrono::milliseconds FailureLifetime;
 
 private:
-    struct TFailure
+    struct TFailedLookup
     {
         QString Message;
         TClock::time_point Time;
@@ -47,5 +49,5 @@ private:
     void *FShare = nullptr; // CURLSH*
     std::unique_ptr<TShareLocks> FShareLocks;
     mutable std::mutex FLock;
-    std::map<QString, TFailure> FFailures;
+    std::map<QString, TFailedLookup> FFailures;
 };

@@ -69,7 +69,7 @@ TUpdateCheckResult TApplicationSettingsObject::CheckUpdates()
         return ucrNoInformation;
     };
     const QString url = UpdateServerFileURL(*this, QString::fromLatin1(VersionFilePath));
-    if (!UpdateURLRefusal(*this, url).isEmpty())
+    if (!CheckUpdateURL(*this, url).Ok())
         return noInformation();
 
     // The fetch runs on a thread of its own while the window's events keep

@@ -73,7 +73,7 @@ const TFileSchema Schemas[] = {
 // --- EReferenceDataError ------------------------------------------------------------
 
 EReferenceDataError::EReferenceDataError(TKind kind, const QString &fileName, const QString &detail)
-    : std::runtime_error(Describe(kind, fileName, detail, false).toStdString()), FKind(kind), FFileName(fileName),
+    : EQuilletError(Describe(kind, fileName, detail, false)), FKind(kind), FFileName(fileName),
       FDetail(detail)
 {
 }

@@ -13,6 +13,7 @@
 // TReferenceDatabase belongs to the thread that made it.
 
 #include "resultdb/uProgramDatabases.h"
+#include "routines/uErrors.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -22,14 +23,13 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 class TDBConnection;
 
 // A reference database that is missing or cannot be read. what() is a clear
 // English sentence naming the file; Text() the same in the loaded language.
-class EReferenceDataError : public std::runtime_error
+class EReferenceDataError : public EQuilletError
 {
 public:
     enum TKind { rdeMissing, rdeDamaged };

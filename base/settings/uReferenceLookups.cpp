@@ -13,14 +13,12 @@ QString ColumnText(const QSqlQuery &q, int column)
 
 // TryLoad of every table: Load, with the error turned into a message.
 template <typename TTable>
-std::optional<TTable> TryLoading(const QString &filePath, QString *error, const QString &password)
+TResult<TTable> TryLoading(const QString &filePath, const QString &password)
 {
     try {
         return TTable::Load(filePath, password);
     } catch (const EReferenceDataError &e) {
-        if (error)
-            *error = e.Text();
-        return std::nullopt;
+        return TFailure{e.Text()};
     }
 }
 
@@ -71,9 +69,9 @@ TMIMETypeTable TMIMETypeTable::Load(const QString &filePath, const QString &pass
     return table;
 }
 
-std::optional<TMIMETypeTable> TMIMETypeTable::TryLoad(const QString &filePath, QString *error, const QString &password)
+TResult<TMIMETypeTable> TMIMETypeTable::TryLoad(const QString &filePath, const QString &password)
 {
-    return TryLoading<TMIMETypeTable>(filePath, error, password);
+    return TryLoading<TMIMETypeTable>(filePath, password);
 }
 
 const TMIMETypeEntry *TMIMETypeTable::Find(const QString &mimeType) const
@@ -113,10 +111,9 @@ THTTPStatusCodeTable THTTPStatusCodeTable::Load(const QString &filePath, const Q
     return table;
 }
 
-std::optional<THTTPStatusCodeTable> THTTPStatusCodeTable::TryLoad(const QString &filePath, QString *error,
-                                                                  const QString &password)
+TResult<THTTPStatusCodeTable> THTTPStatusCodeTable::TryLoad(const QString &filePath, const QString &password)
 {
-    return TryLoading<THTTPStatusCodeTable>(filePath, error, password);
+    return TryLoading<THTTPStatusCodeTable>(filePath, password);
 }
 
 const THTTPStatusCodeEntry *THTTPStatusCodeTable::Find(int code) const
@@ -141,10 +138,9 @@ TTextTranslationTable TTextTranslationTable::Load(const QString &filePath, const
     return table;
 }
 
-std::optional<TTextTranslationTable> TTextTranslationTable::TryLoad(const QString &filePath, QString *error,
-                                                                    const QString &password)
+TResult<TTextTranslationTable> TTextTranslationTable::TryLoad(const QString &filePath, const QString &password)
 {
-    return TryLoading<TTextTranslationTable>(filePath, error, password);
+    return TryLoading<TTextTranslationTable>(filePath, password);
 }
 
 QString TTextTranslationTable::Text(const QString &key, TLanguageID language) const

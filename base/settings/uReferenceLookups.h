@@ -24,7 +24,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 // --- MIME types (MIMETypeDB.db, MIMETypeTable) ---------------------------------
@@ -48,9 +47,9 @@ class TMIMETypeTable
 public:
     static TMIMETypeTable Load(const QString &filePath,
                                const QString &password = QString::fromLatin1(DefaultDatabasePassword));
-    // Load, or nothing when the file is missing or damaged (*error, may be null, says why).
-    static std::optional<TMIMETypeTable> TryLoad(const QString &filePath, QString *error = nullptr,
-                                                 const QString &password = QString::fromLatin1(DefaultDatabasePassword));
+    // Load, or why not when the file is missing or damaged (EReferenceDataError::Text()).
+    static TResult<TMIMETypeTable> TryLoad(const QString &filePath,
+                                           const QString &password = QString::fromLatin1(DefaultDatabasePassword));
 
     // The entry of a type, compared without regard to case and without
     // parameters ("text/html; charset=utf-8" finds "text/html"); an alias
@@ -87,8 +86,8 @@ class THTTPStatusCodeTable
 public:
     static THTTPStatusCodeTable Load(const QString &filePath,
                                      const QString &password = QString::fromLatin1(DefaultDatabasePassword));
-    static std::optional<THTTPStatusCodeTable> TryLoad(const QString &filePath, QString *error = nullptr,
-                                                       const QString &password = QString::fromLatin1(DefaultDatabasePassword));
+    static TResult<THTTPStatusCodeTable> TryLoad(const QString &filePath,
+                                                 const QString &password = QString::fromLatin1(DefaultDatabasePassword));
 
     const THTTPStatusCodeEntry *Find(int code) const;
     // Every code in ascending order (the report's appendix).
@@ -105,8 +104,8 @@ class TTextTranslationTable
 public:
     static TTextTranslationTable Load(const QString &filePath,
                                       const QString &password = QString::fromLatin1(DefaultDatabasePassword));
-    static std::optional<TTextTranslationTable> TryLoad(const QString &filePath, QString *error = nullptr,
-                                                        const QString &password = QString::fromLatin1(DefaultDatabasePassword));
+    static TResult<TTextTranslationTable> TryLoad(const QString &filePath,
+                                                  const QString &password = QString::fromLatin1(DefaultDatabasePassword));
 
     // The text of key (TextID, compared exactly) in the language: DeutscherText
     // for lIdGerman, EnglishText for lIdEnglish; empty for an unknown key.

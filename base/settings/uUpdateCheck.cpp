@@ -81,16 +81,16 @@ QString UpdateServerFileURL(const TApplicationSettingsObject &settings, const QS
     return JoinURL(settings.FUpdateServerURL.trimmed(), path);
 }
 
-QString UpdateURLRefusal(const TApplicationSettingsObject &settings, const QString &url)
+TStatus CheckUpdateURL(const TApplicationSettingsObject &settings, const QString &url)
 {
     const QUrl address(url, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || address.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return GlobalResString("The address of the update server is not valid: %1").arg(url);
+        return TFailure{GlobalResString("The address of the update server is not valid: %1").arg(url)};
     if (scheme == QLatin1String("http") && !settings.FAllowPlainHTTPUpdates)
-        return GlobalResString("Updates are only downloaded over HTTPS. The update server %1 is not asked.")
-            .arg(address.host());
-    return QString();
+        return TFailure{GlobalResString("Updates are only downloaded over HTTPS. The update server %1 is not asked.")
+                            .arg(address.host())};
+    return TStatus();
 }
 
 THTTPClientSettings UpdateHTTPSettings(const TApplicationSettingsObject &settings)

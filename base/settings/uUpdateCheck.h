@@ -6,6 +6,7 @@
 // check is due. Qt Core and Network only.
 
 #include "settings/uAppSettingsObject.h"
+#include "routines/uErrors.h"
 #include "routines/uHTTPClient.h"
 
 #include <QDateTime>
@@ -55,10 +56,10 @@ inline constexpr char VersionFilePath[] = "/downloads/versioninfo.udf";
 // The address of a file of the download server: the server address of the
 // settings ("UpdateServerURL") followed by the file's path.
 QString UpdateServerFileURL(const TApplicationSettingsObject &settings, const QString &path);
-// Empty when url may be asked for updates; otherwise, in the loaded language,
-// why not: updates come over HTTPS only, unless the settings allow plain HTTP
-// (for a local server).
-QString UpdateURLRefusal(const TApplicationSettingsObject &settings, const QString &url);
+// Ok when url may be asked for updates; otherwise failed with why not, in the
+// loaded language: updates come over HTTPS only, unless the settings allow
+// plain HTTP (for a local server).
+TStatus CheckUpdateURL(const TApplicationSettingsObject &settings, const QString &url);
 // The client settings for every request to the download server: the
 // certificate is always verified, plain HTTP (also by a redirect) is refused
 // unless allowed, the user's proxy and time-outs apply.

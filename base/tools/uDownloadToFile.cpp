@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 
-QString DownloadToFile(THTTPClient &client, const QString &url, QIODevice &target, TFileDownload &download)
+TStatus DownloadToFile(THTTPClient &client, const QString &url, QIODevice &target, TFileDownload &download)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QString writeError;
@@ -37,13 +37,16 @@ QString DownloadToFile(THTTPClient &client, const QString &url, QIODevice &targe
     if (download.ComputeSHA256)
         download.SHA256 = hash.result();
     if (tooLarge)
-        return QCoreApplication::translate("uDownloadToFile", "The file is larger than %1 bytes.").arg(download.MaxSize);
+        return TFailure{
+            QCoreApplication::translate("uDownloadToFile", "The file is larger than %1 bytes.").arg(download.MaxSize)};
     if (!writeError.isEmpty())
-        return QCoreApplication::translate("uDownloadToFile", "The file could not be written: %1").arg(writeError);
+        return TFailure{
+            QCoreApplication::translate("uDownloadToFile", "The file could not be written: %1").arg(writeError)};
     if (!response.Success)
-        return response.ErrorMessage.isEmpty() ? QCoreApplication::translate("uDownloadToFile", "The download failed.")
-                                               : response.ErrorMessage;
-    return QString();
+        return TFailure{response.ErrorMessage.isEmpty()
+                            ? QCoreApplication::translate("uDownloadToFile", "The download failed.")
+                            : response.ErrorMessage};
+    return TStatus();
 }
 
 QString SHA256Text(const QByteArray &sha256)

@@ -3,6 +3,7 @@
 // the body goes straight to the file (any size, bounded), optionally through
 // a SHA-256, with progress. Qt Core only; runs on the calling thread.
 
+#include "routines/uErrors.h"
 #include "routines/uHTTPClient.h"
 
 #include <QByteArray>
@@ -25,11 +26,11 @@ struct TFileDownload
     qint64 Size = 0;   // bytes written
 };
 
-// Fetches url with client into target (open for writing). Returns an empty
-// text on success, otherwise why it failed: the transfer error or the HTTP
-// status line (as the client words them), a write error of the file, or a
-// body above MaxSize (in the loaded language).
-QString DownloadToFile(THTTPClient &client, const QString &url, QIODevice &target, TFileDownload &download);
+// Fetches url with client into target (open for writing). When that fails,
+// the error says why: the transfer error or the HTTP status line (as the
+// client words them), a write error of the file, or a body above MaxSize (in
+// the loaded language).
+TStatus DownloadToFile(THTTPClient &client, const QString &url, QIODevice &target, TFileDownload &download);
 
 // The text of a SHA-256 as the version file writes it (64 lower-case hexadecimal digits).
 QString SHA256Text(const QByteArray &sha256);

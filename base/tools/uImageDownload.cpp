@@ -154,34 +154,33 @@ void TImageDownloader::run()
                 const QString origin = Origin(url);
                 emit FileStarted(name, origin);
                 const QString path = JoinPath(folder, name);
-                const QString error = DownloadOne(url, path);
-                emit FileFinished(name, origin, error.isEmpty() ? path : QString(), error);
+                const TStatus done = DownloadOne(url, path);
+                emit FileFinished(name, origin, done.Ok() ? path : QString(), done.Error());
             }
         }
         emit TypeFinished(int(i));
     }
 }
 
-QString TImageDownloader::DownloadOne(const QString &url, const QString &path)
+TStatus TImageDownloader::DownloadOne(const QString &url, const QString &path)
 {
     const QString scheme = GetURLProtocol(url).toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return tr("Only http and https addresses are downloaded.");
+        return TFailure{tr("Only http and https addresses are downloaded.")};
     // A link of that name would send the file elsewhere: it is replaced, not followed.
     if (QFileInfo(path).isSymLink())
         QFile::remove(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("The file could not be written: %1").arg(file.errorString());
+        return TFailure{tr("The file could not be written: %1").arg(file.errorString())};
     TFileDownload download;
     download.MaxSize = FJob.MaxFileSize;
     download.Progress = [this](qint64 received, qint64 expected) { emit FileProgress(received, expected); };
-    const QString error = DownloadToFile(FClient, url, file, download);
-    if (!error.isEmpty()) {
+    if (TStatus done = DownloadToFile(FClient, url, file, download); !done.Ok()) {
         file.cancelWriting();
-        return error;
+        return done;
     }
     if (!file.commit())
-        return tr("The file could not be written: %1").arg(file.errorString());
-    return QString();
+        return TFailure{tr("The file could not be written: %1").arg(file.errorString())};
+    return TStatus();
 }

@@ -8,6 +8,7 @@
 // Names come from the crawled site, so they are outside input: a download is
 // written only into its target folder, under a name the file system accepts.
 
+#include "routines/uErrors.h"
 #include "routines/uHTTPClient.h"
 
 #include <QString>
@@ -92,8 +93,8 @@ protected:
     void run() override;
 
 private:
-    // Downloads url into the file path; empty on success, else the reason.
-    QString DownloadOne(const QString &url, const QString &path);
+    // Downloads url into the file path.
+    TStatus DownloadOne(const QString &url, const QString &path);
 
     TImageDownloadJob FJob;
     std::atomic<bool> FCancelled{false};

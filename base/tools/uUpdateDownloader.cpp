@@ -14,19 +14,20 @@
 #include <cstdio>
 #include <cstring>
 
-QString InstallReferenceDatabase(const QString &candidate, const QString &folder, const QString &fileName,
+TStatus InstallReferenceDatabase(const QString &candidate, const QString &folder, const QString &fileName,
                                  const QString &password)
 {
     if (ReferenceDatabases::Version(candidate, password).isEmpty())
-        return QCoreApplication::translate("TUpdateDownloader",
-                                           "The downloaded file is no readable reference database (it has no version).");
+        return TFailure{QCoreApplication::translate(
+            "TUpdateDownloader", "The downloaded file is no readable reference database (it has no version).")};
     const QString installed = ReferenceDatabases::FilePath(folder, fileName);
     // rename() replaces the installed file in one step: a reader sees the old
     // file or the new one, never a part of either.
     if (std::rename(QFile::encodeName(candidate).constData(), QFile::encodeName(installed).constData()) != 0)
-        return QCoreApplication::translate("TUpdateDownloader", "The reference database could not be replaced: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
-    return QString();
+        return TFailure{
+            QCoreApplication::translate("TUpdateDownloader", "The reference database could not be replaced: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    return TStatus();
 }
 
 TUpdateDownloader::TUpdateDownloader(std::vector<TUpdateDownloadJob> jobs, TUpdateDownloadPlaces places, QObject *parent)
@@ -58,55 +59,58 @@ void TUpdateDownloader::run()
         if (FStop.load())
             break;
         emit ItemStarted(job.Row);
-        QString path, error;
-        if (!job.Refusal.isEmpty())
-            error = job.Refusal;
-        else if (job.SHA256Invalid)
-            error = tr("The version file gives no valid SHA-256 for %1.").arg(job.FileName);
-        else if (job.Kind == uikReferenceDatabase)
-            error = DownloadDatabase(job, path);
-        else
-            error = DownloadPackage(job, path);
-        emit ItemFinished(job.Row, error.isEmpty() ? path : QString(), error);
+        const TResult<QString> path = Download(job);
+        emit ItemFinished(job.Row, path.ValueOr(QString()), path.Error());
     }
 }
 
-QString TUpdateDownloader::CheckSHA256(const TUpdateDownloadJob &job, const QByteArray &sha256)
+TResult<QString> TUpdateDownloader::Download(const TUpdateDownloadJob &job)
 {
-    if (job.SHA256.isEmpty() || job.SHA256 == sha256)
-        return QString();
-    return tr("The downloaded file %1 does not match its SHA-256 (%2 expected, %3 received) and has been discarded.")
-        .arg(job.FileName, SHA256Text(job.SHA256), SHA256Text(sha256));
+    if (!job.URLCheck.Ok())
+        return TFailure{job.URLCheck.Error()};
+    if (job.SHA256Invalid)
+        return TFailure{tr("The version file gives no valid SHA-256 for %1.").arg(job.FileName)};
+    if (job.Kind == uikReferenceDatabase)
+        return DownloadDatabase(job);
+    return DownloadPackage(job);
 }
 
-QString TUpdateDownloader::DownloadDatabase(const TUpdateDownloadJob &job, QString &path)
+TStatus TUpdateDownloader::CheckSHA256(const TUpdateDownloadJob &job, const QByteArray &sha256)
+{
+    if (job.SHA256.isEmpty() || job.SHA256 == sha256)
+        return TStatus();
+    return TFailure{
+        tr("The downloaded file %1 does not match its SHA-256 (%2 expected, %3 received) and has been discarded.")
+            .arg(job.FileName, SHA256Text(job.SHA256), SHA256Text(sha256))};
+}
+
+TResult<QString> TUpdateDownloader::DownloadDatabase(const TUpdateDownloadJob &job)
 {
     // Written beside the installed file, so that the rename stays on one file system.
     QDir().mkpath(FPlaces.SettingsFolder);
     QTemporaryFile candidate(QDir(FPlaces.SettingsFolder).filePath(QLatin1Char('.') + job.FileName + QStringLiteral(".XXXXXX.download")));
     if (!candidate.open())
-        return tr("The file could not be written: %1").arg(candidate.errorString());
+        return TFailure{tr("The file could not be written: %1").arg(candidate.errorString())};
     TFileDownload download;
     download.MaxSize = job.OfferedSize > 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
     download.ComputeSHA256 = true;
     download.Progress = [this](qint64 received, qint64 expected) { emit ItemProgress(received, expected); };
-    QString error = DownloadToFile(FClient, job.URL, candidate, download);
-    if (error.isEmpty())
-        error = CheckSHA256(job, download.SHA256);
-    if (!error.isEmpty())
-        return error;
+    TStatus done = DownloadToFile(FClient, job.URL, candidate, download);
+    if (done.Ok())
+        done = CheckSHA256(job, download.SHA256);
+    if (!done.Ok())
+        return TFailure{done.Error()};
     if (!candidate.flush())
-        return tr("The file could not be written: %1").arg(candidate.errorString());
+        return TFailure{tr("The file could not be written: %1").arg(candidate.errorString())};
     candidate.close();
-    error = InstallReferenceDatabase(candidate.fileName(), FPlaces.SettingsFolder, job.FileName, FPlaces.DatabasePassword);
-    if (!error.isEmpty())
-        return error;
+    done = InstallReferenceDatabase(candidate.fileName(), FPlaces.SettingsFolder, job.FileName, FPlaces.DatabasePassword);
+    if (!done.Ok())
+        return TFailure{done.Error()};
     candidate.setAutoRemove(false); // it is the installed file now
-    path = ReferenceDatabases::FilePath(FPlaces.SettingsFolder, job.FileName);
-    return QString();
+    return ReferenceDatabases::FilePath(FPlaces.SettingsFolder, job.FileName);
 }
 
-QString TUpdateDownloader::DownloadPackage(const TUpdateDownloadJob &job, QString &path)
+TResult<QString> TUpdateDownloader::DownloadPackage(const TUpdateDownloadJob &job)
 {
     QDir().mkpath(FPlaces.DownloadFolder);
     const QString target = QDir(FPlaces.DownloadFolder).filePath(job.FileName);
@@ -114,20 +118,19 @@ QString TUpdateDownloader::DownloadPackage(const TUpdateDownloadJob &job, QStrin
         QFile::remove(target);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("The file could not be written: %1").arg(file.errorString());
+        return TFailure{tr("The file could not be written: %1").arg(file.errorString())};
     TFileDownload download;
     download.MaxSize = job.OfferedSize > 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
     download.ComputeSHA256 = true;
     download.Progress = [this](qint64 received, qint64 expected) { emit ItemProgress(received, expected); };
-    QString error = DownloadToFile(FClient, job.URL, file, download);
-    if (error.isEmpty())
-        error = CheckSHA256(job, download.SHA256);
-    if (!error.isEmpty()) {
+    TStatus done = DownloadToFile(FClient, job.URL, file, download);
+    if (done.Ok())
+        done = CheckSHA256(job, download.SHA256);
+    if (!done.Ok()) {
         file.cancelWriting();
-        return error;
+        return TFailure{done.Error()};
     }
     if (!file.commit())
-        return tr("The file could not be written: %1").arg(file.errorString());
-    path = target;
-    return QString();
+        return TFailure{tr("The file could not be written: %1").arg(file.errorString())};
+    return target;
 }

@@ -13,6 +13,7 @@
 // installed file as it was. A program package is only saved; the window hands
 // it to the desktop.
 
+#include "routines/uErrors.h"
 #include "routines/uHTTPClient.h"
 #include "settings/uUpdateCheck.h"
 
@@ -30,8 +31,8 @@ struct TUpdateDownloadJob
     TUpdateItemKind Kind = uikReferenceDatabase;
     QString URL;      // on the download server
     QString FileName; // saved and installed under this name ("HTMLTagDB.db")
-    // Why the URL is not asked (plain HTTP not allowed); empty when it may be.
-    QString Refusal;
+    // Whether the URL may be asked; failed with why not (plain HTTP not allowed).
+    TStatus URLCheck;
     qint64 OfferedSize = -1; // from the version file; -1 when it gives none
     QByteArray SHA256;       // from the version file; empty when it gives none
     bool SHA256Invalid = false; // the version file gives something that is no SHA-256
@@ -47,9 +48,9 @@ struct TUpdateDownloadPlaces
 
 // Checks `candidate` (a downloaded file beside the installed one) as the
 // reference database `fileName` and renames it over the installed file in
-// `folder` (of whatever letter case). Empty on success, else why not; the
-// installed file is then untouched and the candidate left for the caller.
-QString InstallReferenceDatabase(const QString &candidate, const QString &folder, const QString &fileName,
+// `folder` (of whatever letter case). When that fails, the installed file is
+// untouched and the candidate left for the caller.
+TStatus InstallReferenceDatabase(const QString &candidate, const QString &folder, const QString &fileName,
                                  const QString &password);
 
 class TUpdateDownloader : public QThread
@@ -75,10 +76,12 @@ protected:
     void run() override;
 
 private:
-    QString DownloadDatabase(const TUpdateDownloadJob &job, QString &path);
-    QString DownloadPackage(const TUpdateDownloadJob &job, QString &path);
-    // Empty when the downloaded bytes are what the version file offered.
-    static QString CheckSHA256(const TUpdateDownloadJob &job, const QByteArray &sha256);
+    // The path the item was saved or installed as.
+    TResult<QString> Download(const TUpdateDownloadJob &job);
+    TResult<QString> DownloadDatabase(const TUpdateDownloadJob &job);
+    TResult<QString> DownloadPackage(const TUpdateDownloadJob &job);
+    // Ok when the downloaded bytes are what the version file offered.
+    static TStatus CheckSHA256(const TUpdateDownloadJob &job, const QByteArray &sha256);
 
     std::vector<TUpdateDownloadJob> FJobs;
     TUpdateDownloadPlaces FPlaces;

@@ -354,9 +354,14 @@ void TfrmDownloadImages::FormShow()
         item->setCheckState(colMIMEType, Qt::Checked);
     }
     // Without the reference database the cells stay empty.
-    if (AppSettings)
-        FMIMETypes = TMIMETypeTable::TryLoad(AppSettings->ReferenceDatabaseFile(QString::fromLatin1(ReferenceDatabases::MIMETypeDB)),
-                                             nullptr, AppSettings->FDatabasePassword);
+    if (AppSettings) {
+        TResult<TMIMETypeTable> types =
+            TMIMETypeTable::TryLoad(AppSettings->ReferenceDatabaseFile(QString::fromLatin1(ReferenceDatabases::MIMETypeDB)),
+                                    AppSettings->FDatabasePassword);
+        FMIMETypes.reset();
+        if (types.Ok())
+            FMIMETypes = std::move(types).Value();
+    }
     GetMIMETypeDescriptionFromDB();
 }
 

@@ -1114,11 +1114,11 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     TBusyScope busy(*this);
     // A file that is no result database is refused before anything changes:
     // the list, the counters and the crawl shown stay as they were.
-    const QString refusal = ResultDatabaseRefusal(fileName, AppSettings->FDatabasePassword);
-    if (!refusal.isEmpty()) {
+    const TStatus check = CheckResultDatabase(fileName, AppSettings->FDatabasePassword);
+    if (!check.Ok()) {
         ShowMessageDialog(this, mkError,
                           tr("The file could not be opened as an analysis database.") + QStringLiteral("\n\n") +
-                              fileName + QStringLiteral("\n\n") + refusal);
+                              fileName + QStringLiteral("\n\n") + check.Error());
         return;
     }
     AppSettings->FAppMode = amReloading;

@@ -427,10 +427,10 @@ void TfrmReportGenerator::ExportReportAs(TReportExportFormat format)
             progress.setValue(done);
             return !progress.wasCanceled();
         };
-        const TReportExportResult result = ExportReport(FReport, file, format, options);
+        const TResult<QStringList> result = ExportReport(FReport, file, format, options);
         progress.reset();
-        if (!result.Ok)
-            ShowMessageDialog(this, mkError, result.Error);
+        if (!result.Ok())
+            ShowMessageDialog(this, mkError, result.Error());
     }
     // Confirmed or not, the report is built again.
     acGenerateReportExecute();
@@ -443,9 +443,8 @@ void TfrmReportGenerator::acSaveReportExecute()
     const QString file = ChooseFile(rfdSave, refSavedReport);
     if (file.isEmpty())
         return;
-    QString error;
-    if (!SaveReportFile(FReport, file, error))
-        ShowMessageDialog(this, mkError, error);
+    if (const TStatus saved = SaveReportFile(FReport, file); !saved.Ok())
+        ShowMessageDialog(this, mkError, saved.Error());
 }
 
 void TfrmReportGenerator::acLoadReportExecute()
@@ -453,16 +452,15 @@ void TfrmReportGenerator::acLoadReportExecute()
     const QString file = ChooseFile(rfdLoad, refSavedReport);
     if (file.isEmpty())
         return;
-    TPreparedReport report;
-    QString error;
-    if (!LoadReportFile(file, report, error)) {
-        ShowMessageDialog(this, mkError, error);
+    TResult<TPreparedReport> report = LoadReportFile(file);
+    if (!report.Ok()) {
+        ShowMessageDialog(this, mkError, report.Error());
         return;
     }
     // From now on every action works on the loaded pages.
     ReportGeneratorMode = 0;
     FBuilder = nullptr;
-    ShowReport(std::move(report));
+    ShowReport(std::move(report).Value());
 }
 
 void TfrmReportGenerator::cbZoomModeChange(int index)

@@ -227,7 +227,7 @@ void TfrmUpdateManager::btnUpdateApplicationClick()
         job.Kind = item->Kind;
         job.URL = UpdateServerFileURL(s, QString::fromLatin1(item->DownloadPath));
         job.FileName = item->DownloadFileName();
-        job.Refusal = UpdateURLRefusal(s, job.URL);
+        job.URLCheck = CheckUpdateURL(s, job.URL);
         const auto offered = s.WebUpdateEntries.find(QString::fromLatin1(item->Name));
         if (offered != s.WebUpdateEntries.end()) {
             job.OfferedSize = offered->second.Size;

@@ -6,6 +6,7 @@
 #include "resultdb/uResultDBReader.h"
 #include "engine/uResultWriter.h"
 #include "fixtures/uTestResultDatabase.h"
+#include "support/TestResults.h"
 
 #include <QDeadlineTimer>
 #include <QSqlQuery>
@@ -59,10 +60,13 @@ TEST_F(ResultWriter, EverythingHandedOverArrivesWithItsExactValues)
         TResultWriter writer(Definition, Logger());
         writer.start();
         ASSERT_TRUE(writer.Available());
-        QString error;
-        const qint32 firstID = writer.InsertURLRow(first, QStringLiteral("<a href=\"first\">"), &error);
-        ASSERT_GT(firstID, 0) << error.toStdString();
-        ASSERT_GT(writer.InsertURLRow(second, QStringLiteral("<a href=\"second\">"), &error), firstID);
+        const TResult<qint32> firstInserted = writer.InsertURLRow(first, QStringLiteral("<a href=\"first\">"));
+        ASSERT_TRUE(Succeeded(firstInserted));
+        const qint32 firstID = firstInserted.Value();
+        ASSERT_GT(firstID, 0);
+        const TResult<qint32> secondID = writer.InsertURLRow(second, QStringLiteral("<a href=\"second\">"));
+        ASSERT_TRUE(Succeeded(secondID));
+        ASSERT_GT(secondID.Value(), firstID);
 
         // The first page: more link rows than one block, its source and its row found by ID.
         TPageWrite page = Page(QStringLiteral("11"), firstID, first, TURLRowWriter::LinkRowsPerBlock + 7);
@@ -102,8 +106,9 @@ TEST_F(ResultWriter, OtherConnectionsSeeTheRowsWhileTheCrawlRuns)
 {
     TResultWriter writer(Definition, Logger());
     writer.start();
-    QString error;
-    ASSERT_GT(writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error), 0);
+    const TResult<qint32> id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"));
+    ASSERT_TRUE(Succeeded(id));
+    ASSERT_GT(id.Value(), 0);
     writer.Submit(Page(QStringLiteral("7"), 1, QStringLiteral("http://127.0.0.1/"), 3));
     TResultDBReader db(FFile);
     int seen = 0;
@@ -127,9 +132,10 @@ TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
     {
         TResultWriter writer(Definition, Logger());
         writer.start();
-        QString error;
-        const qint32 id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error);
-        ASSERT_GT(id, 0) << error.toStdString();
+        const TResult<qint32> inserted = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"));
+        ASSERT_TRUE(Succeeded(inserted));
+        const qint32 id = inserted.Value();
+        ASSERT_GT(id, 0);
         TPageWrite page;
         page.Tid = QStringLiteral("4242");
         for (int i = 0; i < 5; ++i)
@@ -164,9 +170,9 @@ TEST_F(ResultWriter, WithoutItsDatabaseNothingWaitsForever)
     TResultWriter writer(Definition, Logger());
     writer.start();
     EXPECT_FALSE(writer.Available());
-    QString error;
-    EXPECT_EQ(writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"), &error), -1);
-    EXPECT_FALSE(error.isEmpty());
+    const TResult<qint32> id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"));
+    EXPECT_FALSE(id.Ok());
+    EXPECT_FALSE(id.Error().isEmpty());
     for (int i = 0; i < int(TResultWriter::MaxQueuedPages) * 2; ++i)
         writer.Submit(Page(QStringLiteral("1"), 1, QStringLiteral("http://127.0.0.1/"), 2));
     writer.Finish();
@@ -188,8 +194,7 @@ TEST_F(ResultWriter, ManyWorkersAtOnceGetDistinctRowsAndLoseNothing)
             threads.emplace_back([&, w] {
                 for (int i = 0; i < URLsEach; ++i) {
                     const QString url = QStringLiteral("http://127.0.0.1/w%1/%2").arg(w).arg(i);
-                    QString error;
-                    const qint32 id = writer.InsertURLRow(url, QStringLiteral("<a>"), &error);
+                    const qint32 id = writer.InsertURLRow(url, QStringLiteral("<a>")).ValueOr(-1);
                     ids[size_t(w)].push_back(id);
                     writer.Submit(Page(QString::number(w), id, url, LinksEach));
                 }

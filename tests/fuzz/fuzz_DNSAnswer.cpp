@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QList<TDNSAnswerRecord> records;
-    QString error;
-    const bool read = ParseDNSAnswer(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &records, &error);
-    FUZZ_CHECK(read || (!error.isEmpty() && records.isEmpty()));
+    const TResult<QList<TDNSAnswerRecord>> records =
+        ParseDNSAnswer(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    FUZZ_CHECK(records.Ok() || !records.Error().isEmpty());
     return 0;
 }

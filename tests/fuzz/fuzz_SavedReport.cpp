@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TPreparedReport report;
-    QString error;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!ReadReportData(bytes, QStringLiteral("fuzz.qlr"), report, error)) {
-        if (error.isEmpty())
+    const TResult<TPreparedReport> read = ReadReportData(bytes, QStringLiteral("fuzz.qlr"));
+    if (!read.Ok()) {
+        if (read.Error().isEmpty())
             __builtin_trap(); // a refusal always says why
         return 0;
     }
+    const TPreparedReport &report = read.Value();
     QImage image(120, 170, QImage::Format_RGB32);
     for (const TReportPage &page : report.Pages) {
         image.fill(Qt::white);
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         PaintReportPage(painter, page, report.PageSize, QRectF(0, 0, 120, 170));
     }
     // What loads is written and read back unchanged.
-    TPreparedReport again;
-    if (!ReadReportData(WriteReportData(report), QStringLiteral("again.qlr"), again, error) || !(again == report))
+    const TResult<TPreparedReport> again = ReadReportData(WriteReportData(report), QStringLiteral("again.qlr"));
+    if (!again.Ok() || !(again.Value() == report))
         __builtin_trap();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "reports/uReportExport.h"
 #include "reports/uReportFile.h"
 #include "reports/uReportFileNames.h"
+#include "support/TestResults.h"
 #include "uSampleReport.h"
 
 #include <QDir>
@@ -66,9 +67,9 @@ TPreparedReport OnePage(const TPreparedReport &report)
 TEST_F(ReportExportTest, PDFHasEveryPageAsSearchableTextAndNamesOurProgram)
 {
     const QString file = Dir.filePath("Analyse_Report.pdf");
-    const TReportExportResult r = ExportReport(*Report, file, refPDF);
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    EXPECT_EQ(r.Files, QStringList{file});
+    const TResult<QStringList> r = ExportReport(*Report, file, refPDF);
+    ASSERT_TRUE(Succeeded(r));
+    EXPECT_EQ(r.Value(), QStringList{file});
     const int pages = int(Report->Pages.size());
     const QString info = RunTool("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
@@ -111,10 +112,10 @@ TEST_F(ReportExportTest, ImagesOnePerPageWithNumberedNamesOrTheChosenNameForOneP
             QTemporaryDir dir;
             const QString file = dir.filePath(c.name);
             const TPreparedReport report = onePage ? OnePage(*Report) : *Report;
-            const TReportExportResult r = ExportReport(report, file, c.format);
-            ASSERT_TRUE(r.Ok) << c.name << r.Error.toStdString();
+            const TResult<QStringList> r = ExportReport(report, file, c.format);
+            ASSERT_TRUE(Succeeded(r)) << c.name;
             const QStringList expected = ReportImageFileNames(file, onePage ? 1 : pages);
-            EXPECT_EQ(r.Files, expected);
+            EXPECT_EQ(r.Value(), expected);
             EXPECT_EQ(FilesIn(dir.path()).size(), expected.size()) << c.name;
             if (onePage) {
                 EXPECT_EQ(expected, QStringList{file});
@@ -140,8 +141,8 @@ TEST_F(ReportExportTest, ImagesOnePerPageWithNumberedNamesOrTheChosenNameForOneP
 TEST_F(ReportExportTest, TIFFIsOneFileWithAPagePerSheet)
 {
     const QString file = Dir.filePath("Report.tif");
-    const TReportExportResult r = ExportReport(*Report, file, refTIFF);
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    const TResult<QStringList> r = ExportReport(*Report, file, refTIFF);
+    ASSERT_TRUE(Succeeded(r));
     EXPECT_EQ(FilesIn(Dir.path()), QStringList{"Report.tif"});
     TIFF *tiff = TIFFOpen(file.toLocal8Bit().constData(), "r");
     ASSERT_NE(tiff, nullptr);
@@ -161,11 +162,11 @@ TEST_F(ReportExportTest, TIFFIsOneFileWithAPagePerSheet)
 TEST_F(ReportExportTest, SavedReportReadsBackEqual)
 {
     const QString file = Dir.filePath("Report.qlr");
-    const TReportExportResult r = ExportReport(*Report, file, refSavedReport);
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    TPreparedReport loaded;
-    QString error;
-    ASSERT_TRUE(LoadReportFile(file, loaded, error)) << error.toStdString();
+    const TResult<QStringList> r = ExportReport(*Report, file, refSavedReport);
+    ASSERT_TRUE(Succeeded(r));
+    const TResult<TPreparedReport> load = LoadReportFile(file);
+    ASSERT_TRUE(Succeeded(load));
+    const TPreparedReport &loaded = load.Value();
     ASSERT_EQ(loaded.Pages.size(), Report->Pages.size());
     for (size_t p = 0; p < loaded.Pages.size(); ++p) {
         ASSERT_EQ(loaded.Pages[p].Ops.size(), Report->Pages[p].Ops.size()) << p;
@@ -174,7 +175,7 @@ TEST_F(ReportExportTest, SavedReportReadsBackEqual)
     }
     EXPECT_TRUE(loaded == *Report);
     // And the loaded report exports like the prepared one.
-    EXPECT_TRUE(ExportReport(loaded, Dir.filePath("again.pdf"), refPDF).Ok);
+    EXPECT_TRUE(ExportReport(loaded, Dir.filePath("again.pdf"), refPDF).Ok());
 }
 
 // Turns the file size limit down for this process, so that writing runs out
@@ -213,22 +214,21 @@ TEST_F(ReportExportTest, FailedOrCancelledExportsSayWhyAndLeaveNoFile)
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
             blocker.close();
             const QString file = dir.filePath("file/" + name);
-            const TReportExportResult r = ExportReport(*Report, file, format);
-            EXPECT_FALSE(r.Ok) << name.toStdString();
-            EXPECT_TRUE(r.Error.contains("file/Report")) << r.Error.toStdString();
+            const TResult<QStringList> r = ExportReport(*Report, file, format);
+            EXPECT_FALSE(r.Ok()) << name.toStdString();
+            EXPECT_TRUE(r.Error().contains("file/Report")) << r.Error().toStdString();
             EXPECT_EQ(FilesIn(dir.path()), QStringList{"file"}) << name.toStdString();
         }
         // The disk fills up on the way.
         {
             QTemporaryDir dir;
             const QString file = dir.filePath(name);
-            TReportExportResult r;
-            {
+            const TResult<QStringList> r = [&] {
                 TFileSizeLimit limit(40000);
-                r = ExportReport(*Report, file, format);
-            }
-            EXPECT_FALSE(r.Ok) << name.toStdString();
-            EXPECT_TRUE(r.Error.contains(name) || r.Error.contains("Report_")) << r.Error.toStdString();
+                return ExportReport(*Report, file, format);
+            }();
+            EXPECT_FALSE(r.Ok()) << name.toStdString();
+            EXPECT_TRUE(r.Error().contains(name) || r.Error().contains("Report_")) << r.Error().toStdString();
             EXPECT_EQ(FilesIn(dir.path()), QStringList()) << name.toStdString();
         }
         // Cancelled after the second page.
@@ -236,8 +236,8 @@ TEST_F(ReportExportTest, FailedOrCancelledExportsSayWhyAndLeaveNoFile)
             QTemporaryDir dir;
             TReportExportOptions options;
             options.Progress = [](int done, int) { return done < 2; };
-            const TReportExportResult r = ExportReport(*Report, dir.filePath(name), format, options);
-            EXPECT_FALSE(r.Ok) << name.toStdString();
+            const TResult<QStringList> r = ExportReport(*Report, dir.filePath(name), format, options);
+            EXPECT_FALSE(r.Ok()) << name.toStdString();
             EXPECT_EQ(FilesIn(dir.path()), QStringList()) << name.toStdString();
         }
     }
@@ -249,7 +249,7 @@ TEST_F(ReportExportTest, FailedOrCancelledExportsSayWhyAndLeaveNoFile)
     old.close();
     {
         TFileSizeLimit limit(40000);
-        EXPECT_FALSE(ExportReport(*Report, existing, refPDF).Ok);
+        EXPECT_FALSE(ExportReport(*Report, existing, refPDF).Ok());
     }
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -366,11 +366,9 @@ TEST(SavedReportFile, BrokenAndHostileFilesGiveAClearMessage)
     for (qsizetype cut = 12; cut < good.size(); cut += 7)
         cases.push_back({"truncated", good.left(cut), Damaged});
     for (const Case &c : cases) {
-        TPreparedReport report;
-        report.Title = "untouched";
-        QString error;
-        EXPECT_FALSE(ReadReportData(c.data, "broken.qlr", report, error)) << c.what;
-        EXPECT_EQ(report.Title, "untouched") << c.what;
+        const TResult<TPreparedReport> read = ReadReportData(c.data, "broken.qlr");
+        EXPECT_FALSE(read.Ok()) << c.what;
+        const QString &error = read.Error();
         EXPECT_TRUE(error.contains("broken.qlr")) << c.what;
         switch (c.expected) {
         case NotAReport:
@@ -384,14 +382,14 @@ TEST(SavedReportFile, BrokenAndHostileFilesGiveAClearMessage)
             break;
         }
     }
-    TPreparedReport back;
-    QString error;
-    ASSERT_TRUE(ReadReportData(good, "good.qlr", back, error)) << error.toStdString();
-    EXPECT_TRUE(back == small);
+    const TResult<TPreparedReport> back = ReadReportData(good, "good.qlr");
+    ASSERT_TRUE(Succeeded(back));
+    EXPECT_TRUE(back.Value() == small);
 
     // A file that is not there.
-    EXPECT_FALSE(LoadReportFile("/nonexistent/folder/x.qlr", back, error));
-    EXPECT_TRUE(error.contains("could not be read")) << error.toStdString();
+    const TResult<TPreparedReport> missing = LoadReportFile("/nonexistent/folder/x.qlr");
+    EXPECT_FALSE(missing.Ok());
+    EXPECT_TRUE(missing.Error().contains("could not be read")) << missing.Error().toStdString();
 }
 
 } // namespace

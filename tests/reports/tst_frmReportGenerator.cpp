@@ -12,6 +12,7 @@
 #include "reports/uReportEngine.h"
 #include "reports/uReportFile.h"
 #include "reports/uReportFileNames.h"
+#include "support/TestResults.h"
 #include "uSampleReport.h"
 
 #include <QComboBox>
@@ -267,10 +268,9 @@ TEST_F(ReportWindowTest, SavedReportLoadsBackAndIsThenExportedAndSavedButNotRebu
     EXPECT_TRUE(QFile::exists(NextFile));
     NextFile = Dir.filePath("again.qlr");
     Window->acSaveReport->trigger();
-    TPreparedReport again;
-    QString error;
-    ASSERT_TRUE(LoadReportFile(NextFile, again, error)) << error.toStdString();
-    EXPECT_TRUE(again == built);
+    const TResult<TPreparedReport> again = LoadReportFile(NextFile);
+    ASSERT_TRUE(Succeeded(again));
+    EXPECT_TRUE(again.Value() == built);
     EXPECT_EQ(Builds, 1);
     EXPECT_EQ(Messages.size(), 1);
 }

@@ -11,6 +11,7 @@
 #include "fixtures/uTestResultDatabase.h"
 #include "resultdb/uURLHash.h"
 #include "resultdb/uURLRowWriter.h"
+#include "support/TestResults.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -35,19 +36,20 @@ const QStringList StoredURLs = {
 void WriteCrawl(const QString &definition)
 {
     TURLRowWriter writer(definition);
-    QString error;
     for (const QString &url : StoredURLs) {
-        const qint32 id = writer.InsertURLRow(url, QStringLiteral("<a href=\"x\">x</a>"), &error);
-        ASSERT_GT(id, 0) << error.toStdString();
-        ASSERT_TRUE(writer.InsertLinkRow(id, url, Page, &error)) << error.toStdString();
+        const TResult<qint32> inserted = writer.InsertURLRow(url, QStringLiteral("<a href=\"x\">x</a>"));
+        ASSERT_TRUE(Succeeded(inserted));
+        const qint32 id = inserted.Value();
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(Succeeded(writer.InsertLinkRow(id, url, Page)));
         TURLRowUpdate update;
         update.ID = id;
         update.Values = {{"TITLE", QStringLiteral("title of ") + url}, {"HTTPSTATUS", 200}};
-        ASSERT_TRUE(writer.UpdateURLRow(update, &error)) << error.toStdString();
+        ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
     }
-    ASSERT_TRUE(writer.InsertLinkRow(2, StoredURLs[1], StoredURLs[4], &error));
-    ASSERT_TRUE(writer.InsertSource(3, StoredURLs[2], QStringLiteral("<html>source</html>"), &error));
-    ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(writer.InsertLinkRow(2, StoredURLs[1], StoredURLs[4])));
+    ASSERT_TRUE(Succeeded(writer.InsertSource(3, StoredURLs[2], QStringLiteral("<html>source</html>"))));
+    ASSERT_TRUE(Succeeded(writer.Commit()));
 }
 
 // The same rows in a file of the layout before URLHASH existed.
@@ -139,13 +141,14 @@ TEST_P(ResultDBReader, FindsManyURLsAtOnce)
 TEST_F(TResultDatabaseTest, FindsMoreURLsAtOnceThanOneStatementAsksFor)
 {
     TURLRowWriter writer(TestResultDatabaseDefinition);
-    QString error;
     QStringList urls;
     for (int i = 0; i < 300; ++i) {
         urls << QStringLiteral("http://127.0.0.1/many/%1.html").arg(i);
-        ASSERT_GT(writer.InsertURLRow(urls.last(), QString(), &error), 0) << error.toStdString();
+        const TResult<qint32> id = writer.InsertURLRow(urls.last(), QString());
+        ASSERT_TRUE(Succeeded(id));
+        ASSERT_GT(id.Value(), 0);
     }
-    ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(writer.Commit()));
     TResultDBReader db(FFile);
     ASSERT_TRUE(db.HasURLIndex());
     const auto rows = db.URLRowsByURL(urls + urls.mid(0, 10) + QStringList{"http://127.0.0.1/many/none"}, {"ID"});

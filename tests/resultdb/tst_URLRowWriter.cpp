@@ -6,6 +6,7 @@
 #include "fixtures/uTestResultDatabase.h"
 #include "resultdb/uURLRowStatements.h"
 #include "resultdb/uURLRowWriter.h"
+#include "support/TestResults.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -42,11 +43,10 @@ TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
             writer.SetLinkRowFailureHandler([&failures](const QString &u, const QString &p, const QString &) {
                 failures.push_back({u, p});
             });
-            QString error;
             for (int i = 0; i < count; ++i)
-                ASSERT_TRUE(writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)], QStringLiteral("http://127.0.0.1/parent"), &error))
-                    << error.toStdString();
-            ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+                ASSERT_TRUE(Succeeded(
+                    writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)], QStringLiteral("http://127.0.0.1/parent"))));
+            ASSERT_TRUE(Succeeded(writer.Commit()));
         }
         EXPECT_TRUE(failures.empty());
         TResultDBReader db(FFile);
@@ -78,11 +78,10 @@ TEST_F(URLRowWriter, EveryLinkRowThatCannotBeWrittenIsReportedOnItsOwn)
         writer.SetLinkRowFailureHandler([&failures](const QString &u, const QString &p, const QString &) {
             failures.push_back({u, p});
         });
-        QString error;
         for (int i = 0; i < 5; ++i)
-            ASSERT_TRUE(writer.InsertLinkRow(i, QStringLiteral("http://127.0.0.1/%1%2").arg(i == 3 ? "refused" : "ok").arg(i),
-                                             QStringLiteral("http://127.0.0.1/"), &error));
-        EXPECT_TRUE(writer.Commit(&error)) << error.toStdString();
+            ASSERT_TRUE(Succeeded(writer.InsertLinkRow(
+                i, QStringLiteral("http://127.0.0.1/%1%2").arg(i == 3 ? "refused" : "ok").arg(i), QStringLiteral("http://127.0.0.1/"))));
+        EXPECT_TRUE(Succeeded(writer.Commit()));
     }
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].URL, "http://127.0.0.1/refused3");
@@ -99,9 +98,10 @@ TEST_F(URLRowWriter, AnAdmittedURLsRowHoldsTheSameValuesAsTheGeneralNewRow)
     const QString source = QStringLiteral("<a href=\"a'b\">");
     {
         TURLRowWriter writer(Definition);
-        QString error;
-        ASSERT_GT(writer.InsertURLRow(url, source, &error), 0) << error.toStdString();
-        ASSERT_TRUE(writer.Commit(&error)) << error.toStdString();
+        const TResult<qint32> id = writer.InsertURLRow(url, source);
+        ASSERT_TRUE(Succeeded(id));
+        ASSERT_GT(id.Value(), 0);
+        ASSERT_TRUE(Succeeded(writer.Commit()));
     }
     {
         TDBConnection connection(Definition);

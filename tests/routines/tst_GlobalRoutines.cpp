@@ -1,3 +1,4 @@
+#include "routines/uErrors.h"
 #include "routines/uExceptionText.h"
 #include "routines/uGlobalRoutines.h"
 #include "routines/uMimeTypeTable.h"
@@ -601,6 +602,7 @@ TEST(ExceptionText, MessageOfAnyCaughtException)
     const std::vector<std::pair<std::function<void()>, QString>> cases = {
         {[] { throw std::runtime_error(QStringLiteral("Datei \u00e4 fehlt").toStdString()); },
          QStringLiteral("Datei \u00e4 fehlt")},
+        {[] { throw EQuilletError(QStringLiteral("Datei \u00f6 fehlt")); }, QStringLiteral("Datei \u00f6 fehlt")},
         {[] { throw std::out_of_range("index"); }, QStringLiteral("index")},
         {[] { throw 42; }, QStringLiteral("Unknown error")},
     };

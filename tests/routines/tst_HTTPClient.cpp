@@ -633,10 +633,10 @@ TEST_F(HTTPClientTest, FailedLookupIsRememberedByTheClientsOfItsCacheOnly)
                   c.remembered)
             << events.join('\n').toStdString();
     }
-    QString message;
-    EXPECT_TRUE(lookups->FailedLookup(UnresolvableHost().toUpper(), &message));
-    EXPECT_EQ(message, firstMessage);
-    EXPECT_FALSE(lookups->FailedLookup(QStringLiteral("127.0.0.1"), &message));
+    const TStatus remembered = lookups->LookupStatus(UnresolvableHost().toUpper());
+    EXPECT_FALSE(remembered.Ok());
+    EXPECT_EQ(remembered.Error(), firstMessage);
+    EXPECT_TRUE(lookups->LookupStatus(QStringLiteral("127.0.0.1")).Ok());
 
     // With a proxy the proxy looks names up: the request goes to it.
     THTTPClient proxied;

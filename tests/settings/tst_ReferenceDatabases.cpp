@@ -346,9 +346,9 @@ TEST(DamagedReferenceDatabases, GiveAClearErrorAndNoCrash)
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("The reference database")) << e.what();
         }
-        QString error;
-        EXPECT_FALSE(TTextTranslationTable::TryLoad(file, &error).has_value());
-        EXPECT_TRUE(error.contains(file));
+        const TResult<TTextTranslationTable> table = TTextTranslationTable::TryLoad(file);
+        EXPECT_FALSE(table.Ok());
+        EXPECT_TRUE(table.Error().contains(file));
         EXPECT_EQ(RD::Version(file), "");
     }
 }

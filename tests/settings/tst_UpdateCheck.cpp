@@ -9,6 +9,7 @@
 
 #include "support/TestHome.h"
 #include "fixtures/uTestReferenceDatabase.h"
+#include "support/TestResults.h"
 #include "fixtures/uTestDownloadServer.h"
 
 #include <QCoreApplication>
@@ -165,10 +166,8 @@ protected:
     // An installed reference database of the given version in the settings folder.
     void Install(const char *name, int major, int minor)
     {
-        QString error;
-        ASSERT_TRUE(MakeTestReferenceDatabase(SettingsFolder() + name, QString::fromLatin1(name), std::pair{major, minor},
-                                              &error))
-            << error.toStdString();
+        ASSERT_TRUE(Succeeded(MakeTestReferenceDatabase(SettingsFolder() + name, QString::fromLatin1(name),
+                                                        std::pair{major, minor})));
     }
 
     bool FOnline = true;
@@ -415,7 +414,9 @@ TEST_F(UpdateCheckTest, TheServerAddressAndWhatMayBeAsked)
         FSettings->FAllowPlainHTTPUpdates = c.allowPlain;
         const QString url = UpdateServerFileURL(*FSettings, QString::fromLatin1(VersionFilePath));
         EXPECT_EQ(url, c.url);
-        EXPECT_EQ(!UpdateURLRefusal(*FSettings, url).isEmpty(), c.refused);
+        const TStatus check = CheckUpdateURL(*FSettings, url);
+        EXPECT_EQ(!check.Ok(), c.refused);
+        EXPECT_EQ(check.Error().isEmpty(), !c.refused) << check.Error().toStdString();
         EXPECT_EQ(UpdateHTTPSettings(*FSettings).HTTPSOnly, !c.allowPlain);
         EXPECT_TRUE(UpdateHTTPSettings(*FSettings).VerifyTLS);
     }

@@ -14,6 +14,7 @@
 #include "support/TestHome.h"
 #include "fixtures/uTestDownloadServer.h"
 #include "fixtures/uTestReferenceDatabase.h"
+#include "support/TestResults.h"
 #include "fixtures/uTestResultDatabase.h"
 
 #include <QCheckBox>
@@ -65,8 +66,7 @@ protected:
     {
         const QString path = AppSettings->SettingsFolder + "MIMETypeDB.db";
         QDir().mkpath(AppSettings->SettingsFolder);
-        QString error;
-        ASSERT_TRUE(MakeTestReferenceDatabase(path, "MIMETypeDB.db", std::pair{1, 0}, &error)) << error.toStdString();
+        ASSERT_TRUE(Succeeded(MakeTestReferenceDatabase(path, "MIMETypeDB.db", std::pair{1, 0})));
         TDBConnection c(ProgramDatabases::Definition("MIMETypeFixture", path, QString::fromLatin1(DefaultDatabasePassword)));
         QSqlQuery q(c.Database());
         const std::vector<std::vector<const char *>> rows = {

@@ -16,6 +16,7 @@
 #include "support/TestHome.h"
 #include "fixtures/uTestDownloadServer.h"
 #include "fixtures/uTestReferenceDatabase.h"
+#include "support/TestResults.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,9 +71,7 @@ protected:
     QString Installed(const char *name) const { return AppSettings->SettingsFolder + QString::fromLatin1(name); }
     void Install(const char *name, int major, int minor)
     {
-        QString error;
-        ASSERT_TRUE(MakeTestReferenceDatabase(Installed(name), QString::fromLatin1(name), std::pair{major, minor}, &error))
-            << error.toStdString();
+        ASSERT_TRUE(Succeeded(MakeTestReferenceDatabase(Installed(name), QString::fromLatin1(name), std::pair{major, minor})));
     }
     QString InstalledVersion(const char *name) const
     {
