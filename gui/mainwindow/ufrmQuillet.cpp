@@ -704,7 +704,7 @@ void TfrmQuillet::ShowResultViewPopUp(const QPoint &pos)
 void TfrmQuillet::OpenSelectedURLInBrowser(const QModelIndex &index)
 {
     const TURLNodeTreeData *record = FResultModel->Record(index.row());
-    if (!record || !DomainCrawler)
+    if (!record)
         return;
     if (Crawler().FStatus == csIdle && !Busy()) {
         ShowLinkDataOf(record);
