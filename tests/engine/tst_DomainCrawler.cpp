@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <thread>
 
@@ -201,9 +203,9 @@ TEST_F(DomainCrawler, LogLinesCarryDateTimeTextAndEndInALineFeed)
 TEST_F(DomainCrawler, FailedDatabaseStepsLogTheHandlerLineAndTheStepLine)
 {
     // Each step runs once more while the crawl runs, after its table has gone.
-    const struct { const char *what; const char *table; int step; void (TDomainCrawler::*run)(); } cases[] = {
-        {"identifier row", "Identifier", 100230, &TDomainCrawler::AddRootURLItem},
-        {"settings row", "AnalyseSettingsTable", 100240, &TDomainCrawler::UpdateSettings},
+    const struct { const char *what; const char *table; int step; std::function<void(TDomainCrawler &)> run; } cases[] = {
+        {"identifier row", "Identifier", 100230, [](TDomainCrawler &c) { c.AddRootURLItem(); }},
+        {"settings row", "AnalyseSettingsTable", 100240, [](TDomainCrawler &c) { c.UpdateSettings(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,7 +215,7 @@ TEST_F(DomainCrawler, FailedDatabaseStepsLogTheHandlerLineAndTheStepLine)
             QSqlQuery drop(db.Database());
             ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE %1").arg(c.table))) << drop.lastError().text().toStdString();
         }
-        ((*FCrawler).*c.run)();
+        c.run(*FCrawler);
         FCrawler->Stop();
 
         QFile log(FCrawler->FLogFileName);
