@@ -13,6 +13,7 @@
 # --pages a synthetic site of N pages made by bench/gensite.py.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+. "$top/bench/serve-folder.sh"
 old="$1"; new="$2"; shift 2
 folder=""; pages=0; port=8091
 while [ $# -gt 0 ]; do
@@ -25,32 +26,13 @@ while [ $# -gt 0 ]; do
 done
 
 work="$(mktemp -d /tmp/quillet-compare-XXXXXX)"
-chmod 755 "$work"
 trap 'kill "$(cat "$work/nginx.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$work"' EXIT
 base="http://127.0.0.1:$port"
 if [ -z "$folder" ]; then
   folder="$work/site"
   python3 "$top/bench/gensite.py" "$folder" --pages "$pages" --base "$base" >/dev/null
 fi
-cat > "$work/nginx.conf" <<CONF
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log;
-events { worker_connections 1024; }
-http {
-  include /etc/nginx/mime.types;
-  access_log off;
-  client_body_temp_path $work/tmp;
-  proxy_temp_path $work/tmp;
-  fastcgi_temp_path $work/tmp;
-  uwsgi_temp_path $work/tmp;
-  scgi_temp_path $work/tmp;
-  server { listen 127.0.0.1:$port; root $folder; }
-}
-CONF
-mkdir -p "$work/tmp"
-nginx -c "$work/nginx.conf"
-for _ in $(seq 1 50); do curl -s -o /dev/null "$base/" 2>/dev/null && break; sleep 0.1; done
+serve_folder "$work" "$folder" "$port"
 start="$base/"
 [ -f "$folder/index.html" ] && start="$base/index.html"
 

@@ -24,6 +24,7 @@
 # under 0.5 s; no stall of the window over 100 ms.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+. "$top/bench/serve-folder.sh"
 pages=20000
 port=8080
 window=0
@@ -55,36 +56,13 @@ gensite="$top/bench/gensite.py"
 [ -f "$gensite" ] || gensite="$top/../shared/bench/gensite.py"
 
 work="$(mktemp -d /tmp/quillet-bench-XXXXXX)"
-chmod 755 "$work" # nginx workers run as another user
 trap 'kill "$(cat "$work/nginx.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$work"' EXIT
 site="$work/site"
 base="http://127.0.0.1:$port"
 echo "Generating $pages pages ..."
 python3 "$gensite" "$site" --pages "$pages" --base "$base" >/dev/null
 
-cat > "$work/nginx.conf" <<CONF
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log;
-events { worker_connections 1024; }
-http {
-  include /etc/nginx/mime.types;
-  access_log off;
-  client_body_temp_path $work/tmp;
-  proxy_temp_path $work/tmp;
-  fastcgi_temp_path $work/tmp;
-  uwsgi_temp_path $work/tmp;
-  scgi_temp_path $work/tmp;
-  keepalive_requests 100000;
-  server {
-    listen 127.0.0.1:$port;
-    root $site;
-  }
-}
-CONF
-mkdir -p "$work/tmp"
-nginx -c "$work/nginx.conf"
-for _ in $(seq 1 50); do curl -s -o /dev/null "$base/" 2>/dev/null && break; sleep 0.1; done
+serve_folder "$work" "$site" "$port"
 
 measure() { # label, command...
   local label="$1"; shift
