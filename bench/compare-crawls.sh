@@ -18,7 +18,7 @@ old="$1"; new="$2"; shift 2
 folder=""; pages=0; port=8091
 while [ $# -gt 0 ]; do
   case "$1" in
-    --folder) folder="$2"; shift 2 ;;
+    --folder) folder="$(realpath "$2")"; shift 2 ;;
     --pages) pages="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;

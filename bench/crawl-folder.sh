@@ -8,7 +8,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 . "$top/bench/serve-folder.sh"
-cli="$1"; folder="$2"; shift 2
+cli="$1"; folder="$(realpath "$2")"; shift 2
 port=8092
 if [ "${1:-}" = "--port" ]; then port="$2"; shift 2; fi
 
@@ -24,7 +24,7 @@ t0=$(date +%s.%N)
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" crawl "$start" \
   --set PageRankServiceURL=http://$closed/tbr --set GeoIpInfoServiceURL=http://$closed/ \
   --set DNSServer=$closed --set WhoisServer=$closed --set WhoisServerDE=$closed "$@" \
-  >"$work/crawl.out" 2>"$work/crawl.err" || echo "crawl exit status $?"
+  >"$work/crawl.out" 2>"$work/crawl.err" || { echo "crawl exit status $?"; tail -5 "$work/crawl.err"; }
 echo "Wall time: $(echo "$(date +%s.%N) - $t0" | bc) s"
 # The summary follows the last progress line.
 tr '\r' '\n' < "$work/crawl.err" | sed -n '/^URLs by status/,$p'
