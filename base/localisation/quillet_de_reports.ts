@@ -115,6 +115,10 @@
         <translation>Der gespeicherte Bericht %1 ist beschädigt oder unvollständig.</translation>
     </message>
     <message>
+        <source>The saved report %1 holds more pictures than a report may (over %2 MB when shown); it is not opened.</source>
+        <translation>Der gespeicherte Bericht %1 enthält mehr Bilder, als ein Bericht darf (angezeigt über %2 MB); er wird nicht geöffnet.</translation>
+    </message>
+    <message>
         <source>The report has no pages.</source>
         <translation>Der Bericht hat keine Seiten.</translation>
     </message>

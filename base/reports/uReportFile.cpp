@@ -22,6 +22,9 @@ constexpr quint32 MaxPages = 100000;
 constexpr double MaxCoordinate = 1.0e6;
 constexpr double MaxFontSize = 2000;
 constexpr int MaxImageSide = 20000;
+// Pictures are held decoded (4 bytes a pixel); the whole file's pictures share one
+// budget, so a small file of many huge pictures cannot ask for gigabytes.
+constexpr qint64 MaxPictureBytes = qint64(256) << 20;
 
 // ---------------------------------------------------------------- writing
 
@@ -232,7 +235,9 @@ bool ReadPath(TReader &r, QPainterPath &path)
     return r.Ok();
 }
 
-bool ReadImage(const QByteArray &png, QImage &image)
+enum class TImageRead { Ok, Damaged, OverBudget };
+
+TImageRead ReadImage(const QByteArray &png, QImage &image, qint64 &pictureBytesLeft)
 {
     QBuffer buffer;
     buffer.setData(png);
@@ -240,12 +245,16 @@ bool ReadImage(const QByteArray &png, QImage &image)
     QImageReader reader(&buffer, "PNG");
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxImageSide || size.height() > MaxImageSide)
-        return false;
+        return TImageRead::Damaged;
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (bytes > pictureBytesLeft)
+        return TImageRead::OverBudget;
+    pictureBytesLeft -= bytes;
     image = reader.read().convertToFormat(QImage::Format_ARGB32);
-    return !image.isNull();
+    return image.isNull() ? TImageRead::Damaged : TImageRead::Ok;
 }
 
-bool ReadOp(TReader &r, TReportOp &op)
+bool ReadOp(TReader &r, TReportOp &op, qint64 &pictureBytesLeft, bool &overBudget)
 {
     const quint8 kind = r.U8();
     switch (kind) {
@@ -285,7 +294,11 @@ bool ReadOp(TReader &r, TReportOp &op)
         op.Kind = rokImage;
         op.Rect = r.Rect();
         const QByteArray png = r.Blob();
-        return r.Ok() && ReadImage(png, op.Image);
+        if (!r.Ok())
+            return false;
+        const TImageRead read = ReadImage(png, op.Image, pictureBytesLeft);
+        overBudget = read == TImageRead::OverBudget;
+        return read == TImageRead::Ok;
     }
     default:
         return false;
@@ -331,6 +344,8 @@ TResult<TPreparedReport> ReadReportData(const QByteArray &data, const QString &f
     // Each page takes at least its op count.
     const quint32 pages = ok ? r.Count(4) : 0;
     ok = ok && r.Ok() && pages <= MaxPages;
+    qint64 pictureBytesLeft = MaxPictureBytes;
+    bool overBudget = false;
     for (quint32 p = 0; ok && p < pages; ++p) {
         TReportPage page;
         // The smallest op (a filled rectangle) takes 37 bytes.
@@ -339,12 +354,14 @@ TResult<TPreparedReport> ReadReportData(const QByteArray &data, const QString &f
         page.Ops.reserve(ops);
         for (quint32 i = 0; ok && i < ops; ++i) {
             TReportOp op;
-            ok = ReadOp(r, op);
+            ok = ReadOp(r, op, pictureBytesLeft, overBudget);
             if (ok)
                 page.Ops.push_back(std::move(op));
         }
         result.Pages.push_back(std::move(page));
     }
+    if (overBudget)
+        return TFailure{ReportTooManyPicturesText(fileName, MaxPictureBytes >> 20)};
     const char *end = ok ? r.Take(4) : nullptr;
     if (!ok || !end || std::memcmp(end, EndMark, 4) != 0 || r.Left() != 0)
         return TFailure{ReportDamagedText(fileName)};

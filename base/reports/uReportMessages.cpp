@@ -37,6 +37,13 @@ QString ReportDamagedText(const QString &fileName)
     return Text("The saved report %1 is damaged or incomplete.").arg(QDir::toNativeSeparators(fileName));
 }
 
+QString ReportTooManyPicturesText(const QString &fileName, qint64 megabytes)
+{
+    return Text("The saved report %1 holds more pictures than a report may (over %2 MB when shown); it is not opened.")
+        .arg(QDir::toNativeSeparators(fileName))
+        .arg(megabytes);
+}
+
 QString ReportEmptyText()
 {
     return Text("The report has no pages.");

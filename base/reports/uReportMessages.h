@@ -14,6 +14,8 @@ QString ReportNotAReportText(const QString &fileName);
 QString ReportNewerFormatText(const QString &fileName, quint32 version);
 // "The saved report <name> is damaged or incomplete."
 QString ReportDamagedText(const QString &fileName);
+// "The saved report <name> holds more pictures than a report may (over <n> MB when shown); it is not opened."
+QString ReportTooManyPicturesText(const QString &fileName, qint64 megabytes);
 // "The report has no pages."
 QString ReportEmptyText();
 // "Export cancelled."

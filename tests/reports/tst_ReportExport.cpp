@@ -393,3 +393,51 @@ TEST(SavedReportFile, BrokenAndHostileFilesGiveAClearMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A saved report of one page holding pictures of the given sizes (1-bit
+// pictures, so the file stays small however large they are when shown).
+QByteArray ReportWithPictures(const std::vector<QSize> &sizes)
+{
+    TPreparedReport report;
+    TReportPage page;
+    for (const QSize &size : sizes) {
+        TReportOp picture;
+        picture.Kind = rokImage;
+        picture.Rect = {0, 0, 10, 10};
+        picture.Image = QImage(size, QImage::Format_Mono);
+        picture.Image.fill(1);
+        page.Ops.push_back(picture);
+    }
+    report.Pages = {page};
+    return WriteReportData(report);
+}
+
+TEST(SavedReportFile, PicturesShareOneMemoryBudgetPerFile)
+{
+    struct Case {
+        const char *what;
+        std::vector<QSize> pictures;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"a logo", {QSize(400, 120)}, true},
+        {"the largest picture the image reader takes", {QSize(5700, 5700)}, true},
+        {"one picture over the budget", {QSize(9000, 9000)}, false},
+        {"three pictures, together over the budget", std::vector<QSize>(3, QSize(5700, 5700)), false},
+        {"ten pictures that alone would pass", std::vector<QSize>(10, QSize(5700, 5700)), false},
+    };
+    for (const Case &c : cases) {
+        const QByteArray data = ReportWithPictures(c.pictures);
+        EXPECT_LT(data.size(), 200 * 1024) << c.what;
+        const TResult<TPreparedReport> read = ReadReportData(data, "pictures.qlr");
+        EXPECT_EQ(read.Ok(), c.opens) << c.what;
+        if (!c.opens) {
+            EXPECT_TRUE(read.Error().contains("pictures.qlr") && read.Error().contains("more pictures than a report may"))
+                << c.what << ": " << read.Error().toStdString();
+        }
+    }
+}
+
+} // namespace
