@@ -221,7 +221,7 @@ TProgramKey WrittenAs(TProgramKey k, const char *writtenName)
 const TProgramKey ProgramKeys[] = {
     Special("URLHistoryEntry", TKeyType::URLHistory),
     // The crawl needs at least one worker; priorities are 0 (idle) to 6 (time-critical).
-    Int("NumberOfThreads", &S::FNumberOfThreads, 10, 1),
+    Int("NumberOfThreads", &S::FNumberOfThreads, 10, 1, MaxNumberOfThreads),
     Int("ThreadPriority", &S::FThreadPriority, 3, 0, 6),
     Int("ThreadCreationDelay", &S::FThreadCreationDelay, 250),
     Bool("UseProxyServer", &S::FUseProxySettings, false),
@@ -434,8 +434,9 @@ void ApplyValue(S &s, const TProgramKey &k, const char *raw)
 // The values of the keys prefix + i for i from 0 to last, in the order of i.
 // Walks the keys the section holds rather than every number up to last, so a
 // huge count in a damaged file costs nothing. Values that are no UTF-8 read as
-// empty.
-QStringList ReadNumberedKeys(const CSimpleIniA &ini, const char *section, const char *prefix, qint64 last)
+// empty. At most `most` values, those of the lowest numbers.
+QStringList ReadNumberedKeys(const CSimpleIniA &ini, const char *section, const char *prefix, qint64 last,
+                             size_t most = SIZE_MAX)
 {
     QStringList values;
     const CSimpleIniA::TKeyVal *keys = ini.GetSection(section);
@@ -453,8 +454,11 @@ QStringList ReadNumberedKeys(const CSimpleIniA &ini, const char *section, const 
             || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         const qint64 index = digits.toLongLong();
-        if (index <= last)
-            found[index] = DecodeText(value).value_or(QString());
+        if (index > last || (found.size() >= most && index >= found.rbegin()->first))
+            continue;
+        found[index] = DecodeText(value).value_or(QString());
+        if (found.size() > most)
+            found.erase(std::prev(found.end()));
     }
     for (const auto &entry : found)
         values.append(entry.second);
@@ -474,7 +478,7 @@ void LoadProgramSection(S &s, const CSimpleIniA &ini, const char *section)
             s.QuilletURLHistory.clear();
             const qint64 count = ReadInteger(ini, section, countKey.c_str(), 0);
             // Entries 0 to count: the reader has always accepted one beyond the count.
-            for (const QString &url : ReadNumberedKeys(ini, section, k.Name, count))
+            for (const QString &url : ReadNumberedKeys(ini, section, k.Name, count, MaxURLHistoryEntries))
                 if (!url.isEmpty())
                     s.QuilletURLHistory.append(url);
             break;

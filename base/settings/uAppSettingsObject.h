@@ -24,6 +24,12 @@ enum TLanguageID { lIdGerman, lIdEnglish };
 
 enum TApplicationMode { amIdle, amAnalysing, amReloading };
 
+// The most crawl threads a crawl may run, however the number is set (settings
+// file, `--set`, the settings dialog).
+inline constexpr int MaxNumberOfThreads = 200;
+// The start URLs the history keeps, newest first; a file holding more gives only these.
+inline constexpr int MaxURLHistoryEntries = 25;
+
 // Selects the application folder name and the section of "config.adf".
 // This program always runs as asmQuillet; the others belong to the maker's
 // other products and only keep their ordinals.

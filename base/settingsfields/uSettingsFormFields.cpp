@@ -123,7 +123,7 @@ const std::vector<TSettingsField> &SettingsFields()
             LogTick("cbLOGConnectionPrepare", "UseLOGConnectionPrepare", &S::UseLOGConnectionPrepare),
 
             // Threading. The crawl needs at least one worker.
-            Number("seNumberOfThreads", spThreading, "NumberOfThreads", &S::FNumberOfThreads, 1, 200),
+            Number("seNumberOfThreads", spThreading, "NumberOfThreads", &S::FNumberOfThreads, 1, MaxNumberOfThreads),
             Choice("cbThreadPriority", spThreading, "ThreadPriority", &S::FThreadPriority, 6),
             Number("seThreadCreationDelay", spThreading, "ThreadCreationDelay", &S::FThreadCreationDelay, 1, 2500),
 

@@ -54,7 +54,6 @@
 namespace {
 
 const QString ApplicationTitle = QStringLiteral("Quillet");
-constexpr int URLHistoryLength = 25;
 constexpr int TabIndent = 100;
 constexpr int HintMilliseconds = 10000;
 
@@ -300,7 +299,7 @@ void TfrmQuillet::CreateControls()
     cbURL->setObjectName(QStringLiteral("cbURL"));
     cbURL->setEditable(true);
     cbURL->setInsertPolicy(QComboBox::NoInsert);
-    cbURL->setMaxVisibleItems(URLHistoryLength);
+    cbURL->setMaxVisibleItems(MaxURLHistoryEntries);
     // Narrow enough that the row fits the window's first size in both
     // languages (a switch must not make the window grow); it stretches.
     cbURL->setMinimumWidth(260);
@@ -1042,7 +1041,7 @@ void TfrmQuillet::acGetSiteStructureExecute()
             QApplication::restoreOverrideCursor();
     };
     hooks.BeforeReset = [this](const QString &) {
-        AddComboHistoryItem(cbURL, URLHistoryLength);
+        AddComboHistoryItem(cbURL, MaxURLHistoryEntries);
         QStringList history;
         for (int i = 0; i < cbURL->count(); ++i)
             history << cbURL->itemText(i);

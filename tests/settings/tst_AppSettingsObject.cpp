@@ -833,6 +833,25 @@ TEST_F(AppSettingsTest, URLHistoryIsReadUpToItsCount)
     }
 }
 
+TEST_F(AppSettingsTest, AHugeURLHistoryGivesItsNewestEntriesOnly)
+{
+    // A file grown to many megabytes (written by hand or by another program),
+    // its entries in no particular order.
+    constexpr int Entries = 200000;
+    QByteArray lines = "[Quillet]\nURLHistoryEntryCount=" + QByteArray::number(Entries) + "\n";
+    for (int i = Entries - 1; i >= 0; --i)
+        lines += "URLHistoryEntry" + QByteArray::number(i) + "=http://127.0.0.1/page" + QByteArray::number(i) + "\n";
+    QStringList expected;
+    for (int i = 0; i < MaxURLHistoryEntries; ++i)
+        expected << QString("http://127.0.0.1/page%1").arg(i);
+    auto settings = LoadedFrom(lines);
+    EXPECT_EQ(settings->QuilletURLHistory, expected);
+    // And so is what the next save writes.
+    const QByteArray saved = SavedText(*settings);
+    EXPECT_TRUE(saved.contains("URLHistoryEntryCount=" + QByteArray::number(MaxURLHistoryEntries))) << saved.left(300).toStdString();
+    EXPECT_FALSE(saved.contains("page" + QByteArray::number(MaxURLHistoryEntries) + "\n"));
+}
+
 TEST_F(AppSettingsTest, StoredColumnChoiceReplacesTheLists)
 {
     const QStringList defaults = NewSettings()->FSelectedTableItems;
@@ -942,6 +961,8 @@ TEST_F(AppSettingsTest, UnusableValuesYieldTheDefault)
         {"Quillet", "AnalyseExternalURLs", "-1", "false", FIELD(FAnalyseExternalURLs)},
         {"Quillet", "NumberOfThreads", "0", "10", FIELD(FNumberOfThreads)},
         {"Quillet", "NumberOfThreads", "-4", "10", FIELD(FNumberOfThreads)},
+        {"Quillet", "NumberOfThreads", "200", "200", FIELD(FNumberOfThreads)},
+        {"Quillet", "NumberOfThreads", "2000", "10", FIELD(FNumberOfThreads)},
         {"Quillet", "ThreadPriority", "7", "3", FIELD(FThreadPriority)},
         {"Quillet", "PendingURLColor", "16777216", "16711680", FIELD(PendingURLColor)},
         {"Quillet", "PendingURLColor", "-1", "16711680", FIELD(PendingURLColor)},
