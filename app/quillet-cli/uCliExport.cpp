@@ -1,5 +1,6 @@
 #include "quillet-cli/uCliExport.h"
 
+#include "application/uApplicationServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "resultdb/uResultListExport.h"
@@ -40,8 +41,14 @@ int RunExport(const QStringList &args)
         err << "The result database \"" << database << "\" does not exist." << Qt::endl;
         return TCliCrawl::ExitBadInput;
     }
-    const TExportResult result = ResultListExport::Export(database, outFile, links ? ecLinkRows : ecURLRows, {},
+    // Ctrl-C or SIGTERM cancel the export; the output file is then not made.
+    const auto goOn = [](qint64, qint64) { return !TApplicationServices::InterruptPending(); };
+    const TExportResult result = ResultListExport::Export(database, outFile, links ? ecLinkRows : ecURLRows, goOn,
                                                           AppSettings->FDatabasePassword);
+    if (result.Cancelled) {
+        err << result.Error << Qt::endl;
+        return TCliCrawl::ExitCancelled;
+    }
     if (!result.OK) {
         err << result.Error << Qt::endl;
         return TCliCrawl::ExitFailure;

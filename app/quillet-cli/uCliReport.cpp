@@ -1,6 +1,8 @@
 #include "quillet-cli/uCliReport.h"
 
+#include "application/uApplicationServices.h"
 #include "settings/uAppSettingsObject.h"
+#include "reports/uReportMessages.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "localisation/uGlobalResStrings.h"
 #include "reports/uReportDecoration.h"
@@ -109,6 +111,13 @@ int RunReportCommand(const QStringList &args)
         return generation.NoURLRow ? TCliCrawl::ExitBadInput : TCliCrawl::ExitFailure;
     }
 
+    // Ctrl-C or SIGTERM while the report was made, or between its pages: no file.
+    const auto cancelled = [&err] {
+        err << ReportExportCancelledText() << Qt::endl;
+        return TCliCrawl::ExitCancelled;
+    };
+    if (TApplicationServices::InterruptPending())
+        return cancelled();
     const QString target = QFileInfo(outFile).absoluteFilePath();
     QStringList written;
     if (*format == refSavedReport) {
@@ -118,7 +127,11 @@ int RunReportCommand(const QStringList &args)
         }
         written << target;
     } else {
-        const TResult<QStringList> result = ExportReport(*generation.Report, target, *format);
+        TReportExportOptions options;
+        options.Progress = [](int, int) { return !TApplicationServices::InterruptPending(); };
+        const TResult<QStringList> result = ExportReport(*generation.Report, target, *format, options);
+        if (!result.Ok() && TApplicationServices::InterruptPending())
+            return cancelled();
         if (!result.Ok()) {
             err << result.Error() << Qt::endl;
             return TCliCrawl::ExitFailure;

@@ -97,6 +97,14 @@ QStringList TApplicationServices::ReferenceDataProblems() const
     return problems;
 }
 
+bool TApplicationServices::InterruptPending()
+{
+    sigset_t pending;
+    if (sigpending(&pending) != 0)
+        return false;
+    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+}
+
 void TApplicationServices::WatchInterruptSignals()
 {
     const sigset_t set = InterruptSignalSet();

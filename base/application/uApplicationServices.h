@@ -45,6 +45,9 @@ public:
     static void PrepareProcess(bool blockInterrupts);
     // The program's name, maker and version for Qt (after the application object).
     static void SetIdentity();
+    // Whether SIGINT or SIGTERM waits, blocked, for the program: for work that
+    // runs without an event loop (an export, a report) and checks it now and then.
+    static bool InterruptPending();
 
     explicit TApplicationServices(const TApplicationServicesOptions &options);
     ~TApplicationServices() override;

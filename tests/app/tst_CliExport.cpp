@@ -192,6 +192,43 @@ TEST_F(CliExport, AnUnwritableFolderOrAFullDiskLeavesNoPartialFile)
     EXPECT_EQ(RowsFingerprint(big), before) << "the result database is not written";
 }
 
+// Ctrl-C or SIGTERM during an export or a report. The signal is made to wait,
+// blocked, before the program starts (a blocked signal stays pending across
+// exec), so that it is there whatever the program is doing when it looks.
+TEST_F(CliExport, AnInterruptStopsAnExportOrAReportAndLeavesNoFile)
+{
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString out;
+        int signal;
+    };
+    const QString folder = FDir.filePath("interrupted");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const Case cases[] = {
+        {"URL rows, Ctrl-C", {"export", *Database, "--out", folder + "/urls.csv"}, folder + "/urls.csv", SIGINT},
+        {"link rows, SIGTERM", {"export", *Database, "--links", "--out", folder + "/links.jsonl"}, folder + "/links.jsonl", SIGTERM},
+        {"analysis report, Ctrl-C", {"report", "analysis", *Database, "--out", folder + "/a.pdf"}, folder + "/a.pdf", SIGINT},
+        {"domain report as pictures, SIGTERM", {"report", "domain", *Database, "--out", folder + "/d.jpg"}, folder + "/d.jpg", SIGTERM},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int signal = c.signal;
+        const TRun r = RunCli(c.args, 120000, [signal] {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, signal);
+            sigprocmask(SIG_BLOCK, &set, nullptr);
+            ::raise(signal);
+        });
+        EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("cancelled")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", ").toStdString();
+    }
+}
+
 // Every start puts the delivered reference databases into the settings folder
 // when they are missing there, and says which one cannot be read.
 TEST_F(CliExport, StartUpCopiesTheReferenceDatabasesAndReportsADamagedOne)
