@@ -162,7 +162,10 @@ bool TFTPConnectionsObject::LoadConnections()
         FKeepFile = true;
         return false;
     }
-    LoadFromText(text);
+    if (!LoadFromText(text)) {
+        FKeepFile = true;
+        return false;
+    }
     return true;
 }
 
@@ -173,13 +176,15 @@ bool TFTPConnectionsObject::SaveConnections()
     return WriteOwnerOnlyFile(FFileName, SaveToText());
 }
 
-void TFTPConnectionsObject::LoadFromText(const QByteArray &text)
+bool TFTPConnectionsObject::LoadFromText(const QByteArray &text)
 {
     SettingsList.clear();
     CSimpleIniA ini;
     ini.SetUnicode(true); // skips a UTF-8 byte order mark
     if (ini.LoadData(text.constData(), size_t(text.size())) < 0)
-        return;
+        return false;
+    if (!text.trimmed().isEmpty() && !ini.GetSection(IdentifierSection) && !ini.GetSection(DataSection))
+        return false;
     qsizetype count = ReadNumber(ini, DataSection, "ItemCount", 0, INT_MAX).value_or(0);
     // Sections missing below the count read as defaults; a count beyond any
     // sensible store is damage, and then only the sections present count.
@@ -188,6 +193,7 @@ void TFTPConnectionsObject::LoadFromText(const QByteArray &text)
     SettingsList.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i)
         SettingsList.push_back(std::make_unique<TSaveItem>(ReadItem(ini, i)));
+    return true;
 }
 
 QByteArray TFTPConnectionsObject::SaveToText() const

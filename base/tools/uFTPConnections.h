@@ -52,8 +52,10 @@ public:
     bool SaveConnections();
 
     // The parsing and the writing without the file, for LoadConnections and
-    // SaveConnections (and the fuzzer).
-    void LoadFromText(const QByteArray &text);
+    // SaveConnections (and the fuzzer). False, with an empty list, for a text
+    // that is no store at all (not an INI text, or one with text but neither of
+    // the store's sections).
+    bool LoadFromText(const QByteArray &text);
     QByteArray SaveToText() const;
 
     std::vector<std::unique_ptr<TSaveItem>> SettingsList;

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray written = store.SaveToText();
     TFTPConnectionsObject again{QString()};
-    again.LoadFromText(written);
-    if (!SameList(store, again) || again.SaveToText() != written)
+    // What the store writes, it reads back as a store.
+    if (!again.LoadFromText(written) || !SameList(store, again) || again.SaveToText() != written)
         __builtin_trap();
     return 0;
 }

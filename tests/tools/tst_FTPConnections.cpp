@@ -166,7 +166,6 @@ TEST_F(FTPConnectionsTest, DamagedFilesReadAsSoundDefaults)
          Store(1, defaults(0).replace("\nName=\n", "\nName=x\n").replace("ItemType=-1", "ItemType=0"))},
         {"single-byte code page", Store(1, "[Item0]\nPassword=p\xe4ss\n"),
          Store(1, defaults(0).replace("Password=\n", "Password=p\xc3\xa4ss\n"))},
-        {"binary garbage", QByteArray("\x00\xff[\x01=\x02\n\xfe]]]==\n", 14), Store(0, "")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -205,11 +204,17 @@ TEST_F(FTPConnectionsTest, UnreadableFilesAreNeverOverwritten)
         std::function<bool()> Unchanged;
     };
     const QByteArray huge = Store(1, Item(0, "x", 0, -1)) + QByteArray(TFTPConnectionsObject::MaxFileSize, '#');
+    const QByteArray garbage("\x00\xff[\x01=\x02\n\xfe]]]==\n", 14);
+    const QByteArray otherText = "host ftp.example.org\nuser anna\n";
     const std::vector<Case> cases = {
         {"a folder in the file's place", [] { QDir().mkpath(StoreFile()); },
          [] { return QFileInfo(StoreFile()).isDir(); }},
         {"a file larger than any store", [&huge] { WriteBytes(StoreFile(), huge); },
          [&huge] { return ReadBytes(StoreFile()) == huge; }},
+        {"binary garbage", [&garbage] { WriteBytes(StoreFile(), garbage); },
+         [&garbage] { return ReadBytes(StoreFile()) == garbage; }},
+        {"another program's text", [&otherText] { WriteBytes(StoreFile(), otherText); },
+         [&otherText] { return ReadBytes(StoreFile()) == otherText; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
