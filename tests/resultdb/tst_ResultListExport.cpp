@@ -158,11 +158,15 @@ protected:
     {
         TResultDBReader db(file);
         std::vector<QVariantMap> rows = db.Rows("SELECT * FROM AnalyseResultURLTable ORDER BY ID");
-        for (QVariantMap &row : rows)
+        for (QVariantMap &row : rows) {
             row["REFERRINGLINKS"] = qint64(db.LinkRowsTo(row["URL"].toString()).size());
+            row["FAILURE"] = row["FAILUREREASON"];
+        }
         return rows;
     }
-    static std::vector<QVariantMap> ExpectedLinkRows(const QString &file)
+    // Each link row's own tag; with firstFoundTag, the tag in which the crawl
+    // first found the target (what files without the link rows' own tags give).
+    static std::vector<QVariantMap> ExpectedLinkRows(const QString &file, bool firstFoundTag = false)
     {
         TResultDBReader db(file);
         std::vector<QVariantMap> rows = db.Rows("SELECT * FROM AnalyseResultParentURLTable ORDER BY ID");
@@ -172,7 +176,9 @@ protected:
                    {"PAGEID", row["PARENTID"]},
                    {"PAGE", row["PARENTURL"]},
                    {"TARGET", row["URL"]},
-                   {"LINKSOURCE", target ? target->value("URLLINKSOURCE") : QVariant()}};
+                   {"LINKSOURCE", !firstFoundTag ? row["LINKSOURCE"]
+                                  : target       ? target->value("URLLINKSOURCE")
+                                                 : QVariant()}};
         }
         return rows;
     }
@@ -254,6 +260,12 @@ TEST_F(ResultListExportTest, LinkRowsInBothFormatsEqualTheDatabase)
     for (const QVariantMap &row : expected)
         EXPECT_EQ(row["LINKSOURCE"].toString().startsWith("<a "), QUrl(row["TARGET"].toString()).path() != "/")
             << row["TARGET"].toString().toStdString();
+    // Two links to one page each keep their own tag.
+    QStringList toA;
+    for (const QVariantMap &row : expected)
+        if (QUrl(row["TARGET"].toString()).path() == "/a.html")
+            toA << row["LINKSOURCE"].toString();
+    EXPECT_EQ(toA, QStringList({"<a href=\"/a.html\">a</a>", "<a href=\"/a.html\">again</a>"}));
     ExpectExportEquals(*Database, ecLinkRows, expected);
 }
 
@@ -273,6 +285,28 @@ TEST_F(ResultListExportTest, FileWithoutTheURLIndexGivesTheSameRows)
     ASSERT_FALSE(TResultDBReader(old).HasURLIndex());
     ExpectExportEquals(old, ecURLRows, ExpectedURLRows(*Database));
     ExpectExportEquals(old, ecLinkRows, ExpectedLinkRows(*Database));
+}
+
+// A file written before link rows kept their own tag and URL rows their
+// failure reason: the target's first tag, and an empty failure.
+TEST_F(ResultListExportTest, FileWithoutLinkTagsAndFailureReasonsFallsBack)
+{
+    const QString old = FDir.filePath("old.db");
+    ASSERT_TRUE(QFile::copy(*Database, old));
+    {
+        TResultDBReader db(old);
+        QSqlQuery q(db.Database());
+        for (const char *sql : {"ALTER TABLE AnalyseResultURLTable DROP FAILUREREASON",
+                                "ALTER TABLE AnalyseResultParentURLTable DROP LINKSOURCE"})
+            ASSERT_TRUE(q.exec(sql)) << sql << ": " << q.lastError().text().toStdString();
+    }
+    auto urlRows = ExpectedURLRows(*Database);
+    for (QVariantMap &row : urlRows)
+        row["FAILURE"] = QString("");
+    ExpectExportEquals(old, ecURLRows, urlRows);
+    const auto linkRows = ExpectedLinkRows(*Database, true);
+    EXPECT_NE(linkRows, ExpectedLinkRows(*Database)) << "the fixture must tell the two apart";
+    ExpectExportEquals(old, ecLinkRows, linkRows);
 }
 
 TEST_F(ResultListExportTest, ProgressReportsEveryRowAndCancelLeavesNoFile)
