@@ -36,7 +36,10 @@ public:
     bool Start()
     {
         auto &s = Server.Server();
-        s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+        s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 404;
+            res.set_content("<html>Not here</html>", "text/html");
+        });
         s.Get("/unavailable.html", [this](const httplib::Request &, httplib::Response &res) {
             ++UnavailableRequests;
             res.status = 503;
@@ -133,7 +136,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/dir/other.html", 200, 1, "text/html", 0, "Sibling"},
         {base + "/index.html", 200, 1, "text/html", 0, "-"},
         {base + "/missing.html", 404, 0, "text/html", 2, ""},
-        {base + "/unavailable.html", 503, 0, "text/html", 2, ""},
+        {base + "/unavailable.html", 503, 0, "", 2, ""}, // sent without a type
         {base + "/redirect-1", 200, 1, "text/html", 0, "About"},
         {base + "/no-content-type", 200, 0, "", 0, ""},
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
@@ -317,6 +320,7 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     s.Get("/index.html", [&](const httplib::Request &, httplib::Response &res) {
         QString page = "<html><a href=\"/about\">a</a><a href=\"/redirect-1\">r</a><a href=\"/moved.html\">m</a>"
                        "<a href=\"#top\">t</a><a href=\"\">e</a><a href=\"/about#part\" rel=\"nofollow\">part</a>"
+                       "<a href=\"/notes.org\">o</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
@@ -331,6 +335,10 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     s.Get("/redirect-2", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/target.html", 302); });
     s.Get("/moved.html", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/missing.html", 301); });
     s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+    s.Get("/notes.org", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        res.set_content("<html>Not here</html>", "text/html");
+    });
     s.Get("/loop-a", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-b", 302); });
     s.Get("/loop-b", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-a", 302); });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
@@ -376,6 +384,9 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     EXPECT_EQ(row(site.URL("/file.png"))["SITESIZE"].toInt(), 1234);
     EXPECT_EQ(row(site.URL("/file.png"))["MIMETYPE"].toString(), "image/png");
     EXPECT_EQ(row(site.URL("/file.png"))["CONTENTLENGTH"].toInt(), 1234);
+    // A missing page has the type its answer was sent with, whatever its name.
+    EXPECT_EQ(row(site.URL("/notes.org"))["MIMETYPE"].toString(), "text/html");
+    EXPECT_EQ(row(site.URL("/notes.org"))["HTTPSTATUS"].toInt(), 404);
     // A PHP page without a type has no type stored, and gets its GET by its name.
     EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "");
     EXPECT_EQ(row(site.URL("/script.php"))["CONTENTLENGTH"].toInt(), 8);
