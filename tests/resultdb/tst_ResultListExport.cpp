@@ -1,10 +1,13 @@
 // The result list as data: a real crawl of a small site served on 127.0.0.1,
 // exported to CSV and JSON Lines and parsed back field by field against the
-// result database; the link rows; a file written before the URL index
-// existed; and the failures that must leave no file behind.
+// result database; the link rows, each with its own tag, also as the link
+// data window reads them; files written before the URL index, the link rows'
+// tags and the failure reasons existed; and the failures that must leave no
+// file behind.
 
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
+#include "detaildata/uLinkData.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uLoopbackServices.h"
@@ -267,6 +270,39 @@ TEST_F(ResultListExportTest, LinkRowsInBothFormatsEqualTheDatabase)
             toA << row["LINKSOURCE"].toString();
     EXPECT_EQ(toA, QStringList({"<a href=\"/a.html\">a</a>", "<a href=\"/a.html\">again</a>"}));
     ExpectExportEquals(*Database, ecLinkRows, expected);
+}
+
+// The link data of a page lists each referring link with its own tag; a file
+// without the link rows' tags shows what it always showed, the tag through
+// which the referring page was first found (none for the start page).
+TEST_F(ResultListExportTest, LinkDataListsEachReferringLinkWithItsOwnTag)
+{
+    const QString old = FDir.filePath("old.db");
+    ASSERT_TRUE(QFile::copy(*Database, old));
+    {
+        TResultDBReader db(old);
+        QSqlQuery q(db.Database());
+        ASSERT_TRUE(q.exec("ALTER TABLE AnalyseResultParentURLTable DROP LINKSOURCE"));
+    }
+    const QString start = ExpectedURLRows(*Database).front()["URL"].toString();
+    const QString a = QUrl(start).resolved(QUrl("/a.html")).toString();
+    const QString first = "<a href=\"/a.html\">a</a>", second = "<a href=\"/a.html\">again</a>";
+    const struct { const QString *file; QStringList tags; } cases[] = {
+        {Database, {first, second}},
+        {&old, {"", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file->toStdString());
+        TResultDBReader db(*c.file);
+        const auto data = ReadLinkData(db, -1, a, start, "text/html");
+        ASSERT_TRUE(data.has_value());
+        QStringList tags;
+        for (const TLinkListRow &row : data->ReferringRows) {
+            EXPECT_EQ(row.URL, start);
+            tags << row.LinkSource;
+        }
+        EXPECT_EQ(tags, c.tags);
+    }
 }
 
 // A file written before the URL tables had their hash index gives the same export.
