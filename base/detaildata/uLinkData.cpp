@@ -187,17 +187,27 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
     d.ConnectionLog = ListEntries(Text(r, "CONNECTIONLIST"), QStringLiteral("#|CES|#"));
 
     // The two lists, with the rows of their URLs read in one go.
-    QStringList referring;
-    for (const QVariantMap &link : db.LinkRowsTo(url, {QStringLiteral("PARENTURL")})) {
+    // A referring row shows the tag of its own link; files written before link
+    // rows kept it show the tag through which the crawl first found the page.
+    const bool ownLinkSources =
+        db.HasColumn(QStringLiteral("AnalyseResultParentURLTable"), QStringLiteral("LINKSOURCE"));
+    QStringList referring, referringSources;
+    for (const QVariantMap &link : db.LinkRowsTo(url, ownLinkSources ? QStringList{"PARENTURL", "LINKSOURCE"}
+                                                                     : QStringList{"PARENTURL"})) {
         const QString parent = Text(link, "PARENTURL");
-        if (!parent.isEmpty())
-            referring << parent;
+        if (parent.isEmpty())
+            continue;
+        referring << parent;
+        referringSources << Text(link, "LINKSOURCE");
     }
     const QStringList linked = ListEntries(Text(r, "LINKLIST"), QStringLiteral("#|LS|#"));
     const auto rows = db.URLRowsByURL(referring + linked, ListColumns);
     d.ReferringRows.reserve(size_t(referring.size()));
-    for (const QString &u : referring)
-        d.ReferringRows.push_back(ListRow(u, rows));
+    for (qsizetype i = 0; i < referring.size(); ++i) {
+        d.ReferringRows.push_back(ListRow(referring[i], rows));
+        if (ownLinkSources)
+            d.ReferringRows.back().LinkSource = referringSources[i];
+    }
     d.LinkedRows.reserve(size_t(linked.size()));
     for (const QString &u : linked)
         d.LinkedRows.push_back(ListRow(u, rows));

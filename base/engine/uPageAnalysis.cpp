@@ -2,6 +2,7 @@
 
 #include "routines/uCharsetDecoder.h"
 #include "routines/uGlobalRoutines.h"
+#include "routines/uHTMLEntities.h"
 #include "engine/uHTMLAttributes.h"
 #include "engine/uURLPreparation.h"
 
@@ -292,8 +293,11 @@ private:
                                  : HTMLAttributeValue(tag, QLatin1StringView("name"));
         if (name.isEmpty())
             return;
-        const QString decoded = Decoded(content, FRepairScope);
         const QString upperName = UpperCaseSameLength(name);
+        // Keywords and the description are kept and measured as they read.
+        const bool readText = upperName == QLatin1String("KEYWORDS") || upperName == QLatin1String("DESCRIPTION");
+        const QString decoded =
+            readText ? DecodeHTMLCharacterReferences(Decoded(content, FRepairScope)) : Decoded(content, FRepairScope);
         if (upperName == QLatin1String("KEYWORDS")) {
             // Appended in place and counted item by item: a page of many
             // keywords tags must not copy and re-split the whole text per tag.
@@ -430,7 +434,8 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
 
     s.FTempInlineStyleCounter = CountOccurrences(QStringLiteral(" STYLE=\""), upper);
 
-    s.FTempTagTitle = ExtractTextBetween(source, QStringLiteral("<title>"), QStringLiteral("</title>"));
+    s.FTempTagTitle =
+        DecodeHTMLCharacterReferences(ExtractTextBetween(source, QStringLiteral("<title>"), QStringLiteral("</title>")));
     s.FTempTitleLength = s.FTempTagTitle.size();
     CountMeasure(s.FTempTitleLength, settings.FMinTitleLength, settings.FMaxTitleLength, s.TempGLOBALTITLE,
                  s.TempGLOBALURLTITLETAGTOSHORT, s.TempGLOBALURLTITLETAGTOLONG, s.TempGLOBALURLWITHOUTTITLETAG);
@@ -445,6 +450,12 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
     s.FUpperCaseURLSourceString = std::move(upper);
 
     THTMLScan(s, settings, global, addURLItem, repairScope).Run();
+    // A page without the tag lacks a description or keywords as much as one
+    // with an empty tag (its length stays -1: no tag).
+    if (s.FTempDescriptionLength < 0)
+        ++s.TempGLOBALURLWITHOUTDESCRIPTION;
+    if (s.FTempKeywordsLength < 0)
+        ++s.TempGLOBALURLWITHOUTKEYORDTAG;
     MergePageCounters(s, global);
 }
 

@@ -17,7 +17,7 @@ qsizetype PageBytes(const TPageWrite &page)
 {
     qsizetype bytes = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows)
-        bytes += 64 + 2 * row.URL.size();
+        bytes += 64 + 2 * (row.URL.size() + row.LinkSource.size());
     if (page.Source)
         bytes += 2 * page.Source->size();
     if (page.Update)
@@ -194,7 +194,8 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
     FCurrentTid = page.Tid;
     int gathered = 0;
     for (const TPageWrite::TLinkRow &row : page.LinkRows) {
-        if (const TStatus written = FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL); !written.Ok()) {
+        if (const TStatus written = FWriter->InsertLinkRow(row.ParentID, row.URL, row.ParentURL, row.LinkSource);
+            !written.Ok()) {
             FLog(QueryFailure(page.Tid, written.Error()));
             FLog(LinkRowFailure(page.Tid, written.Error(), row.URL, row.ParentURL));
         }

@@ -33,6 +33,7 @@ struct TPageWrite
         qint32 ParentID;
         QString URL;
         QString ParentURL;
+        QString LinkSource; // the linking page's own tag
     };
     QString Tid; // the worker's thread number, for log lines
     std::vector<TLinkRow> LinkRows;

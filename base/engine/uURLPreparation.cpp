@@ -145,8 +145,9 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
         p.remove(0, 3);
         return JoinURL(root, p);
     }
+    // A fragment of the page itself is no link to another URL.
     if (p.startsWith(QLatin1Char('#')))
-        return JoinURL(root, p);
+        return QString();
     if (p.startsWith(QLatin1Char('~'))) {
         p.remove(0, 1);
         return JoinURL(root, p);

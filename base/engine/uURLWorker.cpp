@@ -251,8 +251,6 @@ void TURLWorker::TakeResponseFacts(const THTTPResponse &response)
     FCurrentServer = response.Header(QStringLiteral("Server"));
     FCurrentMimeType = response.MediaType;
     FCurrentCharset = response.Charset;
-    if (FCurrentMimeType.isEmpty())
-        FCurrentMimeType = MimeTypeOfURLFileName(FCurrentURL);
     FCurrentRequestDateTime =
         response.DateTime.isValid() ? DateTimeText(response.DateTime.toLocalTime()) : QString();
     FCurrentLastUpdated = response.LastModifiedTime;
@@ -272,6 +270,7 @@ void TURLWorker::TakeContentLength(const THTTPResponse &response)
     FResponseContentLength = response.ContentLength;
     if (FResponseContentLength < 0 && !response.Body.isEmpty())
         FResponseContentLength = response.Body.size();
+    FCurrentContentLength = FResponseContentLength;
 }
 
 // Status and retry handling of a failed request; false when it was aborted.
@@ -287,6 +286,11 @@ bool TURLWorker::HandleFailedRequest(const THTTPResponse &response, bool head)
         Log({.Code = 100070, .Message = msg, .Request = QStringLiteral("GET")});
     }
     FCurrentHTTPStatus = response.StatusCode;
+    if (response.StatusCode >= 0)
+        FCurrentMimeType = response.MediaType;
+    // Without an answer, libcurl's error is the reason (no such host, refused, time-out, TLS ...).
+    if (response.StatusCode < 0)
+        FFailureReason = msg;
     if (FCurrentHTTPStatus >= 400) {
         ++FCurrentRetryCount;
         if (FSleepTime < FMaxSleepTime)
@@ -309,12 +313,14 @@ bool TURLWorker::Fetch()
         TakeResponseFacts(head);
     else if (!HandleFailedRequest(head, true))
         return false;
-    if (FCurrentMimeType.isEmpty())
-        FCurrentMimeType = MimeTypeOfURLFileName(FCurrentURL);
     if (!FCurrentMimeType.isEmpty())
         FCrawler.AddMimeType(FCurrentMimeType);
 
-    if (ParsableMimeTypes.contains(FCurrentMimeType) && FCurrentURLLocation == 0) {
+    // Only the server's Content-Type is stored; the file name decides whether a
+    // page that did not say its type, or whose HEAD failed, is asked for by GET.
+    const QString requestType =
+        head.Success && !FCurrentMimeType.isEmpty() ? FCurrentMimeType : MimeTypeOfURLFileName(FCurrentURL);
+    if (ParsableMimeTypes.contains(requestType) && FCurrentURLLocation == 0) {
         const THTTPResponse get = idHTTP->Get(requestURL);
         if (get.Aborted)
             return false;
@@ -455,7 +461,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
 
     // Written with the rest of the page, when the page is done.
     if (FLinkRowWriter)
-        FPageLinkRows.push_back({FCurrentID, u, FCurrentURL});
+        FPageLinkRows.push_back({FCurrentID, u, FCurrentURL, CurrentLinkSource});
 }
 
 void TURLWorker::WriteResults()
@@ -585,6 +591,7 @@ void TURLWorker::WriteResults()
         bind("URLLENGTH", qint32(FCurrentURL.size()));
         bind("FAILURESTATUS", int(FCurrentURLFailureStatus));
         bind("RAWHEADER", TempRAWHeader);
+        bind("FAILUREREASON", FFailureReason);
         SubmitPage(std::move(page));
     } else {
         FPageLinkRows.clear();

@@ -76,6 +76,9 @@ public:
     quint32 FTimeStop = 0;
     int64_t FSleepTime = 0;
     QString TempRAWHeader;
+    // Why the URL got no answer (libcurl's error, or a rule that kept it from
+    // being fetched); empty when it was answered.
+    QString FFailureReason;
 
     // Links of the page.
     qint32 FCurrentInternalLinks = 0;

@@ -102,8 +102,11 @@ TQuery MissingTag(const char *name, const char *dataset, const char *lengthColum
 {
     QVariantMap params = HTMLOnly;
     params.insert(":NOTMEASURED", -1);
+    // Every page read as HTML has a title length (0 without one); the length
+    // of a description or keywords tag the page lacks stays -1, and such a
+    // page lacks the tag as much as one with an empty tag.
     return {name, dataset, qdResult,
-            QStringLiteral("SELECT URL FROM AnalyseResultURLTable WHERE %1 <= 0 AND %1 <> :NOTMEASURED AND "
+            QStringLiteral("SELECT URL FROM AnalyseResultURLTable WHERE %1 <= 0 AND TITLELENGTH <> :NOTMEASURED AND "
                            "MIMETYPE = :MIMETYPE ORDER BY ID")
                 .arg(QLatin1String(lengthColumn)),
             params,

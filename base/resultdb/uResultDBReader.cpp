@@ -135,6 +135,19 @@ bool TResultDBReader::HasURLIndex()
     return *FHasURLIndex;
 }
 
+bool TResultDBReader::HasColumn(const QString &table, const QString &column)
+{
+    const QString key = table.toUpper() + QLatin1Char('.') + column;
+    if (const auto known = FHasColumn.find(key); known != FHasColumn.end())
+        return known->second;
+    const bool has = !Rows(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T AND "
+                                          "RDB$FIELD_NAME = :C"),
+                           {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":C"), column}})
+                          .empty();
+    FHasColumn.emplace(key, has);
+    return has;
+}
+
 QString TResultDBReader::ColumnList(const QStringList &columns)
 {
     if (columns.isEmpty())

@@ -57,6 +57,9 @@ public:
     bool HasTable(const QString &table);
     // True when the URL tables of the file carry URLHASH (files written since it exists).
     bool HasURLIndex();
+    // True when the table has the column (upper case); files written before a
+    // column was added lack it.
+    bool HasColumn(const QString &table, const QString &column);
 
     // --- The crawl's rows. `columns` names the columns wanted (upper case, as
     // in the schema); empty means every column. Blobs are read only when named,
@@ -113,5 +116,6 @@ private:
     QString FFileName;
     std::unique_ptr<TDBConnection> FConnection;
     std::optional<bool> FHasURLIndex;
+    std::unordered_map<QString, bool> FHasColumn; // by "TABLE.COLUMN"
     std::optional<QSet<QString>> FURLTextColumns; // the text blob columns of AnalyseResultURLTable
 };

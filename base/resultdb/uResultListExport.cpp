@@ -28,6 +28,10 @@ struct TField
     const char *Name;
     const char *Expression; // with %1 standing for the indexed or the plain URL match
     bool Text;
+    // A column that files written before it existed lack, and the expression
+    // read from such files instead.
+    const char *NewColumn = nullptr;
+    const char *Fallback = nullptr;
 };
 
 // "%1" in an expression is replaced by the match of two URL columns: through
@@ -53,6 +57,7 @@ const TField URLFields[] = {
     {"LOCATION", "u.LOCATION", false},
     {"URLLEVEL", "u.URLLEVEL", false},
     {"CANONICAL", "u.CANONICAL", true},
+    {"FAILURE", "u.FAILUREREASON", true, "FAILUREREASON", "''"},
 };
 
 const TField LinkFields[] = {
@@ -60,7 +65,10 @@ const TField LinkFields[] = {
     {"PAGEID", "l.PARENTID", false},
     {"PAGE", "l.PARENTURL", true},
     {"TARGET", "l.URL", true},
-    {"LINKSOURCE", "(SELECT FIRST 1 t.URLLINKSOURCE FROM AnalyseResultURLTable t WHERE %1)", true},
+    // The link row's own tag; older files have only the tag through which the
+    // crawl first found the target.
+    {"LINKSOURCE", "l.LINKSOURCE", true, "LINKSOURCE",
+     "(SELECT FIRST 1 t.URLLINKSOURCE FROM AnalyseResultURLTable t WHERE %1)"},
 };
 
 template <size_t N>
@@ -74,8 +82,11 @@ std::vector<TField> FieldsOf(TExportContent content)
     return content == ecURLRows ? Fields(URLFields) : Fields(LinkFields);
 }
 
-QString Statement(TExportContent content, bool indexed)
+QString Statement(TExportContent content, TResultDBReader &db)
 {
+    const bool indexed = db.HasURLIndex();
+    const QString table = content == ecURLRows ? QStringLiteral("AnalyseResultURLTable")
+                                               : QStringLiteral("AnalyseResultParentURLTable");
     const QString match = content == ecURLRows
                               ? (indexed ? QStringLiteral("p.URLHASH = u.URLHASH AND p.URL = u.URL")
                                          : QStringLiteral("p.URL = u.URL"))
@@ -83,7 +94,8 @@ QString Statement(TExportContent content, bool indexed)
                                          : QStringLiteral("t.URL = l.URL"));
     QStringList columns;
     for (const TField &f : FieldsOf(content)) {
-        QString expression = QString::fromLatin1(f.Expression);
+        const bool old = f.NewColumn && !db.HasColumn(table, QLatin1String(f.NewColumn));
+        QString expression = QString::fromLatin1(old ? f.Fallback : f.Expression);
         expression.replace(QStringLiteral("%1"), match);
         columns << expression + QStringLiteral(" AS ") + QLatin1String(f.Name);
     }
@@ -235,7 +247,7 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
                                                        : QStringLiteral("SELECT COUNT(*) FROM AnalyseResultParentURLTable"))
                             .toLongLong();
         writer.Header(buffer);
-        db.ForEachRow(Statement(content, db.HasURLIndex()), {}, [&](const QSqlQuery &q) {
+        db.ForEachRow(Statement(content, db), {}, [&](const QSqlQuery &q) {
             writer.Row(buffer, q);
             ++result.Rows;
             if (buffer.size() >= FlushBytes)

@@ -16,9 +16,11 @@
 // order of ColumnKeys() (URL, MIMETYPE, HTTPSTATUS, TITLE, KEYWORDS,
 // DESCRIPTION, ROBOTS, PAGERANK, INTERNALLINKS, EXTERNALLINKS, REFERRINGLINKS,
 // SITESIZE, ANALYSISTIME, SERVER, RETRYCOUNT), then STATUS, LOCATION, URLLEVEL
-// and CANONICAL. Link rows have ID, PAGEID, PAGE (the page holding the link),
-// TARGET (the linked URL) and LINKSOURCE (the tag in which the crawl first
-// found the target). Field names are the same in both formats and do not
+// CANONICAL and FAILURE (why the URL got no answer: libcurl's error or the rule
+// that kept it from being fetched; empty when it was answered). Link rows have
+// ID, PAGEID, PAGE (the page holding the link), TARGET (the linked URL) and
+// LINKSOURCE (the page's own tag of that link; in files written before link
+// rows kept it, the tag in which the crawl first found the target). Field names are the same in both formats and do not
 // depend on the language.
 //
 // In CSV, a text that a spreadsheet would take for a formula (it starts with

@@ -121,9 +121,10 @@ TResult<qint32> TURLRowWriter::InsertURLRow(const QString &url, const QString &l
     return id;
 }
 
-TStatus TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL)
+TStatus TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL,
+                                     const QString &linkSource)
 {
-    FPendingLinkRows.push_back({parentID, url, parentURL});
+    FPendingLinkRows.push_back({parentID, url, parentURL, linkSource});
     if (int(FPendingLinkRows.size()) >= LinkRowsPerBlock)
         return WriteLinkRows();
     return TStatus();
@@ -142,10 +143,10 @@ TResult<QSqlQuery *> TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts)
                                         : QStringLiteral("BLOB SUB_TYPE TEXT");
     QStringList parameters, inserts;
     for (int i = 0; i < rows; ++i) {
-        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?, H%1 BIGINT = ?")
+        parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?, S%1 %2 = ?, H%1 BIGINT = ?")
                           .arg(QString::number(i), textType);
-        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, URLHASH) "
-                                  "VALUES (:\"P%1\", :\"U%1\", :\"R%1\", :\"H%1\");")
+        inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, LINKSOURCE, "
+                                  "URLHASH) VALUES (:\"P%1\", :\"U%1\", :\"R%1\", :\"S%1\", :\"H%1\");")
                        .arg(i);
     }
     return Statement(slot,
@@ -163,7 +164,7 @@ TStatus TURLRowWriter::WriteLinkRows()
         return transaction;
     if (rows.size() > 1) {
         const bool shortTexts = std::all_of(rows.begin(), rows.end(), [](const TLinkRow &row) {
-            return IsShortText(row.URL) && IsShortText(row.ParentURL);
+            return IsShortText(row.URL) && IsShortText(row.ParentURL) && IsShortText(row.LinkSource);
         });
         if (const TResult<QSqlQuery *> statement = LinkBlockQuery(int(rows.size()), shortTexts); statement.Ok()) {
             QSqlQuery *block = statement.Value();
@@ -172,6 +173,7 @@ TStatus TURLRowWriter::WriteLinkRows()
                 block->bindValue(position++, row.ParentID);
                 block->bindValue(position++, row.URL);
                 block->bindValue(position++, row.ParentURL);
+                block->bindValue(position++, ProgramDatabases::StoredText(row.LinkSource));
                 block->bindValue(position++, URLHash(row.URL));
             }
             if (block->exec())
@@ -181,7 +183,8 @@ TStatus TURLRowWriter::WriteLinkRows()
     }
     const TResult<QSqlQuery *> statement =
         Statement(FLinkQuery, QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
-                                             "URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, :URLHASH)"));
+                                             "LINKSOURCE, URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, "
+                                             ":LINKSOURCE, :URLHASH)"));
     QSqlQuery *single = statement.ValueOr(nullptr);
     for (const TLinkRow &row : rows) {
         QString failure = statement.Error();
@@ -189,6 +192,7 @@ TStatus TURLRowWriter::WriteLinkRows()
             single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
             single->bindValue(QStringLiteral(":URL"), row.URL);
             single->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
+            single->bindValue(QStringLiteral(":LINKSOURCE"), ProgramDatabases::StoredText(row.LinkSource));
             single->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
             if (single->exec())
                 continue;

@@ -46,7 +46,9 @@ public:
     TResult<qint32> InsertURLRow(const QString &url, const QString &linkSource);
     // Gathers a link row; written when enough have gathered, at WriteLinkRows or Commit.
     // Rows that fail when written are reported to the link row failure handler.
-    TStatus InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL);
+    // linkSource is the tag of the linking page through which the link was found.
+    TStatus InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL,
+                          const QString &linkSource = QString());
     using TLinkRowFailure = std::function<void(const QString &url, const QString &parentURL, const QString &error)>;
     void SetLinkRowFailureHandler(TLinkRowFailure handler) { FLinkRowFailure = std::move(handler); }
     // Writes the gathered link rows; fails when the transaction is unusable.
@@ -68,7 +70,7 @@ public:
 private:
     struct TLinkRow {
         qint32 ParentID;
-        QString URL, ParentURL;
+        QString URL, ParentURL, LinkSource;
     };
     TStatus EnsureTransaction();
     TResult<QSqlQuery *> LinkBlockQuery(int rows, bool shortTexts);

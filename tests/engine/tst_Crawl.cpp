@@ -36,7 +36,10 @@ public:
     bool Start()
     {
         auto &s = Server.Server();
-        s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+        s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) {
+            res.status = 404;
+            res.set_content("<html>Not here</html>", "text/html");
+        });
         s.Get("/unavailable.html", [this](const httplib::Request &, httplib::Response &res) {
             ++UnavailableRequests;
             res.status = 503;
@@ -133,9 +136,9 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/dir/other.html", 200, 1, "text/html", 0, "Sibling"},
         {base + "/index.html", 200, 1, "text/html", 0, "-"},
         {base + "/missing.html", 404, 0, "text/html", 2, ""},
-        {base + "/unavailable.html", 503, 0, "text/html", 2, ""},
+        {base + "/unavailable.html", 503, 0, "", 2, ""}, // sent without a type
         {base + "/redirect-1", 200, 1, "text/html", 0, "About"},
-        {base + "/no-content-type", 200, 0, "application/octet-stream", 0, ""},
+        {base + "/no-content-type", 200, 0, "", 0, ""},
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
         {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
         {base + "/latin1.html", 200, 1, "text/html", 0, QString::fromUtf8("Café Latin")},
@@ -146,7 +149,7 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/img/logo.png", 200, 0, "image/png", 0, ""},
         {base + "/img/bg.png", 200, 0, "image/png", 0, ""},
         {base + "/img/heading.png", 200, 0, "image/png", 0, ""},
-        {"http://127.0.0.2:1/external.html", -1, 0, "text/html", 0, ""},
+        {"http://127.0.0.2:1/external.html", -1, 0, "", 0, ""},
         {"data:image/png;base64,iVBORw0KGgo=", -1, 2, "image/png", 0, ""},
     };
     for (const Expected &e : expected) {
@@ -172,6 +175,11 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
     EXPECT_EQ(extra, QStringList{base + "/loop-a"});
     EXPECT_EQ(rows.at(base + "/loop-a")["STATUS"].toInt(), int(usAnalysed));
     EXPECT_EQ(rows.at("http://127.0.0.2:1/external.html")["LOCATION"].toInt(), 1);
+    // Why a URL got no answer is kept with it; answered URLs have no reason.
+    EXPECT_TRUE(rows.at("http://127.0.0.2:1/external.html")["FAILUREREASON"].toString().contains("onnect"))
+        << rows.at("http://127.0.0.2:1/external.html")["FAILUREREASON"].toString().toStdString();
+    EXPECT_EQ(rows.at(base + "/missing.html")["FAILUREREASON"].toString(), "");
+    EXPECT_EQ(rows.at(root)["FAILUREREASON"].toString(), "");
     EXPECT_EQ(rows.at(root)["LOCATION"].toInt(), 0);
     EXPECT_EQ(rows.at(base + "/unavailable.html")["STATUS"].toInt(), int(usAnalysed));
     EXPECT_EQ(FSite.UnavailableRequests.load(), 2) << "one HEAD and one GET, then given up";
@@ -311,6 +319,8 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     const QString bad = QStringLiteral("http://") + UnresolvableHost();
     s.Get("/index.html", [&](const httplib::Request &, httplib::Response &res) {
         QString page = "<html><a href=\"/about\">a</a><a href=\"/redirect-1\">r</a><a href=\"/moved.html\">m</a>"
+                       "<a href=\"#top\">t</a><a href=\"\">e</a><a href=\"/about#part\" rel=\"nofollow\">part</a>"
+                       "<a href=\"/notes.org\">o</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
@@ -325,6 +335,10 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     s.Get("/redirect-2", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/target.html", 302); });
     s.Get("/moved.html", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/missing.html", 301); });
     s.Get("/missing.html", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
+    s.Get("/notes.org", [](const httplib::Request &, httplib::Response &res) {
+        res.status = 404;
+        res.set_content("<html>Not here</html>", "text/html");
+    });
     s.Get("/loop-a", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-b", 302); });
     s.Get("/loop-b", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-a", 302); });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
@@ -369,9 +383,24 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     // A file that only gets a HEAD has the size its answer announced.
     EXPECT_EQ(row(site.URL("/file.png"))["SITESIZE"].toInt(), 1234);
     EXPECT_EQ(row(site.URL("/file.png"))["MIMETYPE"].toString(), "image/png");
-    // A PHP page without a type is a PHP page by its name, and gets its GET.
-    EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "application/x-httpd-php");
+    EXPECT_EQ(row(site.URL("/file.png"))["CONTENTLENGTH"].toInt(), 1234);
+    // A missing page has the type its answer was sent with, whatever its name.
+    EXPECT_EQ(row(site.URL("/notes.org"))["MIMETYPE"].toString(), "text/html");
+    EXPECT_EQ(row(site.URL("/notes.org"))["HTTPSTATUS"].toInt(), 404);
+    // A PHP page without a type has no type stored, and gets its GET by its name.
+    EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "");
+    EXPECT_EQ(row(site.URL("/script.php"))["CONTENTLENGTH"].toInt(), 8);
     EXPECT_EQ(phpGets.load(), 1);
+
+    // Links to the page itself ("#top", "") are no links; "/about#part" links
+    // to /about. Each link row keeps its own tag.
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    EXPECT_TRUE(row(site.URL("/")).isEmpty());
+    EXPECT_EQ(db.LinkRowsTo(site.URL("/index.html")).size(), 0u);
+    QStringList aboutTags;
+    for (const QVariantMap &link : db.LinkRowsTo(site.URL("/about"), {"LINKSOURCE"}))
+        aboutTags << link["LINKSOURCE"].toString();
+    EXPECT_EQ(aboutTags, QStringList({"<a href=\"/about\">a</a>", "<a href=\"/about#part\" rel=\"nofollow\">part</a>"}));
 
     // Links joined to the start URL's folder; a relative link with "http" in it joined too.
     for (const char *path : {"/about", "/http.client.html"})
@@ -388,6 +417,9 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
         const QVariantMap r = row(bad + path);
         EXPECT_EQ(r["HTTPSTATUS"].toInt(), -1) << path;
         EXPECT_EQ(r["STATUS"].toInt(), int(usAnalysed)) << path;
+        EXPECT_TRUE(r["FAILUREREASON"].toString().contains("resolve", Qt::CaseInsensitive))
+            << path << ": " << r["FAILUREREASON"].toString().toStdString();
+        EXPECT_EQ(r["MIMETYPE"].toString(), "") << path << ": no answer, no type";
         remembered += r["CONNECTIONLIST"].toString().contains("Not asked again: ");
     }
     EXPECT_EQ(remembered, 2);

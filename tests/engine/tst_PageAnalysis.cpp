@@ -365,7 +365,8 @@ TEST(PageAnalysis, EmptyAndMissingDescriptionAndKeywords)
         int64_t DescriptionLength, Description, NoDescription, KeywordsLength, KeywordsCount, Keyword, NoKeyword;
     };
     const std::vector<Case> cases = {
-        {"neither tag", "<p>x</p>", -1, 0, 0, -1, -1, 0, 0},
+        // A missing tag keeps its length at -1 and counts as missing.
+        {"neither tag", "<p>x</p>", -1, 0, 1, -1, -1, 0, 1},
         {"both empty", "<meta name=\"description\" content=\"\"><meta name=\"keywords\" content=\"\">", 0, 0, 1, 0, -1,
          0, 1},
         {"without content attribute", "<meta name=\"description\"><meta name=\"keywords\">", 0, 0, 1, 0, -1, 0, 1},
@@ -383,6 +384,39 @@ TEST(PageAnalysis, EmptyAndMissingDescriptionAndKeywords)
         EXPECT_EQ(s.FTempKeywordsCount, c.KeywordsCount);
         EXPECT_EQ(global.FGLOBALKEYWORD, c.Keyword);
         EXPECT_EQ(global.FGLOBALURLWITHOUTKEYORDTAG, c.NoKeyword);
+    }
+}
+
+// Titles, descriptions and keywords are stored and measured as they read.
+TEST(PageAnalysis, CharacterReferencesInTitleDescriptionAndKeywords)
+{
+    struct Case
+    {
+        const char *Name;
+        QString Written, Read;
+    };
+    const std::vector<Case> cases = {
+        {"named", "Fish &amp; Chips &mdash; &lt;b&gt;", QString::fromUtf8("Fish & Chips \u2014 <b>")},
+        {"decimal and hexadecimal", "A&#8212;B&#x2014;C&#X2014;D", QString::fromUtf8("A\u2014B\u2014C\u2014D")},
+        {"numeric without semicolon", "x&#38y", "x&y"},
+        {"Windows-1252 range", "&#150;&#8217;", QString::fromUtf8("\u2013\u2019")},
+        {"unknown name stays", "a &bogus; b &amp c", "a &bogus; b &amp c"},
+        {"nothing after the mark", "a & b &# &#x; &", "a & b &# &#x; &"},
+        {"beyond Unicode and zero", "&#1114112;&#0;&#xD800;", QString(3, QChar::ReplacementCharacter)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString &written = c.Written;
+        const QString page = "<title>" + written + "</title><meta name=\"description\" content=\"" + written +
+                             "\"><meta name=\"keywords\" content=\"" + written + "\">";
+        TURLWorkerState s = FetchedPage(page.toUtf8());
+        Analyse(s);
+        EXPECT_EQ(s.FTempTagTitle, c.Read);
+        EXPECT_EQ(s.FTempTitleLength, c.Read.size());
+        EXPECT_EQ(s.FTempTagDescription, c.Read);
+        EXPECT_EQ(s.FTempDescriptionLength, c.Read.size());
+        EXPECT_EQ(s.FTempTagKeywords, c.Read);
+        EXPECT_EQ(s.FTempKeywordsLength, c.Read.size());
     }
 }
 

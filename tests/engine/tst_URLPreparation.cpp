@@ -80,7 +80,9 @@ TEST(PrepareURL, RulesInTheirOrder)
         {"colon after a character no scheme has", kPage, "a_b:c.html", "http://host/dir/a_b:c.html"},
         {"colon after a query", kPage, "x.html?t=10:30", "http://host/dir/x.html?t=10:30"},
         {"slash tilde slash", kPage, "/~/a/b.html", "http://host/a/b.html"},
-        {"fragment joins the start URL", kPage, "#top", "http://host/#top"},
+        // A fragment of the page itself links to no other URL.
+        {"fragment of the page itself", kPage, "#top", ""},
+        {"bare fragment mark", kPage, "#", ""},
         {"tilde", kPage, "~/x.html", "http://host/x.html"},
         {"protocol relative", kPage, "//cdn/x.js", "http://cdn/x.js"},
         {"protocol relative on an https crawl", kHttpsPage, "//cdn/x.js", "http://cdn/x.js"},
@@ -99,7 +101,7 @@ TEST(PrepareURL, RulesInTheirOrder)
         // Joins to the start URL use its folder, not a file it names.
         {"root relative on a file start URL", kStartFilePage, "/about", "http://host/about"},
         {"page link on a file start URL", kStartFilePage, "docs.html", "http://host/docs.html"},
-        {"fragment on a file start URL", kStartFilePage, "#top", "http://host/#top"},
+        {"fragment on a file start URL", kStartFilePage, "#top", ""},
         {"root relative on a start URL in a folder", kStartInFolder, "/about", "http://host/docs/about"},
         {"page link on a start URL in a folder", kStartInFolder, "a.html", "http://host/docs/a.html"},
         {"tilde on a start URL in a folder", kStartInFolder, "~/x.html", "http://host/docs/x.html"},

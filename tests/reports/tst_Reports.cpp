@@ -163,6 +163,48 @@ TEST_F(Reports, AnalysisReportCountsTitlesDescriptionsAndKeywordsIgnoringLetterC
                            "URL's without Title Tag:|" + statistics[0]["GLOBALURLWITHOUTTITLETAG"].toString()}));
 }
 
+// Pages without a description or keywords tag lack them: counted in the
+// statistics row and the report's charts, and listed.
+TEST_F(Reports, PagesWithoutDescriptionAndKeywordsTagsCountAsWithout)
+{
+    TTestHTTPServer site;
+    for (const char *path : {"/", "/two.html"})
+        site.Server().Get(path, [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><head><title>Plain page</title></head><body><a href=\"/two.html\">2</a></body>"
+                            "</html>",
+                            "text/html");
+        });
+    ASSERT_TRUE(site.Start());
+    const QString crawl = ReportSite::Crawl(site);
+    ASSERT_FALSE(crawl.isEmpty());
+
+    TResultDBReader result(crawl);
+    const auto statistics = result.Rows("SELECT * FROM AnalyseStatisticsTable");
+    ASSERT_EQ(statistics.size(), 1u);
+    EXPECT_EQ(statistics[0]["GLOBALURLWITHOUTDESCRIPTION"].toInt(), 2);
+    EXPECT_EQ(statistics[0]["GLOBALURLWITHOUTKEYORDTAG"].toInt(), 2);
+    EXPECT_EQ(result.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE DESCRIPTIONLENGTH = -1").toInt(), 2)
+        << "a missing tag keeps its length of -1";
+
+    TReportDataModule data(AppSettings->TempFolder);
+    data.DataBaseFile = crawl;
+    data.Prepare(rkAnalyseReportSpider);
+    const auto datasets = data.Datasets(rkAnalyseReportSpider, AppSettings->FReportPageRankTopX);
+    data.Close();
+    const QString file = data.ReportDatabaseFile();
+    EXPECT_EQ(TableRows(file, "SELECT DESCRIPTIONTYPE, DESCRIPTIONCOUNT FROM DescriptionTagChartTable"),
+              QStringList({"URL's with Description Tag:|0", "URL's without Description Tag:|2"}));
+    EXPECT_EQ(TableRows(file, "SELECT KEYWORDSTYPE, KEYWORDSCOUNT FROM KeywordsTagChartTable"),
+              QStringList({"URL's with Keywords Tag:|0", "URL's without Keywords Tag:|2"}));
+    for (const char *list : {"NoDescriptionQueryDataset", "NoKeywordsQueryDataset"}) {
+        QStringList urls;
+        const auto &d = datasets.at(QLatin1String(list));
+        for (int i = 0; i < d->RowCount(); ++i)
+            urls << d->FieldValue(i, "URL");
+        EXPECT_EQ(urls, QStringList({site.URL("/"), site.URL("/two.html")})) << list;
+    }
+}
+
 TEST_F(Reports, AnalysisListsHoldTheRightPagesCappedAtThirtyRows)
 {
     TReportDataModule data(AppSettings->TempFolder);

@@ -1,10 +1,13 @@
 // The result list as data: a real crawl of a small site served on 127.0.0.1,
 // exported to CSV and JSON Lines and parsed back field by field against the
-// result database; the link rows; a file written before the URL index
-// existed; and the failures that must leave no file behind.
+// result database; the link rows, each with its own tag, also as the link
+// data window reads them; files written before the URL index, the link rows'
+// tags and the failure reasons existed; and the failures that must leave no
+// file behind.
 
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
+#include "detaildata/uLinkData.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uLoopbackServices.h"
@@ -158,11 +161,15 @@ protected:
     {
         TResultDBReader db(file);
         std::vector<QVariantMap> rows = db.Rows("SELECT * FROM AnalyseResultURLTable ORDER BY ID");
-        for (QVariantMap &row : rows)
+        for (QVariantMap &row : rows) {
             row["REFERRINGLINKS"] = qint64(db.LinkRowsTo(row["URL"].toString()).size());
+            row["FAILURE"] = row["FAILUREREASON"];
+        }
         return rows;
     }
-    static std::vector<QVariantMap> ExpectedLinkRows(const QString &file)
+    // Each link row's own tag; with firstFoundTag, the tag in which the crawl
+    // first found the target (what files without the link rows' own tags give).
+    static std::vector<QVariantMap> ExpectedLinkRows(const QString &file, bool firstFoundTag = false)
     {
         TResultDBReader db(file);
         std::vector<QVariantMap> rows = db.Rows("SELECT * FROM AnalyseResultParentURLTable ORDER BY ID");
@@ -172,7 +179,9 @@ protected:
                    {"PAGEID", row["PARENTID"]},
                    {"PAGE", row["PARENTURL"]},
                    {"TARGET", row["URL"]},
-                   {"LINKSOURCE", target ? target->value("URLLINKSOURCE") : QVariant()}};
+                   {"LINKSOURCE", !firstFoundTag ? row["LINKSOURCE"]
+                                  : target       ? target->value("URLLINKSOURCE")
+                                                 : QVariant()}};
         }
         return rows;
     }
@@ -254,7 +263,46 @@ TEST_F(ResultListExportTest, LinkRowsInBothFormatsEqualTheDatabase)
     for (const QVariantMap &row : expected)
         EXPECT_EQ(row["LINKSOURCE"].toString().startsWith("<a "), QUrl(row["TARGET"].toString()).path() != "/")
             << row["TARGET"].toString().toStdString();
+    // Two links to one page each keep their own tag.
+    QStringList toA;
+    for (const QVariantMap &row : expected)
+        if (QUrl(row["TARGET"].toString()).path() == "/a.html")
+            toA << row["LINKSOURCE"].toString();
+    EXPECT_EQ(toA, QStringList({"<a href=\"/a.html\">a</a>", "<a href=\"/a.html\">again</a>"}));
     ExpectExportEquals(*Database, ecLinkRows, expected);
+}
+
+// The link data of a page lists each referring link with its own tag; a file
+// without the link rows' tags shows what it always showed, the tag through
+// which the referring page was first found (none for the start page).
+TEST_F(ResultListExportTest, LinkDataListsEachReferringLinkWithItsOwnTag)
+{
+    const QString old = FDir.filePath("old.db");
+    ASSERT_TRUE(QFile::copy(*Database, old));
+    {
+        TResultDBReader db(old);
+        QSqlQuery q(db.Database());
+        ASSERT_TRUE(q.exec("ALTER TABLE AnalyseResultParentURLTable DROP LINKSOURCE"));
+    }
+    const QString start = ExpectedURLRows(*Database).front()["URL"].toString();
+    const QString a = QUrl(start).resolved(QUrl("/a.html")).toString();
+    const QString first = "<a href=\"/a.html\">a</a>", second = "<a href=\"/a.html\">again</a>";
+    const struct { const QString *file; QStringList tags; } cases[] = {
+        {Database, {first, second}},
+        {&old, {"", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file->toStdString());
+        TResultDBReader db(*c.file);
+        const auto data = ReadLinkData(db, -1, a, start, "text/html");
+        ASSERT_TRUE(data.has_value());
+        QStringList tags;
+        for (const TLinkListRow &row : data->ReferringRows) {
+            EXPECT_EQ(row.URL, start);
+            tags << row.LinkSource;
+        }
+        EXPECT_EQ(tags, c.tags);
+    }
 }
 
 // A file written before the URL tables had their hash index gives the same export.
@@ -273,6 +321,28 @@ TEST_F(ResultListExportTest, FileWithoutTheURLIndexGivesTheSameRows)
     ASSERT_FALSE(TResultDBReader(old).HasURLIndex());
     ExpectExportEquals(old, ecURLRows, ExpectedURLRows(*Database));
     ExpectExportEquals(old, ecLinkRows, ExpectedLinkRows(*Database));
+}
+
+// A file written before link rows kept their own tag and URL rows their
+// failure reason: the target's first tag, and an empty failure.
+TEST_F(ResultListExportTest, FileWithoutLinkTagsAndFailureReasonsFallsBack)
+{
+    const QString old = FDir.filePath("old.db");
+    ASSERT_TRUE(QFile::copy(*Database, old));
+    {
+        TResultDBReader db(old);
+        QSqlQuery q(db.Database());
+        for (const char *sql : {"ALTER TABLE AnalyseResultURLTable DROP FAILUREREASON",
+                                "ALTER TABLE AnalyseResultParentURLTable DROP LINKSOURCE"})
+            ASSERT_TRUE(q.exec(sql)) << sql << ": " << q.lastError().text().toStdString();
+    }
+    auto urlRows = ExpectedURLRows(*Database);
+    for (QVariantMap &row : urlRows)
+        row["FAILURE"] = QString("");
+    ExpectExportEquals(old, ecURLRows, urlRows);
+    const auto linkRows = ExpectedLinkRows(*Database, true);
+    EXPECT_NE(linkRows, ExpectedLinkRows(*Database)) << "the fixture must tell the two apart";
+    ExpectExportEquals(old, ecLinkRows, linkRows);
 }
 
 TEST_F(ResultListExportTest, ProgressReportsEveryRowAndCancelLeavesNoFile)

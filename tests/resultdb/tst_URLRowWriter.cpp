@@ -26,10 +26,21 @@ struct TFailure
     QString URL, ParentURL;
 };
 
+// The tag of link i: short, long, empty, or with quotes, umlauts and placeholders.
+QString Tag(int i)
+{
+    switch (i % 4) {
+    case 0: return QStringLiteral("<a href=\"/%1\">x</a>").arg(i);
+    case 1: return QStringLiteral("<a title=\"%1\" href=\"/\">").arg(QString(300, QChar(0x00FC)));
+    case 2: return QString();
+    default: return QStringLiteral("<a href='/x' data-x=\":S0 ?\">'; --</a>");
+    }
+}
+
 TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
 {
-    // Counts below, at and above a block, with URLs that are long, non-ASCII or
-    // full of characters that mean something to SQL.
+    // Counts below, at and above a block, with URLs and link tags that are
+    // long, non-ASCII or full of characters that mean something to SQL.
     for (const int count : {1, 2, TURLRowWriter::LinkRowsPerBlock, 2 * TURLRowWriter::LinkRowsPerBlock + 3}) {
         SCOPED_TRACE(count);
         std::vector<QString> urls;
@@ -44,13 +55,13 @@ TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
                 failures.push_back({u, p});
             });
             for (int i = 0; i < count; ++i)
-                ASSERT_TRUE(Succeeded(
-                    writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)], QStringLiteral("http://127.0.0.1/parent"))));
+                ASSERT_TRUE(Succeeded(writer.InsertLinkRow(count * 1000 + i, urls[size_t(i)],
+                                                           QStringLiteral("http://127.0.0.1/parent"), Tag(i))));
             ASSERT_TRUE(Succeeded(writer.Commit()));
         }
         EXPECT_TRUE(failures.empty());
         TResultDBReader db(FFile);
-        const auto rows = db.Rows("SELECT PARENTID, URL, PARENTURL FROM AnalyseResultParentURLTable "
+        const auto rows = db.Rows("SELECT PARENTID, URL, PARENTURL, LINKSOURCE FROM AnalyseResultParentURLTable "
                                   "WHERE PARENTID BETWEEN :A AND :B ORDER BY PARENTID",
                                   {{":A", count * 1000}, {":B", count * 1000 + 999}});
         ASSERT_EQ(rows.size(), size_t(count));
@@ -58,6 +69,7 @@ TEST_F(URLRowWriter, LinkRowsOfEveryCountArriveWithTheirExactTexts)
             EXPECT_EQ(rows[size_t(i)].value("PARENTID").toLongLong(), count * 1000 + i);
             EXPECT_EQ(rows[size_t(i)].value("URL").toString(), urls[size_t(i)]);
             EXPECT_EQ(rows[size_t(i)].value("PARENTURL").toString(), QStringLiteral("http://127.0.0.1/parent"));
+            EXPECT_EQ(rows[size_t(i)].value("LINKSOURCE").toString(), Tag(i));
         }
     }
 }
