@@ -53,6 +53,8 @@ public:
 
     // Prepares an idle controller for a new crawl and copies the user's settings.
     void Reset();
+    // Copies the user's settings into an idle controller (Reset does it too).
+    void CopySettings();
     // Runs the crawl set up by Reset and the caller. Throws EDatabaseError when the
     // result database cannot be created; FStatus then stays csRunning until Stop.
     void Start();
@@ -188,7 +190,6 @@ public:
     QString FGeoIpInfoServiceURL;
 
 private:
-    void CopySettings();
     void OpenLOGFile();
     void CloseLOGFile();
     void StopCrawlThreads();

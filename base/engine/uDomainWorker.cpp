@@ -199,6 +199,7 @@ TDomainWorker::TDomainWorker(QObject *FormHandle, const QString &ResultDataBaseF
       FCurrentURL(RootURL),
       FCurrentRootURL(RootURL),
       FCrawler(crawler),
+      FSiteRoot(URLOrigin(RootURL)),
       FStartTime(crawler.FStartTime),
       FDNSServer(crawler.FDNSServer),
       FWhoisServer(crawler.FWhoisServer),
@@ -345,7 +346,7 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100270, [&] {
-            v.RobotsTxt = FetchText(JoinURL(FCurrentURL, QStringLiteral("robots.txt")), MaxRobotsTxtSize);
+            v.RobotsTxt = FetchText(JoinURL(FSiteRoot, QStringLiteral("robots.txt")), MaxRobotsTxtSize);
         });
         PostProgress();
 
@@ -353,7 +354,7 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100280, [&] {
-            v.HumansTxt = FetchText(JoinURL(FCurrentURL, QStringLiteral("humans.txt")), MaxRobotsTxtSize);
+            v.HumansTxt = FetchText(JoinURL(FSiteRoot, QStringLiteral("humans.txt")), MaxRobotsTxtSize);
         });
         PostProgress();
 
@@ -370,20 +371,20 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100330, [&] {
-            v.FavIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("favicon.ico")));
+            v.FavIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("favicon.ico")));
             v.FavIconFile = QStringLiteral("favicon.ico");
         });
         PostProgress();
 
         bool touchIcon = false;
         RunStep(100340, [&] {
-            v.MobileIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("apple-touch-icon.png")));
+            v.MobileIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("apple-touch-icon.png")));
             v.MobileIconFile = QStringLiteral("apple-touch-icon.png");
             touchIcon = true;
         });
         if (!touchIcon)
             RunStep(100350, [&] {
-                v.MobileIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("apple_touch_icon.png")));
+                v.MobileIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("apple_touch_icon.png")));
                 v.MobileIconFile = QStringLiteral("apple_touch_icon.png");
             });
         PostProgress();
@@ -485,7 +486,7 @@ void TDomainWorker::FetchSitemaps(TDomainValues &v)
     }
     PostProgress();
 
-    const QString defaultSitemap = JoinURL(FCurrentURL, QStringLiteral("sitemap.xml"));
+    const QString defaultSitemap = JoinURL(FSiteRoot, QStringLiteral("sitemap.xml"));
     if (v.AddSitemap(defaultSitemap))
         FetchSitemap(v, defaultSitemap, 100300);
 }
