@@ -5,6 +5,7 @@
 
 #include "engine/uCrawlRecords.h"
 #include "engine/uEngineLog.h"
+#include "engine/uSiteRobotsTxt.h"
 #include "routines/uHTTPClient.h"
 
 #include <QDateTime>
@@ -154,6 +155,10 @@ public:
     QString FUserAgent;
     bool FExtractURLContentForAnalysis = true;
     bool FAnalyseExternalURLs = false;
+    // Whether the site's robots.txt decides which of its URLs are fetched.
+    bool FRespectRobotsTxt = false;
+    // The site's robots.txt rules, once a URL worker has fetched them.
+    TSiteRobotsTxt FRobotsTxt;
     int FScreenShotWidth = 1024;
     int FScreenShotHeight = 768;
     QString FGeoIpInfoApiKey;

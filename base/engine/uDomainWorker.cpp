@@ -12,6 +12,7 @@
 #include "routines/uIPGeoInfo.h"
 #include "resultdb/uProgramDatabases.h"
 #include "resultdb/uResultDBSchema.h"
+#include "engine/uRobotsTxt.h"
 #include "engine/uURLPreparation.h"
 #include "engine/uWhoisClient.h"
 
@@ -29,8 +30,7 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 // The start page: the same bound as for every page of the crawl.
 constexpr qint64 MaxStartPageSize = 32 * MiB;
-// "robots.txt" and "humans.txt": crawlers read no more of a robots.txt than this.
-constexpr qint64 MaxRobotsTxtSize = 512 * 1024;
+// "robots.txt" and "humans.txt" are read up to MaxRobotsTxtSize.
 // One sitemap, and all sitemap bodies together.
 constexpr qint64 MaxSitemapSize = 10 * MiB;
 constexpr qint64 MaxSitemapContentSize = 32 * MiB;
