@@ -1,6 +1,7 @@
 #include "engine/uDNSResolver.h"
 
 #include "engine/uServerAddress.h"
+#include "engine/uSocketHandle.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -16,7 +17,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -108,23 +108,45 @@ TResult<TLdnsPtr<ldns_rdf>> NameServerAddress(const QString &host)
     return rdf;
 }
 
-// A socket closed on every way out.
-struct TSocket
-{
-    explicit TSocket(int fd) : Fd(fd) {}
-    ~TSocket()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    TSocket(const TSocket &) = delete;
-    TSocket &operator=(const TSocket &) = delete;
-    int Fd;
-};
-
 QString SocketErrorText(int error)
 {
     return QStringLiteral("DNS query failed: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The header's TC flag: the answer did not fit into the datagram.
+bool IsTruncated(const QByteArray &wire)
+{
+    return wire.size() > 2 && (uchar(wire[2]) & 0x02) != 0;
+}
+
+// One question over TCP, for an answer too long for UDP: ldns's own resolver
+// with its one connection, bounded by waitMs.
+TResult<QList<TDNSAnswerRecord>> AskOverTCP(const ldns_rdf *server, quint16 port, const ldns_rdf *name, quint16 type,
+                                            int waitMs)
+{
+    TLdnsPtr<ldns_resolver> resolver(ldns_resolver_new());
+    if (!resolver || ldns_resolver_push_nameserver(resolver.get(), server) != LDNS_STATUS_OK)
+        return TFailure{QStringLiteral("The DNS resolver cannot be set up")};
+    ldns_resolver_set_port(resolver.get(), port);
+    ldns_resolver_set_recursive(resolver.get(), true);
+    ldns_resolver_set_usevc(resolver.get(), true);
+    timeval timeout{};
+    timeout.tv_sec = waitMs / 1000;
+    timeout.tv_usec = (waitMs % 1000) * 1000;
+    ldns_resolver_set_timeout(resolver.get(), timeout);
+    ldns_resolver_set_retry(resolver.get(), 1);
+    ldns_resolver_set_retrans(resolver.get(), 0);
+    ldns_pkt *raw = nullptr;
+    const ldns_status status =
+        ldns_resolver_query_status(&raw, resolver.get(), name, ldns_rr_type(type), LDNS_RR_CLASS_IN, LDNS_RD);
+    TLdnsPtr<ldns_pkt> answer(raw);
+    if (status != LDNS_STATUS_OK || !answer) {
+        const ldns_status reason = status == LDNS_STATUS_OK ? LDNS_STATUS_ERR : status;
+        return TFailure{QStringLiteral("DNS query failed: %1").arg(QString::fromUtf8(ldns_get_errorstr_by_id(reason)))};
+    }
+    QList<TDNSAnswerRecord> records;
+    AppendAnswerRecords(answer.get(), records);
+    return records;
 }
 
 } // namespace
@@ -226,9 +248,9 @@ TDNSLookup TDNSResolver::Resolve(const QString &host)
     // A connected socket: a server port that refuses (ICMP port unreachable)
     // ends the wait at once, where an unconnected one would wait its full time.
     TSocket socket(::socket(address->ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (socket.Fd < 0 || ::connect(socket.Fd, reinterpret_cast<const sockaddr *>(address.get()),
-                                   socklen_t(addressSize)) != 0) {
-        lookup.Status = TFailure{QStringLiteral("DNS query failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))};
+    if (socket.Fd() < 0
+        || ::connect(socket.Fd(), reinterpret_cast<const sockaddr *>(address.get()), socklen_t(addressSize)) != 0) {
+        lookup.Status = TFailure{SocketErrorText(errno)};
         return lookup;
     }
     const int wait = qMax(1, WaitingTime);
@@ -238,14 +260,16 @@ TDNSLookup TDNSResolver::Resolve(const QString &host)
             lookup.Status = TFailure{QStringLiteral("DNS lookup aborted")};
             break;
         }
-        const TResult<QByteArray> answer = Exchange(socket.Fd, name.get(), type, wait);
+        const TResult<QByteArray> answer = Exchange(socket.Fd(), name.get(), type, wait);
         if (!answer.Ok()) {
             lookup.Status = TFailure{answer.Error()};
             break;
         }
-        const TResult<QList<TDNSAnswerRecord>> records = ParseDNSAnswer(answer.Value());
+        const TResult<QList<TDNSAnswerRecord>> records = IsTruncated(answer.Value())
+            ? AskOverTCP(nameServer.Value().get(), server.Port, name.get(), type, wait)
+            : ParseDNSAnswer(answer.Value());
         if (!records.Ok()) {
-            lookup.Status = TFailure{QStringLiteral("DNS query failed: %1").arg(records.Error())};
+            lookup.Status = TFailure{records.Error()};
             break;
         }
         lookup.Records += records.Value();

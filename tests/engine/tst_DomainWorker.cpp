@@ -89,22 +89,6 @@ int ClosedPortContaining404()
     return 0;
 }
 
-// A loopback UDP port on which nothing listens: a datagram to it is refused.
-int ClosedUDPPort()
-{
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(a);
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &length) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
 // Everything a case may change before its crawl.
 struct TDomainSetup
 {
@@ -347,8 +331,9 @@ protected:
             ADD_FAILURE() << "a test server could not start";
             return out;
         }
-        AppSettings->FDNSServer =
-            setup.DNSAtClosedPort ? QStringLiteral("127.0.0.1:%1").arg(ClosedUDPPort()) : dns.Address();
+        AppSettings->FDNSServer = setup.DNSAtClosedPort
+            ? QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort(SOCK_DGRAM))
+            : dns.Address();
         AppSettings->FWhoisServer = setup.WhoisAtClosedPort
             ? QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort()) : whois.Address();
         AppSettings->FWhoisServerDE = whoisDE.Address();
@@ -662,7 +647,8 @@ TEST(DNSResolver, ARefusalEndsTheLookupAtOnceSilenceAfterTheWait)
         QString Server;
         qint64 MinMs, MaxMs;
     } cases[] = {
-        {"server port refuses", QStringLiteral("127.0.0.1:%1").arg(ClosedUDPPort()), 0, 500},
+        {"server port refuses", QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort(SOCK_DGRAM)), 0,
+         500},
         {"server silent", dns.Address(), 1900, 4000},
     };
     for (const auto &c : cases) {
@@ -682,7 +668,7 @@ TEST(DNSResolver, ARefusalEndsTheLookupAtOnceSilenceAfterTheWait)
     }
 }
 
-TEST(DNSResolver, EveryTypeAskedInOrderAndAnAbortEndsTheWait)
+TEST(DNSResolver, EveryTypeAskedInOrderTooLongAnswersOverTCPAndAnAbortEndsTheWait)
 {
     TTestDNSServer dns;
     dns.Records = {"A 192.0.2.10", "MX 10 mx.example.test.", "AAAA 2001:db8::1"};
@@ -691,12 +677,17 @@ TEST(DNSResolver, EveryTypeAskedInOrderAndAnAbortEndsTheWait)
     resolver.Server = dns.Address();
     resolver.WaitingTime = 5000;
     resolver.QueryTypes = {drtAAAA, drtA, drtMX};
-    const TDNSLookup lookup = resolver.Resolve(QStringLiteral("site.example.test"));
-    ASSERT_TRUE(lookup.Status.Ok()) << lookup.Status.Error().toStdString();
-    ASSERT_EQ(lookup.Records.size(), 3);
-    EXPECT_EQ(lookup.Records[0].Data, QStringList{"2001:db8::1"});
-    EXPECT_EQ(lookup.Records[1].Data, QStringList{"192.0.2.10"});
-    EXPECT_EQ(lookup.Records[2].Data, (QStringList{"10", "mx.example.test"}));
+    // The server's UDP answers say only that they are too long: TCP brings them.
+    for (const int mode : {TTestDNSServer::dmAnswer, TTestDNSServer::dmTCPOnly}) {
+        SCOPED_TRACE(mode);
+        dns.Mode = mode;
+        const TDNSLookup lookup = resolver.Resolve(QStringLiteral("site.example.test"));
+        ASSERT_TRUE(lookup.Status.Ok()) << lookup.Status.Error().toStdString();
+        ASSERT_EQ(lookup.Records.size(), 3);
+        EXPECT_EQ(lookup.Records[0].Data, QStringList{"2001:db8::1"});
+        EXPECT_EQ(lookup.Records[1].Data, QStringList{"192.0.2.10"});
+        EXPECT_EQ(lookup.Records[2].Data, (QStringList{"10", "mx.example.test"}));
+    }
 
     // A silent server: Abort from another thread ends the 5 s wait.
     dns.Mode = TTestDNSServer::dmSilent;
