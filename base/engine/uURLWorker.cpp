@@ -350,7 +350,8 @@ TRobotsVerdict TURLWorker::RobotsVerdict()
         THTTPClientSettings &settings = idHTTP->Settings();
         settings.MaxBodySize = MaxRobotsTxtSize;
         idHTTP->SetEventHandler({});
-        const THTTPResponse response = idHTTP->Get(url);
+        QString encoded; // a host of other letters than ASCII, as every request has it
+        const THTTPResponse response = idHTTP->Get(URLEncode(url, &encoded) ? encoded : url);
         settings.MaxBodySize = MaxPageBodySize;
         idHTTP->SetEventHandler([this](const QString &text) { OnConnectionEvent(text); });
         return response;
