@@ -40,8 +40,13 @@ TCrawlStart TCrawlSession::Start(const QString &typedURL, const TCrawlStartHooks
     }
     if (hooks.Checking)
         hooks.Checking(true);
+    // Checked as the crawl will ask: its user agent, proxy and TLS check. The
+    // host lookups of an earlier crawl are not taken over.
+    FCrawler.CopySettings();
+    THTTPClientSettings requestSettings = FCrawler.RequestSettings();
+    requestSettings.HostLookups.reset();
     QString finalURL;
-    const bool reachable = IsURLReachable(url, &finalURL);
+    const bool reachable = IsURLReachable(url, requestSettings, &finalURL);
     if (hooks.Checking)
         hooks.Checking(false);
     if (!reachable) {

@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+struct ldns_struct_rdf;
+
 // Record type numbers of the records the domain analysis reads.
 enum TDNSRecordType : quint16 {
     drtA = 1,
@@ -55,9 +57,10 @@ public:
 
     // Asks Server for each of QueryTypes in class IN with recursion desired and
     // returns the answer records of all answers in order. The first query that
-    // fails (no answer in time, an unreadable answer, a bad server address)
-    // ends the lookup: Status gets its reason and Records holds the records
-    // read so far. Abort() ends it before the next query.
+    // fails (no answer in time, a refusal, an unreadable answer, a bad server
+    // address) ends the lookup: Status gets its reason and Records holds the
+    // records read so far. A refusal of the server's port ends it at once, and
+    // Abort() ends a wait within a few milliseconds.
     TDNSLookup Resolve(const QString &host);
 
     // Thread-safe; sticky until ResetAbort().
@@ -65,5 +68,7 @@ public:
     void ResetAbort() { FAborted.store(false); }
 
 private:
+    TResult<QByteArray> Exchange(int fd, const ldns_struct_rdf *name, quint16 type, int waitMs);
+
     std::atomic<bool> FAborted{false};
 };

@@ -128,6 +128,7 @@ void TDomainCrawler::CopySettings()
     FUserAgent = s->FCurrentUserAgent;
     FExtractURLContentForAnalysis = s->FExtractURLContentForAnalysis;
     FAnalyseExternalURLs = s->FAnalyseExternalURLs;
+    FRespectRobotsTxt = s->FRespectRobotsTxt;
     FScreenShotWidth = s->FScreenShotWidth;
     FScreenShotHeight = s->FScreenShotHeight;
     FGeoIpInfoApiKey = s->FGeoIpInfoApiKey;
@@ -158,6 +159,7 @@ void TDomainCrawler::Start()
     FParsedURLProtocol = site.Protocol;
     FURLName = site.URLName;
     FWWWURLName = site.WWWURLName;
+    FRobotsTxt.Reset(FAnalyseURL, FUserAgent);
 
     if (AppSettings && AppSettings->ResultDBFolder.isEmpty())
         AppSettings->ResultDBFolder = DefaultUserFolder(QStringLiteral("Results"));

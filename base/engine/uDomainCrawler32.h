@@ -5,6 +5,7 @@
 
 #include "engine/uCrawlRecords.h"
 #include "engine/uEngineLog.h"
+#include "engine/uSiteRobotsTxt.h"
 #include "routines/uHTTPClient.h"
 
 #include <QDateTime>
@@ -53,6 +54,8 @@ public:
 
     // Prepares an idle controller for a new crawl and copies the user's settings.
     void Reset();
+    // Copies the user's settings into an idle controller (Reset does it too).
+    void CopySettings();
     // Runs the crawl set up by Reset and the caller. Throws EDatabaseError when the
     // result database cannot be created; FStatus then stays csRunning until Stop.
     void Start();
@@ -152,6 +155,10 @@ public:
     QString FUserAgent;
     bool FExtractURLContentForAnalysis = true;
     bool FAnalyseExternalURLs = false;
+    // Whether the site's robots.txt decides which of its URLs are fetched.
+    bool FRespectRobotsTxt = false;
+    // The site's robots.txt rules, once a URL worker has fetched them.
+    TSiteRobotsTxt FRobotsTxt;
     int FScreenShotWidth = 1024;
     int FScreenShotHeight = 768;
     QString FGeoIpInfoApiKey;
@@ -188,7 +195,6 @@ public:
     QString FGeoIpInfoServiceURL;
 
 private:
-    void CopySettings();
     void OpenLOGFile();
     void CloseLOGFile();
     void StopCrawlThreads();

@@ -12,6 +12,7 @@
 #include "routines/uIPGeoInfo.h"
 #include "resultdb/uProgramDatabases.h"
 #include "resultdb/uResultDBSchema.h"
+#include "engine/uRobotsTxt.h"
 #include "engine/uURLPreparation.h"
 #include "engine/uWhoisClient.h"
 
@@ -29,8 +30,7 @@ namespace {
 constexpr qint64 MiB = 1024 * 1024;
 // The start page: the same bound as for every page of the crawl.
 constexpr qint64 MaxStartPageSize = 32 * MiB;
-// "robots.txt" and "humans.txt": crawlers read no more of a robots.txt than this.
-constexpr qint64 MaxRobotsTxtSize = 512 * 1024;
+// "robots.txt" and "humans.txt" are read up to MaxRobotsTxtSize.
 // One sitemap, and all sitemap bodies together.
 constexpr qint64 MaxSitemapSize = 10 * MiB;
 constexpr qint64 MaxSitemapContentSize = 32 * MiB;
@@ -199,6 +199,7 @@ TDomainWorker::TDomainWorker(QObject *FormHandle, const QString &ResultDataBaseF
       FCurrentURL(RootURL),
       FCurrentRootURL(RootURL),
       FCrawler(crawler),
+      FSiteRoot(URLOrigin(RootURL)),
       FStartTime(crawler.FStartTime),
       FDNSServer(crawler.FDNSServer),
       FWhoisServer(crawler.FWhoisServer),
@@ -345,7 +346,7 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100270, [&] {
-            v.RobotsTxt = FetchText(JoinURL(FCurrentURL, QStringLiteral("robots.txt")), MaxRobotsTxtSize);
+            v.RobotsTxt = FetchText(JoinURL(FSiteRoot, QStringLiteral("robots.txt")), MaxRobotsTxtSize);
         });
         PostProgress();
 
@@ -353,7 +354,7 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100280, [&] {
-            v.HumansTxt = FetchText(JoinURL(FCurrentURL, QStringLiteral("humans.txt")), MaxRobotsTxtSize);
+            v.HumansTxt = FetchText(JoinURL(FSiteRoot, QStringLiteral("humans.txt")), MaxRobotsTxtSize);
         });
         PostProgress();
 
@@ -370,20 +371,20 @@ void TDomainWorker::Execute()
         PostProgress();
 
         RunStep(100330, [&] {
-            v.FavIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("favicon.ico")));
+            v.FavIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("favicon.ico")));
             v.FavIconFile = QStringLiteral("favicon.ico");
         });
         PostProgress();
 
         bool touchIcon = false;
         RunStep(100340, [&] {
-            v.MobileIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("apple-touch-icon.png")));
+            v.MobileIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("apple-touch-icon.png")));
             v.MobileIconFile = QStringLiteral("apple-touch-icon.png");
             touchIcon = true;
         });
         if (!touchIcon)
             RunStep(100350, [&] {
-                v.MobileIcon = FetchIcon(JoinURL(FCurrentURL, QStringLiteral("apple_touch_icon.png")));
+                v.MobileIcon = FetchIcon(JoinURL(FSiteRoot, QStringLiteral("apple_touch_icon.png")));
                 v.MobileIconFile = QStringLiteral("apple_touch_icon.png");
             });
         PostProgress();
@@ -485,7 +486,7 @@ void TDomainWorker::FetchSitemaps(TDomainValues &v)
     }
     PostProgress();
 
-    const QString defaultSitemap = JoinURL(FCurrentURL, QStringLiteral("sitemap.xml"));
+    const QString defaultSitemap = JoinURL(FSiteRoot, QStringLiteral("sitemap.xml"));
     if (v.AddSitemap(defaultSitemap))
         FetchSitemap(v, defaultSitemap, 100300);
 }

@@ -110,6 +110,9 @@ private:
     void WaitForTermination();
 
     TDomainCrawler &FCrawler;
+    // "scheme://host[:port]/" of the start URL: robots.txt, humans.txt, the
+    // default sitemap and the icons live at the host's root, not below a page.
+    QString FSiteRoot;
     // Settings of the crawl taken over at creation.
     QDateTime FStartTime;
     QString FDNSServer;

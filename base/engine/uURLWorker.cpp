@@ -196,8 +196,18 @@ bool TURLWorker::ProcessURL()
         FUpperCaseCurrentURL = FCurrentURL.toUpper();
         const bool valid = ValidURL(FUpperCaseCurrentURL);
         if (valid) {
-            if (!Fetch())
+            switch (RobotsVerdict()) {
+            case TRobotsVerdict::Unknown:
                 return false;
+            case TRobotsVerdict::Blocked:
+                // Listed with its reason, never asked for.
+                FFailureReason = TSiteRobotsTxt::BlockedReason;
+                break;
+            case TRobotsVerdict::Allowed:
+                if (!Fetch())
+                    return false;
+                break;
+            }
         } else {
             if (!FUpperCaseCurrentURL.contains(QLatin1String("DATA:")))
                 Log({.Message = QStringLiteral("VALIDURL = FALSE - ") + FUpperCaseCurrentURL});
@@ -335,6 +345,23 @@ bool TURLWorker::Fetch()
         }
     }
     return true;
+}
+
+TRobotsVerdict TURLWorker::RobotsVerdict()
+{
+    if (!FCrawler.FRespectRobotsTxt)
+        return TRobotsVerdict::Allowed;
+    return FCrawler.FRobotsTxt.Verdict(FCurrentURL, [this](const QString &url) {
+        // Its own bound, and no lines in the connection log of the URL being worked on.
+        THTTPClientSettings &settings = idHTTP->Settings();
+        settings.MaxBodySize = MaxRobotsTxtSize;
+        idHTTP->SetEventHandler({});
+        QString encoded; // a host of other letters than ASCII, as every request has it
+        const THTTPResponse response = idHTTP->Get(URLEncode(url, &encoded) ? encoded : url);
+        settings.MaxBodySize = MaxPageBodySize;
+        idHTTP->SetEventHandler([this](const QString &text) { OnConnectionEvent(text); });
+        return response;
+    });
 }
 
 void TURLWorker::ComputeURLLevel()

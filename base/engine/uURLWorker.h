@@ -6,6 +6,7 @@
 #include "engine/uCrawlRecords.h"
 #include "routines/uHTTPClient.h"
 #include "engine/uResultWriter.h"
+#include "engine/uSiteRobotsTxt.h"
 #include "engine/uURLWorkerState.h"
 
 #include <QObject>
@@ -67,6 +68,9 @@ private:
     bool ProcessURL();
     // HEAD and, for parsable internal pages, GET; false when aborted.
     bool Fetch();
+    // Whether the site's robots.txt lets the URL be fetched (always, unless the
+    // crawl respects it); Unknown when the fetch of robots.txt was aborted.
+    TRobotsVerdict RobotsVerdict();
     // The redirects the request followed, also when it failed after them.
     void AddRedirects(const THTTPResponse &response);
     void TakeContentLength(const THTTPResponse &response);

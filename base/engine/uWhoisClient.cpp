@@ -2,6 +2,7 @@
 
 #include "routines/uCharsetDecoder.h"
 #include "engine/uServerAddress.h"
+#include "engine/uSocketHandle.h"
 #include "routines/uErrors.h"
 
 #include <QDeadlineTimer>
@@ -19,23 +20,6 @@ namespace {
 
 // Longest single wait, so that Abort() and the deadlines are seen soon.
 constexpr int PollSliceMs = 50;
-
-class TSocket
-{
-public:
-    explicit TSocket(int fd) : FFd(fd) {}
-    ~TSocket()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TSocket(const TSocket &) = delete;
-    TSocket &operator=(const TSocket &) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 [[noreturn]] void Fail(const QString &text)
 {

@@ -40,6 +40,10 @@
         <translation>Externe URL&apos;s analysieren</translation>
     </message>
     <message>
+        <source>respect robots.txt: list the URLs it disallows, do not fetch them</source>
+        <translation>robots.txt beachten: gesperrte URLs auflisten, nicht abrufen</translation>
+    </message>
+    <message>
         <source>maximum URLs to analyse</source>
         <translation>maximal zu analysierende URLs</translation>
     </message>

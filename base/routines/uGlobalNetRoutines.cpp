@@ -75,6 +75,14 @@ bool IsURLReachable(const QString &url)
 
 bool IsURLReachable(const QString &url, QString *finalURL)
 {
+    THTTPClientSettings settings;
+    settings.UserAgent = QStringLiteral("InetURL:/1.1");
+    settings.CacheControl = QStringLiteral("no-cache");
+    return IsURLReachable(url, settings, finalURL);
+}
+
+bool IsURLReachable(const QString &url, const THTTPClientSettings &settings, QString *finalURL)
+{
     if (finalURL)
         finalURL->clear();
     QString target = url;
@@ -84,8 +92,9 @@ bool IsURLReachable(const QString &url, QString *finalURL)
 
     THTTPClient client;
     THTTPClientSettings &s = client.Settings();
-    s.UserAgent = QStringLiteral("InetURL:/1.1");
-    s.CacheControl = QStringLiteral("no-cache");
+    s = settings;
+    // The check follows a site's redirects further than a crawl's page does:
+    // where they lead is the crawl's start.
     s.MaxRedirects = 10;
     s.MaxBodySize = 0; // the status is all we need: stop at the first byte of the body
     const THTTPResponse r = client.Get(target);

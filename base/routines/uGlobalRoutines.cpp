@@ -182,6 +182,19 @@ QString JoinURL(const QString &base, const QString &rel)
     return IncludeTrailingURLSlash(base) + (rel.startsWith(QLatin1Char('/')) ? rel.mid(1) : rel);
 }
 
+QString URLOrigin(const QString &url)
+{
+    const qsizetype separator = url.indexOf(QLatin1String("://"));
+    const qsizetype hostStart = separator < 0 ? 0 : separator + 3;
+    qsizetype end = url.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = url.indexOf(stop, hostStart);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return url.left(end) + QLatin1Char('/');
+}
+
 QString AddTrailingPathDelimiter(const QString &path)
 {
     // Same rule as for URLs: "/" is also the folder delimiter here.

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+struct THTTPClientSettings;
+
 // A 24-bit colour ordered blue-green-red from the high byte down (0x00BBGGRR),
 // the form in which colours are stored in the settings file and the databases.
 using TColor = quint32;
@@ -32,6 +34,10 @@ QString StripURLQuery(const QString &url);
 QString StripURLAnchorAndParams(const QString &url, bool stripParams);
 QString IncludeTrailingURLSlash(const QString &url);
 QString JoinURL(const QString &base, const QString &rel);
+// The root of the URL's site, "scheme://host[:port]/" as the URL writes it
+// (user information kept): where robots.txt and the other files of a host
+// live, whatever page the URL names. Without a scheme the host comes first.
+QString URLOrigin(const QString &url);
 // Path variants: on this platform the folder delimiter is "/".
 QString AddTrailingPathDelimiter(const QString &path);
 QString JoinPath(const QString &folder, const QString &name);
@@ -97,10 +103,15 @@ bool IsOnline();
 // nothing when no backend answers or the state is unknown. Main thread only
 // (elsewhere: nothing).
 std::optional<bool> DesktopReachability();
+// Whether the URL (http:// when it names no scheme) answers 200 or 302 after
+// at most 10 redirects; the body is not read.
 bool IsURLReachable(const QString &url);
 // As above; *finalURL receives the URL after redirects when the URL is
 // reachable and is cleared otherwise (finalURL may be null).
 bool IsURLReachable(const QString &url, QString *finalURL);
+// As above with the requests made as settings say (user agent, proxy, TLS
+// check, time-outs): a crawl checks its start URL as it will fetch it.
+bool IsURLReachable(const QString &url, const THTTPClientSettings &settings, QString *finalURL);
 // The start address to crawl: where the typed address led (finalURL, as
 // IsURLReachable reports it) when the site sent it to another scheme or host
 // (the www form, https), so that the crawl's internal-link test matches the

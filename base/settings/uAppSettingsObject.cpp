@@ -249,6 +249,7 @@ const TProgramKey ProgramKeys[] = {
     Bool("ExtractURLContentForAnalysis", &S::FExtractURLContentForAnalysis, true),
     Bool("AnalyseExternalURLs", &S::FAnalyseExternalURLs, true), // a new object starts with false
     Int("MaxURLLevel", &S::FMaxURLLevel, 10),
+    Bool("RespectRobotsTxt", &S::FRespectRobotsTxt, false),
     Bool("AutoScrollToAddedItems", &S::FAutoScrollToAddedItems, false),
     Bool("UseColorForItemStatus", &S::FUseColorForItemStatus, true),
     Bool("AutoSizeURLColumn", &S::FAutoSizeURLColumn, false),

@@ -256,6 +256,8 @@ public:
     bool FCSSTagAnalysis = true;
     bool FExtractURLContentForAnalysis = true;
     bool FAnalyseExternalURLs = false;
+    // URLs of the site that its robots.txt disallows for our user agent are listed, not fetched.
+    bool FRespectRobotsTxt = false;
     int FMaxURLLevel = 10;
     int FLOGMode = 0; // 1 = write the crawl log
 

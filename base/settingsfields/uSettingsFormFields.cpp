@@ -78,6 +78,7 @@ const std::vector<TSettingsField> &SettingsFields()
                  &S::FDetectImagesAndFilesInXML, sdTicked),
             Tick("cbDetectH1ToH6Tags", spProjectAnalyse, "DetectH1toH6Tags", &S::FDetectH1toH6Tags, sdTicked),
             Tick("cbAnalyseExternalURLs", spProjectAnalyse, "AnalyseExternalURLs", &S::FAnalyseExternalURLs, sdKeep),
+            Tick("cbRespectRobotsTxt", spProjectAnalyse, "RespectRobotsTxt", &S::FRespectRobotsTxt, sdUnticked),
             Hidden(Tick("cbHTMLTagAnalysis", spProjectAnalyse, "HTMLTagAnalysis", &S::FHTMLTagAnalysis, sdUnticked)),
             Hidden(Tick("cbCSSTagAnalysis", spProjectAnalyse, "CSSTagAnalysis", &S::FCSSTagAnalysis, sdUnticked)),
             Hidden(Tick("cbExtractURLContentForAnalysis", spProjectAnalyse, "ExtractURLContentForAnalysis",

@@ -80,6 +80,8 @@ const TControlText ControlTexts[] = {
     {"cbDetectImagesAndFilesInXMLFiles", QT_TRANSLATE_NOOP("TfrmSettings", "detect images and files in xml files")},
     {"cbDetectH1ToH6Tags", QT_TRANSLATE_NOOP("TfrmSettings", "detect H1 - H6 tags in the URLs")},
     {"cbAnalyseExternalURLs", QT_TRANSLATE_NOOP("TfrmSettings", "Analyse external URL's")},
+    {"cbRespectRobotsTxt",
+     QT_TRANSLATE_NOOP("TfrmSettings", "respect robots.txt: list the URLs it disallows, do not fetch them")},
     {"lblMaximalAnalyseItems", QT_TRANSLATE_NOOP("TfrmSettings", "maximum URLs to analyse")},
     {"lblMaxURLLevel", QT_TRANSLATE_NOOP("TfrmSettings", "maximum URL level")},
     // Languages.
@@ -438,7 +440,8 @@ void TfrmSettings::FillAnalysePage(QWidget *page)
     layout->addWidget(note);
     for (const char *name : {"cbStripOffURLParameters", "cbDetectImagesAndFiles", "cbDetectImagesAndFilesInCSSFiles",
                              "cbDetectImagesAndFilesInXMLFiles", "cbDetectH1ToH6Tags", "cbAnalyseExternalURLs",
-                             "cbHTMLTagAnalysis", "cbCSSTagAnalysis", "cbExtractURLContentForAnalysis"})
+                             "cbRespectRobotsTxt", "cbHTMLTagAnalysis", "cbCSSTagAnalysis",
+                             "cbExtractURLContentForAnalysis"})
         layout->addWidget(Register(new QCheckBox(page), name));
     layout->addSpacing(8);
     auto *form = new QFormLayout;

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -161,6 +162,46 @@ TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)
     EXPECT_TRUE(r.err.contains("  no answer  " + closed + "\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("\nTime: ")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("\nFile: " + file + "\n")) << r.err.toStdString();
+}
+
+TEST(CliCrawlRobotsTxt, TheSettingDecidesWhetherDisallowedPagesAreFetched)
+{
+    std::atomic<int> privateRequests{0};
+    TTestHTTPServer site;
+    site.Server().Get("/robots.txt", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("User-agent: *\nDisallow: /private/\n", "text/plain");
+    });
+    site.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html><a href=\"/private/a.html\">a</a><a href=\"/b.html\">b</a></html>", "text/html");
+    });
+    site.Server().Get("/private/a.html", [&privateRequests](const httplib::Request &, httplib::Response &res) {
+        ++privateRequests;
+        res.set_content("<html></html>", "text/html");
+    });
+    site.Server().Get("/b.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html></html>", "text/html");
+    });
+    ASSERT_TRUE(site.Start());
+
+    const struct
+    {
+        const char *Value;
+        bool PrivateFetched;
+    } cases[] = {{"1", false}, {"0", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Value);
+        privateRequests = 0;
+        const TRun r = RunCli(QStringList{"crawl", site.URL("/"), "--set", QString("RespectRobotsTxt=") + c.Value} +
+                              LocalServices());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(privateRequests > 0, c.PrivateFetched);
+        // Listed in either case.
+        TResultDBReader db(r.out.trimmed().split('\n').last());
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE URL = :URL",
+                            {{":URL", site.URL("/private/a.html")}})
+                      .toInt(),
+                  1);
+    }
 }
 
 } // namespace

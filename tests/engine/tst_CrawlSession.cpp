@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TApplicationServicesOptions TestOptions()
@@ -122,6 +127,64 @@ TEST_F(CrawlSession, StartStepsInTheirOrder)
             EXPECT_EQ(start.Message, NotReachableText(c.url));
         }
     }
+}
+
+TEST_F(CrawlSession, TheStartCheckAsksAsTheCrawlWill)
+{
+    // A proxy of the test: it answers every request it is handed and notes
+    // the target and the user agent of each.
+    TTestHTTPServer proxy;
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> proxied, direct;
+    proxy.Server().set_logger([&](const httplib::Request &req, const httplib::Response &) {
+        std::lock_guard<std::mutex> lock(mutex);
+        proxied.emplace_back(req.target, req.get_header_value("User-Agent"));
+    });
+    proxy.Server().Get(".*", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html></html>", "text/html");
+    });
+    ASSERT_TRUE(proxy.Start());
+    FServer.Server().set_logger([&](const httplib::Request &req, const httplib::Response &) {
+        std::lock_guard<std::mutex> lock(mutex);
+        direct.emplace_back(req.target, req.get_header_value("User-Agent"));
+    });
+
+    const struct {
+        const char *what;
+        bool useProxy;
+        QString typed;
+        // The first request the check makes, as the site or the proxy sees it.
+        bool throughProxy;
+        std::string target;
+    } cases[] = {
+        {"the crawl's user agent", false, FServer.URL("/"), false, "/"},
+        // Only the proxy reaches the site: nothing listens at its address.
+        {"through the crawl's proxy", true, ClosedLoopbackURL("/behind-proxy"), true,
+         ClosedLoopbackURL("/behind-proxy").toStdString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Session().Cancel();
+        AppSettings->FAppMode = amIdle;
+        AppSettings->FCurrentUserAgent = "QuilletTest/2.0 (+http://127.0.0.1/bot)";
+        AppSettings->FUseProxySettings = c.useProxy;
+        AppSettings->FProxyServer = "127.0.0.1";
+        AppSettings->FProxyServerPort = proxy.Port();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            proxied.clear();
+            direct.clear();
+        }
+        EXPECT_EQ(Run(c.typed).Result, TCrawlStart::csStarted);
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto &seen = c.throughProxy ? proxied : direct;
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().first, c.target);
+        EXPECT_EQ(seen.front().second, "QuilletTest/2.0 (+http://127.0.0.1/bot)");
+        EXPECT_TRUE((c.throughProxy ? direct : proxied).empty());
+    }
+    Session().Cancel();
+    FServer.Server().set_logger(nullptr);
 }
 
 TEST_F(CrawlSession, ACancelledCrawlEndsOnceAndTheModeIsIdleAgain)

@@ -361,6 +361,7 @@ TEST_F(DomainCrawler, ResetEmptiesEverythingAndCopiesTheSettings)
     AppSettings->FMaxURLsToAnalyse = -4;
     AppSettings->FCurrentUserAgent = "agent/1";
     AppSettings->FAnalyseExternalURLs = true;
+    AppSettings->FRespectRobotsTxt = true;
     AppSettings->TitleTagMinLength = 11;
     AppSettings->KeywordTagMaxLength = 99;
     FCrawler->FAnalyserMode = amQuillet;
@@ -374,6 +375,7 @@ TEST_F(DomainCrawler, ResetEmptiesEverythingAndCopiesTheSettings)
     EXPECT_EQ(FCrawler->FMaxAnalysisItems, -4) << "widened with its sign";
     EXPECT_EQ(FCrawler->FUserAgent, "agent/1");
     EXPECT_TRUE(FCrawler->FAnalyseExternalURLs);
+    EXPECT_TRUE(FCrawler->FRespectRobotsTxt);
     EXPECT_EQ(FCrawler->FMinTitleLength, 11);
     EXPECT_EQ(FCrawler->FMaxKeywordsLength, 99);
     FRecorder.Drain();

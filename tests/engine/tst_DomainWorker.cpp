@@ -6,8 +6,10 @@
 #include "fixtures/uTestServices.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
+#include "engine/uDNSResolver.h"
 #include "engine/uDomainWorker.h"
 #include "resultdb/uResultDBReader.h"
+#include "routines/uGlobalRoutines.h"
 #include "engine/uServerAddress.h"
 #include "fixtures/uTestDNSServer.h"
 #include "fixtures/uTestHTTPServer.h"
@@ -15,6 +17,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -24,6 +27,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -90,9 +94,12 @@ struct TDomainSetup
 {
     std::map<std::string, TDoc> Docs; // by path below the start folder
     std::string StartFolder = "/";
+    // The page the start URL names below the start folder; none: the folder itself.
+    std::string StartFile;
     bool StartWithoutScheme = false;
     bool StartAtClosedPort = false;
     int DNSMode = TTestDNSServer::dmAnswer;
+    bool DNSAtClosedPort = false;
     int WhoisMode = TTestWhoisServer::wmAnswer;
     bool WhoisAtClosedPort = false;
     bool GeoNotXML = false;
@@ -198,6 +205,17 @@ struct TDomainOutcome
     }
 };
 
+// The robots.txt entries keep their carriage return, so the default sitemap
+// (at the host's root) is a further entry; sorted without regard to case.
+QString ExpectedSitemapList(const QString &start)
+{
+    QStringList list = {start + "sitemap-news.xml\r", URLOrigin(start) + "sitemap.xml", start + "SITEMAP.xml\r"};
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return list.join("#|SMS|#") + "#|SMS|#";
+}
+
 // The row the services of TDomainSetup give when nothing is changed.
 std::map<QString, QVariant> ExpectedRow(const QString &start)
 {
@@ -212,10 +230,7 @@ std::map<QString, QVariant> ExpectedRow(const QString &start)
         {"HOST", "127.0.0.1"},
         {"URLNAME", "http://127.0.0.1"},
         {"WWWURLNAME", "http://www.127.0.0.1"},
-        // Sorted without regard to case; the robots.txt entries keep their carriage
-        // return, so the default sitemap is a further entry.
-        {"SITEMAPLIST",
-         start + "sitemap-news.xml\r#|SMS|#" + start + "sitemap.xml#|SMS|#" + start + "SITEMAP.xml\r#|SMS|#"},
+        {"SITEMAPLIST", ExpectedSitemapList(start)},
         {"SITEMAPCONTENTLIST", QString::fromLatin1(DefaultSitemap).replace("{start}", start) + "#|SMS|#"},
         {"DOMAINIPV4", "192.0.2.12"},
         {"DOMAINIPV6", "2001:db8::2"},
@@ -316,7 +331,9 @@ protected:
             ADD_FAILURE() << "a test server could not start";
             return out;
         }
-        AppSettings->FDNSServer = dns.Address();
+        AppSettings->FDNSServer = setup.DNSAtClosedPort
+            ? QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort(SOCK_DGRAM))
+            : dns.Address();
         AppSettings->FWhoisServer = setup.WhoisAtClosedPort
             ? QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort()) : whois.Address();
         AppSettings->FWhoisServerDE = whoisDE.Address();
@@ -324,7 +341,7 @@ protected:
         AppSettings->FPageRankServiceURL = site.Server.URL("/tbr");
         AppSettings->FGeoIpInfoAnalysationDepth = setup.GeoDepth;
 
-        out.StartURL = site.StartURL();
+        out.StartURL = site.StartURL() + QString::fromStdString(setup.StartFile);
         if (setup.StartAtClosedPort)
             out.StartURL = QStringLiteral("http://127.0.0.1:%1/").arg(TTestHTTPServer::ClosedPort());
         if (setup.StartWithoutScheme)
@@ -490,6 +507,21 @@ TEST_F(DomainWorker, EveryStepFillsItsColumnsAndAFailingStepOnlyItsOwn)
              EXPECT_GT(answer.size(), 0);
              EXPECT_LE(answer.size(), 1024 * 1024);
          }},
+        // The files of a host live at its root, whatever page the start URL names.
+        {"start URL names a page in a folder: the host's files at its root",
+         [](TDomainSetup &s) {
+             s.StartFolder = "/docs/";
+             s.StartFile = "index.html";
+             s.Docs["/index.html"] = s.Docs["/"];
+             s.Docs.erase("/");
+         },
+         [](const QString &) { return std::map<QString, QVariant>{}; }, {},
+         [](const TDomainOutcome &o) {
+             for (const char *file : {"/robots.txt", "/humans.txt", "/sitemap.xml", "/favicon.ico",
+                                      "/apple-touch-icon.png", "/apple_touch_icon.png"})
+                 EXPECT_EQ(o.Requested([file](const std::string &p) { return p == file; }), 1u) << file;
+             EXPECT_EQ(o.Requested([](const std::string &p) { return p.rfind("/docs/index.html/", 0) == 0; }), 0u);
+         }},
         {"\".de\" in the URL asks the registry's server",
          [](TDomainSetup &s) { s.StartFolder = "/shop.de/"; },
          [](const QString &) { return std::map<QString, QVariant>{}; }, {},
@@ -535,7 +567,8 @@ TEST_F(DomainWorker, EveryStepFillsItsColumnsAndAFailingStepOnlyItsOwn)
         ASSERT_EQ(o.Rows.size(), 1u);
         const QVariantMap &row = o.Rows[0];
         // Sitemap URLs and the robots.txt text are written with the scheme the site has.
-        const QString siteStart = setup.StartWithoutScheme ? "http://" + o.StartURL : o.StartURL;
+        QString siteStart = setup.StartWithoutScheme ? "http://" + o.StartURL : o.StartURL;
+        siteStart.chop(qsizetype(setup.StartFile.size()));
         ExpectRow(row, ExpectedRow(siteStart) + std::map<QString, QVariant>{{"DOMAINURL", o.StartURL}} +
                            c.Differs(o.StartURL));
         EXPECT_EQ(row["ANALYSISDATE"].toDateTime().toSecsSinceEpoch(), o.StartTime.toSecsSinceEpoch());
@@ -576,6 +609,98 @@ TEST_F(DomainWorker, WithoutItsDatabaseTheWorkerEndsInItsFinishedState)
     EXPECT_TRUE(worker.WaitForAnalysisDone(0));
     EXPECT_EQ(worker.FThreadStatus.load(), 0);
     EXPECT_EQ(FCrawler->FProgressData->FActiveThreads, 0);
+}
+
+TEST_F(DomainWorker, ADNSServerThatRefusesCostsTheCrawlNoWait)
+{
+    // A DNS wait of 5 s: a crawl that waited for the refused server would
+    // last that much longer than one whose DNS server answers.
+    AppSettings->FHTTPConnectionReadTimeOut = 5000;
+    qint64 elapsed[2] = {};
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "answered");
+        TDomainSetup setup;
+        setup.DNSAtClosedPort = refused;
+        QElapsedTimer clock;
+        clock.start();
+        const TDomainOutcome o = Crawl(setup);
+        elapsed[refused] = clock.elapsed();
+        ASSERT_TRUE(o.Ended);
+        ASSERT_EQ(o.Rows.size(), 1u);
+        if (refused) {
+            ExpectRow(o.Rows[0], ExpectedRow(o.StartURL) + EmptyAll(DNSColumns) + EmptyAll(GeoColumns));
+            EXPECT_EQ(o.LoggedCodes, std::vector<int>{100310});
+        }
+    }
+    EXPECT_LT(elapsed[1], elapsed[0] + 1000);
+}
+
+TEST(DNSResolver, ARefusalEndsTheLookupAtOnceSilenceAfterTheWait)
+{
+    TTestDNSServer dns;
+    dns.Records = {"A 192.0.2.10"};
+    dns.Mode = TTestDNSServer::dmSilent;
+    ASSERT_TRUE(dns.Start());
+    const struct
+    {
+        const char *Name;
+        QString Server;
+        qint64 MinMs, MaxMs;
+    } cases[] = {
+        {"server port refuses", QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort(SOCK_DGRAM)), 0,
+         500},
+        {"server silent", dns.Address(), 1900, 4000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDNSResolver resolver;
+        resolver.Server = c.Server;
+        resolver.WaitingTime = 2000;
+        resolver.QueryTypes = {drtA, drtMX, drtAAAA};
+        QElapsedTimer clock;
+        clock.start();
+        const TDNSLookup lookup = resolver.Resolve(QStringLiteral("site.example.test"));
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_FALSE(lookup.Status.Ok());
+        EXPECT_TRUE(lookup.Records.isEmpty());
+        EXPECT_GE(elapsed, c.MinMs);
+        EXPECT_LT(elapsed, c.MaxMs);
+    }
+}
+
+TEST(DNSResolver, EveryTypeAskedInOrderTooLongAnswersOverTCPAndAnAbortEndsTheWait)
+{
+    TTestDNSServer dns;
+    dns.Records = {"A 192.0.2.10", "MX 10 mx.example.test.", "AAAA 2001:db8::1"};
+    ASSERT_TRUE(dns.Start());
+    TDNSResolver resolver;
+    resolver.Server = dns.Address();
+    resolver.WaitingTime = 5000;
+    resolver.QueryTypes = {drtAAAA, drtA, drtMX};
+    // The server's UDP answers say only that they are too long: TCP brings them.
+    for (const int mode : {TTestDNSServer::dmAnswer, TTestDNSServer::dmTCPOnly}) {
+        SCOPED_TRACE(mode);
+        dns.Mode = mode;
+        const TDNSLookup lookup = resolver.Resolve(QStringLiteral("site.example.test"));
+        ASSERT_TRUE(lookup.Status.Ok()) << lookup.Status.Error().toStdString();
+        ASSERT_EQ(lookup.Records.size(), 3);
+        EXPECT_EQ(lookup.Records[0].Data, QStringList{"2001:db8::1"});
+        EXPECT_EQ(lookup.Records[1].Data, QStringList{"192.0.2.10"});
+        EXPECT_EQ(lookup.Records[2].Data, (QStringList{"10", "mx.example.test"}));
+    }
+
+    // A silent server: Abort from another thread ends the 5 s wait.
+    dns.Mode = TTestDNSServer::dmSilent;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread aborter([&resolver] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        resolver.Abort();
+    });
+    const TDNSLookup aborted = resolver.Resolve(QStringLiteral("site.example.test"));
+    aborter.join();
+    EXPECT_FALSE(aborted.Status.Ok());
+    EXPECT_LT(clock.elapsed(), 1500);
 }
 
 TEST(SitemapURLsOfRobotsTxt, MarkerLinesAndTheirQuirks)

@@ -64,6 +64,7 @@ TEST(GlobalRoutinesTest, UrlRoutines)
     const auto stripAnchor = [](const QString &u) { return StripURLAnchorAndParams(u, false); };
     const auto stripAnchorAndParams = [](const QString &u) { return StripURLAnchorAndParams(u, true); };
     const auto trailingSlash = [](const QString &u) { return IncludeTrailingURLSlash(u); };
+    const auto origin = [](const QString &u) { return URLOrigin(u); };
 
     const std::vector<UrlCase> cases = {
         {"host cut at port", host, "https://host:8080/a?b#c", "host"},
@@ -87,6 +88,13 @@ TEST(GlobalRoutinesTest, UrlRoutines)
         {"trailing slash added", trailingSlash, "http://h", "http://h/"},
         {"trailing slash kept", trailingSlash, "http://h/", "http://h/"},
         {"trailing slash not added to empty", trailingSlash, "", ""},
+        {"origin of a page", origin, "http://127.0.0.1:8080/docs/index.html", "http://127.0.0.1:8080/"},
+        {"origin of a folder", origin, "https://host/a/b/", "https://host/"},
+        {"origin of the host alone", origin, "http://host", "http://host/"},
+        {"origin cut at query", origin, "http://host?x=/y", "http://host/"},
+        {"origin cut at anchor", origin, "http://host#/top", "http://host/"},
+        {"origin keeps user and IPv6 port", origin, "http://u:p@[::1]:81/a", "http://u:p@[::1]:81/"},
+        {"origin without protocol", origin, "host:81/a.html", "host:81/"},
     };
     for (const UrlCase &c : cases)
         EXPECT_EQ(S(c.routine(c.input)), S(c.expected)) << c.name << ": " << S(c.input);

@@ -240,6 +240,7 @@ const std::vector<std::string> FirstStartProgramSection = {
     "ExtractURLContentForAnalysis=1",
     "AnalyseExternalURLs=0",
     "MaxURLLevel=10",
+    "RespectRobotsTxt=0",
     "AutoScrollToAddedItems=0",
     "UseColorForItemStatus=1",
     "AutoSizeURLColumn=0",
@@ -456,6 +457,7 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
     first->FNumberOfThreads = 3;
     first->HTTPStatus2XXURLColor = 0x123456;
     first->FAnalyseExternalURLs = true;
+    first->FRespectRobotsTxt = true;
     first->FPageRankServiceURL = "http://127.0.0.1:8081/tbr";
     first->FAcceptInvalidTLSCertificates = true;
     first->FDNSServer = "127.0.0.1";
@@ -485,6 +487,7 @@ TEST_F(AppSettingsTest, ChangedValuesSurviveSaveAndLoad)
         {"threads", FIELD(FNumberOfThreads)},
         {"colour", FIELD(HTTPStatus2XXURLColor)},
         {"external URLs", FIELD(FAnalyseExternalURLs)},
+        {"robots.txt respected", FIELD(FRespectRobotsTxt)},
         {"PageRank service", FIELD(FPageRankServiceURL)},
         {"invalid TLS", FIELD(FAcceptInvalidTLSCertificates)},
         {"DNS", FIELD(FDNSServer)},
@@ -549,6 +552,7 @@ const std::vector<KeyCase> &KeyCases()
         {"Quillet", "ExtractURLContentForAnalysis", "0", "false", "true", FIELD(FExtractURLContentForAnalysis)},
         {"Quillet", "AnalyseExternalURLs", "0", "false", "true", FIELD(FAnalyseExternalURLs)},
         {"Quillet", "MaxURLLevel", "4", "4", "10", FIELD(FMaxURLLevel)},
+        {"Quillet", "RespectRobotsTxt", "1", "true", "false", FIELD(FRespectRobotsTxt)},
         {"Quillet", "AutoScrollToAddedItems", "1", "true", "false", FIELD(FAutoScrollToAddedItems)},
         {"Quillet", "UseColorForItemStatus", "0", "false", "true", FIELD(FUseColorForItemStatus)},
         {"Quillet", "AutoSizeURLColumn", "1", "true", "false", FIELD(FAutoSizeURLColumn)},

@@ -400,6 +400,7 @@ TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
              s.FDetectImagesAndFilesInCSS = false;
              s.FDetectImagesAndFilesInXML = false;
              s.FDetectH1toH6Tags = false;
+             s.FRespectRobotsTxt = true;
              s.FMaxURLsToAnalyse = 500;
              s.FHTMLTagAnalysis = s.FCSSTagAnalysis = s.FExtractURLContentForAnalysis = true;
          },
@@ -417,6 +418,7 @@ TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
              EXPECT_TRUE(t.Tick("cbDetectImagesAndFilesInCSSFiles")->isChecked());
              EXPECT_TRUE(t.Tick("cbDetectImagesAndFilesInXMLFiles")->isChecked());
              EXPECT_TRUE(t.Tick("cbDetectH1ToH6Tags")->isChecked());
+             EXPECT_FALSE(t.Tick("cbRespectRobotsTxt")->isChecked());
              EXPECT_EQ(t.Spin("seMaximalAnalyseItems")->value(), 0);
              EXPECT_TRUE(t.Tick("cbAnalyseExternalURLs")->isChecked()) << "not a field Defaults resets";
              EXPECT_EQ(t.Spin("seMaxURLLevel")->value(), 42) << "not a field Defaults resets";
@@ -427,6 +429,7 @@ TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
              EXPECT_FALSE(s.FExtractURLContentForAnalysis);
              EXPECT_EQ(s.FMaxURLsToAnalyse, 0);
              EXPECT_TRUE(s.FDetectImagesAndFilesInCSS);
+             EXPECT_FALSE(s.FRespectRobotsTxt);
          }},
         {"Languages", [](TfrmSettings &d) { return d.LanguageNode; },
          [](S &s) { s.FCurrentLanguageID = lIdEnglish; },
