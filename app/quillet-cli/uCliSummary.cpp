@@ -28,6 +28,8 @@ TCrawlSummary SummariseCrawl(const TDomainCrawler &crawler)
                 ++summary.Status4xx, broken = true;
             else if (status >= 500 && status <= 599)
                 ++summary.Status5xx, broken = true;
+            else if (record.URLFailureStatus == ufsBlockedByRobotsTxt)
+                ++summary.BlockedByRobotsTxt;
             // Data URIs and faulty links were never requested.
             else if (status == -1 && record.URLFailureStatus != ufsEmbeddedData &&
                      record.URLFailureStatus != ufsFaultyLink)
@@ -62,6 +64,8 @@ QString SummaryText(const TCrawlSummary &s, qint64 seconds, const QString &file)
                        .arg(s.Status4xx)
                        .arg(s.Status5xx)
                        .arg(s.NoAnswer);
+    if (s.BlockedByRobotsTxt > 0)
+        text += QStringLiteral(", blocked by robots.txt %1").arg(s.BlockedByRobotsTxt);
     if (s.NotAnalysed > 0)
         text += QStringLiteral(", not analysed %1").arg(s.NotAnalysed);
     text += QLatin1Char('\n');

@@ -11,6 +11,7 @@ struct TCrawlSummary
 {
     qint64 Status2xx = 0, Status3xx = 0, Status4xx = 0, Status5xx = 0;
     qint64 NoAnswer = 0;    // requested, no status came back (refused, no such host, time-out)
+    qint64 BlockedByRobotsTxt = 0; // never requested: the site's robots.txt disallows them
     qint64 NotAnalysed = 0; // still waiting when the crawl ended (URL limit, cancel)
     struct TBrokenLink
     {

@@ -17,7 +17,14 @@
 
 enum TURLStatus : quint8 { usNotAnalysed = 0, usPending = 1, usAnalysed = 2, usFailed = 3 };
 
-enum TURLFailureStatus : quint8 { ufsNotAnalysed = 0, ufsNoFailure = 1, ufsEmbeddedData = 2, ufsFaultyLink = 3 };
+// ufsBlockedByRobotsTxt: listed but never asked for (RespectRobotsTxt).
+enum TURLFailureStatus : quint8 {
+    ufsNotAnalysed = 0,
+    ufsNoFailure = 1,
+    ufsEmbeddedData = 2,
+    ufsFaultyLink = 3,
+    ufsBlockedByRobotsTxt = 4
+};
 
 enum TAnalyserMode : quint8 { amNone = 0, amQuillet = 1, amCorvane = 2, amFennick = 3, amAblor = 4 };
 

@@ -202,6 +202,7 @@ bool TURLWorker::ProcessURL()
             case TRobotsVerdict::Blocked:
                 // Listed with its reason, never asked for.
                 FFailureReason = TSiteRobotsTxt::BlockedReason;
+                FCurrentURLFailureStatus = ufsBlockedByRobotsTxt;
                 break;
             case TRobotsVerdict::Allowed:
                 if (!Fetch())

@@ -56,8 +56,6 @@ public:
     qint32 FCurrentURLLevel = -1;
     TURLNodeTreeData *FCurrentItem = nullptr;
     TURLFailureStatus FCurrentURLFailureStatus = ufsNotAnalysed;
-    // Why the URL got no answer ("blocked by robots.txt", a connection failure); empty when it got one.
-    QString FFailureReason;
 
     // The response.
     QByteArray FURLSource; // the body as fetched

@@ -195,12 +195,20 @@ TEST(CliCrawlRobotsTxt, TheSettingDecidesWhetherDisallowedPagesAreFetched)
                               LocalServices());
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(privateRequests > 0, c.PrivateFetched);
-        // Listed in either case.
+        // Listed in either case; when blocked, with its reason, and neither
+        // counted as "no answer" nor listed as a broken link.
         TResultDBReader db(r.out.trimmed().split('\n').last());
         EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE URL = :URL",
                             {{":URL", site.URL("/private/a.html")}})
                       .toInt(),
                   1);
+        EXPECT_EQ(db.Scalar("SELECT FAILUREREASON FROM AnalyseResultURLTable WHERE URL = :URL",
+                            {{":URL", site.URL("/private/a.html")}})
+                      .toString(),
+                  c.PrivateFetched ? QString() : QString("blocked by robots.txt"));
+        EXPECT_EQ(r.err.contains(", no answer 0, blocked by robots.txt 1\n"), !c.PrivateFetched) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("/private/a.html\n")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Broken links: none\n")) << r.err.toStdString();
     }
 }
 
