@@ -253,13 +253,18 @@ struct THTTPClientCallbacks {
     }
 };
 
-QString THTTPResponse::Header(const QString &name) const
+QString HeaderValue(const QStringList &lines, const QString &name)
 {
     const QString prefix = name + QLatin1Char(':');
-    for (const QString &line : RawHeaders)
+    for (const QString &line : lines)
         if (line.startsWith(prefix, Qt::CaseInsensitive))
             return line.mid(prefix.size()).trimmed();
     return {};
+}
+
+QString THTTPResponse::Header(const QString &name) const
+{
+    return HeaderValue(RawHeaders, name);
 }
 
 QString THTTPResponse::RawHeaderText() const
@@ -466,7 +471,7 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
             redirectFailure = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects);
             break;
         }
-        r.Redirects.append({r.FinalURL, FTransfer.StatusCode, QString::fromUtf8(location), method});
+        r.Redirects.append({r.FinalURL, FTransfer.StatusCode, QString::fromUtf8(location), method, FTransfer.Headers});
         current = QByteArray(location);
         // A site may send the client back once (to set a cookie, say); a
         // chain that reaches a URL a third time would only go round until the limit.
@@ -507,7 +512,9 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
         r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")
             + QStringLiteral(": no data received for %1 ms").arg(FSettings.ReadTimeOut);
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+        r.RedirectFailed = true;
         r.ErrorMessage = ErrorText(code, redirectFailure.toUtf8().constData());
+        Emit(r.ErrorMessage + CConnectionLogSeparator);
     } else if (code != CURLE_OK) {
         r.TimedOut = code == CURLE_OPERATION_TIMEDOUT;
         r.ErrorMessage = ErrorText(code, FErrorBuffer);

@@ -39,7 +39,11 @@ struct THTTPRedirect {
     int StatusCode = 0; // 301, 302, 303, 307, 308 ...
     QString Location;   // where it pointed, made absolute
     QString Method;     // method of the request sent to Location ("HEAD" or "GET")
+    QStringList RawHeaders; // header lines of the redirect answer, without the status line
 };
+
+// Value of the first header line of that name (letter case ignored); empty when absent.
+QString HeaderValue(const QStringList &lines, const QString &name);
 
 struct THTTPResponse {
     // True when a response with a status below 400 arrived completely (or
@@ -67,6 +71,8 @@ struct THTTPResponse {
     QByteArray Body;            // always empty for HEAD
     QString FinalURL;           // URL of the final response, after redirects
     QList<THTTPRedirect> Redirects; // every redirect followed, in order
+    // The chain of redirects went round in a loop or beyond MaxRedirects (ErrorMessage says which).
+    bool RedirectFailed = false;
 
     // Value of the first header of that name (letter case ignored); empty when absent.
     QString Header(const QString &name) const;

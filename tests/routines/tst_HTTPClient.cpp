@@ -267,6 +267,7 @@ TEST_F(HTTPClientTest, RedirectsAreFollowedUpToTheLimitAndEachHopIsReported)
         EXPECT_EQ(r.StatusCode, c.finalStatus);
         EXPECT_EQ(r.FinalURL, server.URL(QString::fromLatin1(c.finalPath)));
         EXPECT_EQ(r.ErrorMessage.isEmpty(), c.success);
+        EXPECT_EQ(r.RedirectFailed, !c.success);
         EXPECT_TRUE(r.ErrorMessage.contains(QString(c.failure).replace("@", server.BaseURL())))
             << r.ErrorMessage.toStdString();
         ASSERT_EQ(r.Redirects.size(), c.hops);
@@ -327,6 +328,10 @@ TEST_F(HTTPClientTest, RedirectHopsCarryTheirStatusAndResolvedLocation)
     EXPECT_EQ(r.Redirects[0].Location, server.URL("/hop/1")); // sent absolute
     EXPECT_EQ(r.Redirects[1].StatusCode, HopStatus(1));
     EXPECT_EQ(r.Redirects[1].Location, server.URL("/hop/0")); // sent relative
+    // Each hop keeps its own answer's headers.
+    EXPECT_EQ(HeaderValue(r.Redirects[1].RawHeaders, "location"), "/hop/0");
+    EXPECT_EQ(HeaderValue(r.Redirects[0].RawHeaders, "Content-Type"), "text/plain");
+    EXPECT_FALSE(r.RedirectFailed);
 }
 
 TEST_F(HTTPClientTest, A302WithoutLocationIsTheFinalAnswer)
