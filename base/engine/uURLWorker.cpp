@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <exception>
 #include <unistd.h>
 
@@ -62,6 +63,14 @@ QThread::Priority ThreadPriority(int ordinal)
                                                    QThread::HighPriority,   QThread::HighestPriority,
                                                    QThread::TimeCriticalPriority};
     return priorities[qBound(0, ordinal, 6)];
+}
+
+bool SameRedirects(const THTTPResponse &a, const THTTPResponse &b)
+{
+    return std::equal(a.Redirects.begin(), a.Redirects.end(), b.Redirects.begin(), b.Redirects.end(),
+                      [](const THTTPRedirect &x, const THTTPRedirect &y) {
+                          return x.Location == y.Location && x.StatusCode == y.StatusCode;
+                      });
 }
 
 } // namespace
@@ -267,6 +276,13 @@ void TURLWorker::AddRedirects(const THTTPResponse &response)
         FTempRedirectList << RedirectListEntry({r.Location, r.Method, QString::number(++number), r.StatusCode});
 }
 
+bool TURLWorker::IsRedirectOfItsOwn(const THTTPResponse &response, const QString &requestURL)
+{
+    // A site that sends the client back to the same URL (to set a cookie)
+    // answers with that URL's page in the end: the page is the URL's answer.
+    return !response.Redirects.isEmpty() && !(response.Success && response.FinalURL == requestURL);
+}
+
 void TURLWorker::TakeRedirect(const THTTPResponse &response)
 {
     const THTTPRedirect &first = response.Redirects.first();
@@ -280,7 +296,8 @@ void TURLWorker::TakeRedirect(const THTTPResponse &response)
     FCurrentLastUpdated = QDateTime();
     FResponseContentLength = -1;
     if (response.RedirectFailed)
-        Log({.Code = 100050, .Message = response.ErrorMessage, .Request = first.Method});
+        Log({.Code = first.Method == QLatin1String("HEAD") ? 100050 : 100070, .Message = response.ErrorMessage,
+             .Request = first.Method});
     // The target is a URL of its own, linked from this one as by a link on the page.
     if (FCurrentURLLocation == 0)
         AddURLItem(first.Location, ckRedirectLocation,
@@ -328,7 +345,7 @@ void TURLWorker::TakeRetryAfter(const THTTPResponse &response)
     if (!seconds)
         return;
     const qint64 wanted = *seconds > FMaxSleepTime / 1000 ? qint64(FMaxSleepTime) : *seconds * 1000;
-    FSleepTime = qMax<int64_t>(FSleepTime, qMin<qint64>(wanted, FMaxSleepTime));
+    FSleepTime = qMax<int64_t>(FSleepTime, wanted);
 }
 
 bool TURLWorker::Fetch()
@@ -339,10 +356,11 @@ bool TURLWorker::Fetch()
     const THTTPResponse head = idHTTP->Head(requestURL);
     if (head.Aborted)
         return false;
-    if (!head.Redirects.isEmpty()) {
+    if (IsRedirectOfItsOwn(head, requestURL)) {
         TakeRedirect(head);
         return true;
     }
+    AddRedirects(head);
     TakeContentLength(head);
     if (head.Success)
         TakeResponseFacts(head);
@@ -357,10 +375,12 @@ bool TURLWorker::Fetch()
         const THTTPResponse get = idHTTP->Get(requestURL);
         if (get.Aborted)
             return false;
-        if (!get.Redirects.isEmpty()) {
+        if (IsRedirectOfItsOwn(get, requestURL)) {
             TakeRedirect(get);
             return true;
         }
+        if (!SameRedirects(head, get)) // one chain is enough when both requests went the same way
+            AddRedirects(get);
         TakeContentLength(get);
         if (get.Success) {
             FURLSource = get.Body;

@@ -70,6 +70,8 @@ private:
     bool Fetch();
     // The redirects the request followed, also when it failed after them.
     void AddRedirects(const THTTPResponse &response);
+    // Whether a response is a redirect to another URL, which the URL then stands for.
+    static bool IsRedirectOfItsOwn(const THTTPResponse &response, const QString &requestURL);
     // A URL that answered with a redirect: its own status and the target as a link of it.
     void TakeRedirect(const THTTPResponse &response);
     void TakeContentLength(const THTTPResponse &response);

@@ -314,7 +314,7 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     s.Get("/index.html", [&](const httplib::Request &, httplib::Response &res) {
         QString page = "<html><a href=\"/about\">a</a><a href=\"/redirect-1\">r</a><a href=\"/moved.html\">m</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
-                       "<a href=\"/long-6\">c</a>"
+                       "<a href=\"/long-6\">c</a><a href=\"/cookie-check.html\">k</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
                        "<a href=\"ftp://127.0.0.1:1/x.zip\">f</a>";
@@ -337,6 +337,15 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
             res.set_content("<html><title>End of the chain</title></html>", "text/html");
         else
             res.set_redirect("/long-" + std::to_string(n - 1), n % 2 ? 308 : 307);
+    });
+    // Sends a client without its cookie back to the same URL once, with the cookie.
+    s.Get("/cookie-check.html", [](const httplib::Request &req, httplib::Response &res) {
+        if (req.get_header_value("Cookie").find("seen=1") == std::string::npos) {
+            res.set_header("Set-Cookie", "seen=1; Path=/");
+            res.set_redirect("/cookie-check.html", 302);
+        } else {
+            res.set_content("<html><title>With cookie</title></html>", "text/html");
+        }
     });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(1234, 'x'), "image/png");
@@ -408,6 +417,11 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     EXPECT_EQ(row(site.URL("/redirect-2"))["URLLINKSOURCE"].toString(),
               "HTTP 301 Location: " + site.URL("/redirect-2"));
     EXPECT_EQ(row(site.URL("/long-0"))["TITLE"].toString(), "End of the chain");
+    // A redirect back to the URL itself (a cookie check) ends in the URL's own page.
+    const QVariantMap cookie = row(site.URL("/cookie-check.html"));
+    EXPECT_EQ(cookie["HTTPSTATUS"].toInt(), 200);
+    EXPECT_EQ(cookie["TITLE"].toString(), "With cookie");
+    EXPECT_EQ(cookie["REDIRECTLIST"].toString(), hops({{"/cookie-check.html", 302}}));
 
     // A file that only gets a HEAD has the size its answer announced.
     EXPECT_EQ(row(site.URL("/file.png"))["SITESIZE"].toInt(), 1234);
