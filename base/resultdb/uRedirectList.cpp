@@ -12,7 +12,13 @@ const QString CPartSeparator = QStringLiteral("#|TCS|#");
 
 QString RedirectListEntry(const TRedirectEntry &entry)
 {
-    return entry.Destination + CPartSeparator + entry.Method + CPartSeparator + entry.Number + CPartSeparator +
+    // The destination is the server's text: with its "|" and line breaks
+    // escaped as in any URL it can hold no separator.
+    QString destination = entry.Destination;
+    destination.replace(QLatin1Char('|'), QLatin1String("%7C"))
+        .replace(QLatin1Char('\r'), QLatin1String("%0D"))
+        .replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return destination + CPartSeparator + entry.Method + CPartSeparator + entry.Number + CPartSeparator +
            QString::number(entry.StatusCode) + CEntrySeparator;
 }
 

@@ -16,7 +16,8 @@ struct TRedirectEntry {
     bool operator==(const TRedirectEntry &) const = default;
 };
 
-// One entry as the crawl stores it, without the line break that follows it.
+// One entry as the crawl stores it, without the line break that follows it;
+// "|" and line breaks of the destination are written as %7C, %0D and %0A.
 QString RedirectListEntry(const TRedirectEntry &entry);
 
 // The entries of a stored list, in order; an entry's missing parts stay empty

@@ -44,4 +44,13 @@ TEST(RedirectList, AnEntryWrittenIsReadBack)
     EXPECT_EQ(ParseRedirectList(RedirectListEntry(e) + "\r\n"), std::vector<TRedirectEntry>{e});
 }
 
+TEST(RedirectList, ALocationWithSeparatorsStaysOneEntry)
+{
+    // A server's Location may hold anything a header can.
+    const TRedirectEntry e{"http://h/#|TS|#x#|TCS|#y\nz", "HEAD", "1", 301};
+    const std::vector<TRedirectEntry> read = ParseRedirectList(RedirectListEntry(e) + "\r\n");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (TRedirectEntry{"http://h/#%7CTS%7C#x#%7CTCS%7C#y%0Az", "HEAD", "1", 301}));
+}
+
 } // namespace
