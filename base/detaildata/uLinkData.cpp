@@ -1,5 +1,7 @@
 #include "detaildata/uLinkData.h"
 
+#include "resultdb/uRedirectList.h"
+
 #include "routines/uDateTimeTexts.h"
 #include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
@@ -177,8 +179,8 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
             d.KeywordList << keyword;
     }
     const QString entrySeparator = QStringLiteral("#|TS|#"), partSeparator = QStringLiteral("#|TCS|#");
-    for (const QString &entry : ListEntries(Text(r, "REDIRECTLIST"), entrySeparator))
-        d.Redirects.push_back(EntryParts(entry, partSeparator, 3));
+    for (const TRedirectEntry &e : ParseRedirectList(Text(r, "REDIRECTLIST")))
+        d.Redirects.push_back({e.Destination, e.Method, e.Number});
     for (const QString &entry : ListEntries(Text(r, "METATAGLIST"), entrySeparator)) {
         const QStringList parts = EntryParts(entry, partSeparator, 2);
         if (!parts[0].isEmpty())

@@ -218,6 +218,7 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
         break;
     case ckStyleSheetURL:
     case ckSitemapLocation:
+    case ckRedirectLocation:
         raw << source;
         break;
     case ckMetaRefresh:

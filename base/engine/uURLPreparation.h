@@ -17,6 +17,7 @@ enum TURLCandidateKind : quint16 {
     ckStyleSheetURL = 1004,   // the argument of a style sheet's url(...)
     ckSitemapLocation = 1005, // the text of a sitemap's <loc> element
     ckMetaRefresh = 1006,     // the content of a meta refresh tag: after "URL="
+    ckRedirectLocation = 1007, // the target of a redirect answer (its Location)
 };
 
 // The worker's fields that link preparation reads (FCurrentRootURL is also written).

@@ -11,11 +11,13 @@
 #include "engine/uPageAnalysis.h"
 #include "engine/uURLPreparation.h"
 #include "engine/uResultWriter.h"
+#include "resultdb/uRedirectList.h"
 #include "resultdb/uURLRowStatements.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <exception>
 #include <unistd.h>
 
@@ -61,6 +63,14 @@ QThread::Priority ThreadPriority(int ordinal)
                                                    QThread::HighPriority,   QThread::HighestPriority,
                                                    QThread::TimeCriticalPriority};
     return priorities[qBound(0, ordinal, 6)];
+}
+
+bool SameRedirects(const THTTPResponse &a, const THTTPResponse &b)
+{
+    return std::equal(a.Redirects.begin(), a.Redirects.end(), b.Redirects.begin(), b.Redirects.end(),
+                      [](const THTTPRedirect &x, const THTTPRedirect &y) {
+                          return x.Location == y.Location && x.StatusCode == y.StatusCode;
+                      });
 }
 
 } // namespace
@@ -272,8 +282,38 @@ void TURLWorker::AddRedirects(const THTTPResponse &response)
     // Numbered per request, as the client counts them.
     int number = 0;
     for (const THTTPRedirect &r : response.Redirects)
-        FTempRedirectList << r.Location + QStringLiteral("#|TCS|#") + r.Method + QStringLiteral("#|TCS|#") +
-                                 QString::number(++number) + QStringLiteral("#|TS|#");
+        FTempRedirectList << RedirectListEntry({r.Location, r.Method, QString::number(++number), r.StatusCode});
+}
+
+bool TURLWorker::IsRedirectOfItsOwn(const THTTPResponse &response, const QString &requestURL)
+{
+    // A site that sends the client back to the same URL (to set a cookie)
+    // answers with that URL's page in the end: the page is the URL's answer.
+    return !response.Redirects.isEmpty() && !(response.Success && response.FinalURL == requestURL);
+}
+
+void TURLWorker::TakeRedirect(const THTTPResponse &response)
+{
+    const THTTPRedirect &first = response.Redirects.first();
+    AddRedirects(response);
+    // The URL's own answer; the target's page, type and size are the target's.
+    FCurrentHTTPStatus = first.StatusCode;
+    TempRAWHeader = first.RawHeaders.join(QStringLiteral("\r\n"));
+    FCurrentServer = HeaderValue(first.RawHeaders, QStringLiteral("Server"));
+    FCurrentMimeType.clear();
+    FCurrentCharset.clear();
+    FCurrentLastUpdated = QDateTime();
+    FResponseContentLength = -1;
+    // A loop or a chain beyond the limit: the reason is kept with the URL too.
+    if (response.RedirectFailed) {
+        FFailureReason = response.ErrorMessage;
+        Log({.Code = first.Method == QLatin1String("HEAD") ? 100050 : 100070, .Message = response.ErrorMessage,
+             .Request = first.Method});
+    }
+    // The target is a URL of its own, linked from this one as by a link on the page.
+    if (FCurrentURLLocation == 0)
+        AddURLItem(first.Location, ckRedirectLocation,
+                   QStringLiteral("HTTP %1 Location: %2").arg(first.StatusCode).arg(first.Location));
 }
 
 void TURLWorker::TakeContentLength(const THTTPResponse &response)
@@ -302,12 +342,28 @@ bool TURLWorker::HandleFailedRequest(const THTTPResponse &response, bool head)
     // Without an answer, libcurl's error is the reason (no such host, refused, time-out, TLS ...).
     if (response.StatusCode < 0)
         FFailureReason = msg;
-    if (FCurrentHTTPStatus >= 400) {
+    // A definitive answer (a missing page, say) comes from a healthy server:
+    // asking again brings the same answer, and no back-off is due.
+    if (FCurrentHTTPStatus >= 400 && !IsDefinitiveHTTPStatus(FCurrentHTTPStatus)) {
         ++FCurrentRetryCount;
         if (FSleepTime < FMaxSleepTime)
             FSleepTime += FSleepTimeIncrementor;
+        TakeRetryAfter(response);
     }
     return true;
+}
+
+void TURLWorker::TakeRetryAfter(const THTTPResponse &response)
+{
+    if (response.StatusCode != 429 && response.StatusCode != 503)
+        return;
+    // Counted from the server's own clock when it sent one.
+    const QDateTime now = response.DateTime.isValid() ? response.DateTime : QDateTime::currentDateTimeUtc();
+    const std::optional<qint64> seconds = RetryAfterSeconds(response.Header(QStringLiteral("Retry-After")), now);
+    if (!seconds)
+        return;
+    const qint64 wanted = *seconds > FMaxSleepTime / 1000 ? qint64(FMaxSleepTime) : *seconds * 1000;
+    FSleepTime = qMax<int64_t>(FSleepTime, wanted);
 }
 
 bool TURLWorker::Fetch()
@@ -318,6 +374,10 @@ bool TURLWorker::Fetch()
     const THTTPResponse head = idHTTP->Head(requestURL);
     if (head.Aborted)
         return false;
+    if (IsRedirectOfItsOwn(head, requestURL)) {
+        TakeRedirect(head);
+        return true;
+    }
     AddRedirects(head);
     TakeContentLength(head);
     if (head.Success)
@@ -335,7 +395,12 @@ bool TURLWorker::Fetch()
         const THTTPResponse get = idHTTP->Get(requestURL);
         if (get.Aborted)
             return false;
-        AddRedirects(get);
+        if (IsRedirectOfItsOwn(get, requestURL)) {
+            TakeRedirect(get);
+            return true;
+        }
+        if (!SameRedirects(head, get)) // one chain is enough when both requests went the same way
+            AddRedirects(get);
         TakeContentLength(get);
         if (get.Success) {
             FURLSource = get.Body;
@@ -409,7 +474,7 @@ void TURLWorker::SubmitPage(TPageWrite page)
     }
 }
 
-void TURLWorker::AddURLItem(const QString &text, quint16 kind)
+void TURLWorker::AddURLItem(const QString &text, quint16 kind, const QString &linkSource)
 {
     FCrawler.FProgressData->Increment(&TProgressData::FProcessed);
     if (FAddBlocker || IsBlockedCandidateText(text))
@@ -422,9 +487,9 @@ void TURLWorker::AddURLItem(const QString &text, quint16 kind)
     FCurrentRootURL = context.FCurrentRootURL;
     if (candidates.isEmpty())
         return;
-    const QString linkSource = LinkSourceOf(text);
+    const QString source = linkSource.isEmpty() ? LinkSourceOf(text) : linkSource;
     for (const QString &candidate : candidates)
-        AddItemToDataBase(candidate, linkSource);
+        AddItemToDataBase(candidate, source);
 }
 
 void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource)
@@ -496,7 +561,7 @@ void TURLWorker::WriteResults()
 {
     FTimeStop = TickCount();
     const bool finished = FCurrentRetryCount >= FMaxRetryCount || FCurrentHTTPStatus < 400 ||
-                          FCurrentURLFailureStatus != ufsNotAnalysed;
+                          IsDefinitiveHTTPStatus(FCurrentHTTPStatus) || FCurrentURLFailureStatus != ufsNotAnalysed;
     if (!finished) {
         {
             TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
@@ -663,8 +728,10 @@ void TURLWorker::FinishHandOver()
     FCrawler.FProgressData->Increment(&TProgressData::FActiveThreads, -1);
     PostProgressMessage(FFormHandle);
     // After a failed request the delay carries over to this worker's next URL
-    // (it grows with every failure up to its maximum); a success clears it.
-    const int64_t sleepTime = FCurrentHTTPStatus >= 400 ? FSleepTime : 0;
+    // (it grows with every failure up to its maximum); a success or a
+    // definitive answer, both from a healthy server, clears it.
+    const int64_t sleepTime =
+        FCurrentHTTPStatus >= 400 && !IsDefinitiveHTTPStatus(FCurrentHTTPStatus) ? FSleepTime : 0;
     Reset();
     FSleepTime = sleepTime;
     FWorkStatus.store(0, std::memory_order_release);

@@ -51,8 +51,9 @@ public:
     int FThreadCounter;
     QString FPageRankServiceURL;
 
-    // Admission of a candidate text of a kind found on the page being parsed.
-    void AddURLItem(const QString &text, quint16 kind);
+    // Admission of a candidate text of a kind found on the page being parsed;
+    // the link source stored is the text itself unless one is given.
+    void AddURLItem(const QString &text, quint16 kind, const QString &linkSource = {});
     void AddItemToDataBase(const QString &CurrentURLString, const QString &CurrentLinkSource);
 
 protected:
@@ -73,8 +74,14 @@ private:
     TRobotsVerdict RobotsVerdict();
     // The redirects the request followed, also when it failed after them.
     void AddRedirects(const THTTPResponse &response);
+    // Whether a response is a redirect to another URL, which the URL then stands for.
+    static bool IsRedirectOfItsOwn(const THTTPResponse &response, const QString &requestURL);
+    // A URL that answered with a redirect: its own status and the target as a link of it.
+    void TakeRedirect(const THTTPResponse &response);
     void TakeContentLength(const THTTPResponse &response);
     bool HandleFailedRequest(const THTTPResponse &response, bool head);
+    // The delay a 429 or 503 asks for through Retry-After, within the maximum.
+    void TakeRetryAfter(const THTTPResponse &response);
     void TakeResponseFacts(const THTTPResponse &response);
     void ComputeURLLevel();
     void CountPageRank();

@@ -7,6 +7,7 @@
 #include "routines/uGlobalRoutines.h"
 #include "reports/uReportTexts.h"
 #include "reports/uReportUsageLists.h"
+#include "resultdb/uRedirectList.h"
 #include "resultdb/uResultDBReader.h"
 
 #include <QCoreApplication>
@@ -389,12 +390,10 @@ void TReportDataModule::PrepareURLRows()
             InsertRow(QStringLiteral("GlobalMETATagTable"), {QStringLiteral("TAGNAME"), QStringLiteral("TAGCONTENT")},
                       {Fit(parts.value(0)), Fit(parts.value(1))});
     }
-    for (const QString &e : Entries(Text(row, "REDIRECTLIST"), entry)) {
-        const QStringList parts = e.split(part);
-        if (!parts.value(0).isEmpty())
+    for (const TRedirectEntry &e : ParseRedirectList(Text(row, "REDIRECTLIST")))
+        if (!e.Destination.isEmpty())
             InsertRow(QStringLiteral("GlobalRedirectTable"), {QStringLiteral("DEST"), QStringLiteral("METHOD")},
-                      {Fit(parts.value(0)), Fit(parts.value(1))});
-    }
+                      {Fit(e.Destination), Fit(e.Method)});
     QStringList lines;
     SplitTextToList(lines, Text(row, "CONNECTIONLIST"), QStringLiteral("#|CES|#"));
     for (const QString &line : lines)

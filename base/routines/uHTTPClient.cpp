@@ -2,8 +2,12 @@
 
 #include "routines/uHostLookupCache.h"
 
+#include <QHash>
+
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <unistd.h>
 
@@ -70,6 +74,30 @@ QString RequestHost(const QByteArray &url)
 }
 
 } // namespace
+
+bool IsDefinitiveHTTPStatus(int status)
+{
+    if (status >= 400 && status <= 499)
+        return status != 408 && status != 429;
+    return status == 501 || status == 505;
+}
+
+std::optional<qint64> RetryAfterSeconds(const QString &value, const QDateTime &now)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        bool ok = false;
+        const qint64 seconds = text.toLongLong(&ok);
+        // Too many digits for a number is still "a very long time".
+        return ok ? seconds : std::numeric_limits<qint64>::max();
+    }
+    const QDateTime at = ParseHTTPDate(text);
+    if (!at.isValid() || !now.isValid())
+        return std::nullopt;
+    return qMax<qint64>(0, now.secsTo(at));
+}
 
 void InitCurlLibrary()
 {
@@ -225,13 +253,18 @@ struct THTTPClientCallbacks {
     }
 };
 
-QString THTTPResponse::Header(const QString &name) const
+QString HeaderValue(const QStringList &lines, const QString &name)
 {
     const QString prefix = name + QLatin1Char(':');
-    for (const QString &line : RawHeaders)
+    for (const QString &line : lines)
         if (line.startsWith(prefix, Qt::CaseInsensitive))
             return line.mid(prefix.size()).trimmed();
     return {};
+}
+
+QString THTTPResponse::Header(const QString &name) const
+{
+    return HeaderValue(RawHeaders, name);
 }
 
 QString THTTPResponse::RawHeaderText() const
@@ -408,7 +441,8 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
     const int maxRedirects = qMax(0, FSettings.MaxRedirects);
     QByteArray current = url.toUtf8();
     CURLcode code = CURLE_OK;
-    QString tooManyRedirects;
+    QString redirectFailure;
+    QHash<QByteArray, int> visits{{current, 1}};
     // Only without a proxy: with one, the proxy looks the names up.
     THostLookupCache *lookups = FSettings.UseProxy ? nullptr : FSettings.HostLookups.get();
     for (;;) { // one pass per hop, at most maxRedirects + 1
@@ -434,11 +468,18 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
             break;
         if (r.Redirects.size() >= maxRedirects) {
             code = CURLE_TOO_MANY_REDIRECTS;
-            tooManyRedirects = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects);
+            redirectFailure = QStringLiteral("Maximum (%1) redirects followed").arg(maxRedirects);
             break;
         }
-        r.Redirects.append({r.FinalURL, FTransfer.StatusCode, QString::fromUtf8(location), method});
+        r.Redirects.append({r.FinalURL, FTransfer.StatusCode, QString::fromUtf8(location), method, FTransfer.Headers});
         current = QByteArray(location);
+        // A site may send the client back once (to set a cookie, say); a
+        // chain that reaches a URL a third time would only go round until the limit.
+        if (++visits[current] > 2) {
+            code = CURLE_TOO_MANY_REDIRECTS;
+            redirectFailure = QStringLiteral("Redirect loop back to ") + QString::fromUtf8(current);
+            break;
+        }
     }
 
     const TTransfer &t = FTransfer;
@@ -471,7 +512,9 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
         r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")
             + QStringLiteral(": no data received for %1 ms").arg(FSettings.ReadTimeOut);
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-        r.ErrorMessage = ErrorText(code, tooManyRedirects.toUtf8().constData());
+        r.RedirectFailed = true;
+        r.ErrorMessage = ErrorText(code, redirectFailure.toUtf8().constData());
+        Emit(r.ErrorMessage + CConnectionLogSeparator);
     } else if (code != CURLE_OK) {
         r.TimedOut = code == CURLE_OPERATION_TIMEDOUT;
         r.ErrorMessage = ErrorText(code, FErrorBuffer);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct curl_slist;
 class THostLookupCache;
@@ -23,13 +24,26 @@ class THostLookupCache;
 // libcurl's one-time initialisation; every user of libcurl calls it first.
 void InitCurlLibrary();
 
+// A status that a healthy server gives as its final word on a URL (every 4xx
+// but 408 and 429, and 501 and 505): asking again brings the same answer, and
+// it says nothing about the server's load.
+bool IsDefinitiveHTTPStatus(int status);
+
+// The delay a Retry-After header asks for, in seconds: a number of seconds or
+// an HTTP date (counted from now, never below 0). Absent or unreadable: no value.
+std::optional<qint64> RetryAfterSeconds(const QString &value, const QDateTime &now);
+
 // One redirect that was followed.
 struct THTTPRedirect {
     QString URL;        // the URL that answered with the redirect
     int StatusCode = 0; // 301, 302, 303, 307, 308 ...
     QString Location;   // where it pointed, made absolute
     QString Method;     // method of the request sent to Location ("HEAD" or "GET")
+    QStringList RawHeaders; // header lines of the redirect answer, without the status line
 };
+
+// Value of the first header line of that name (letter case ignored); empty when absent.
+QString HeaderValue(const QStringList &lines, const QString &name);
 
 struct THTTPResponse {
     // True when a response with a status below 400 arrived completely (or
@@ -57,6 +71,8 @@ struct THTTPResponse {
     QByteArray Body;            // always empty for HEAD
     QString FinalURL;           // URL of the final response, after redirects
     QList<THTTPRedirect> Redirects; // every redirect followed, in order
+    // The chain of redirects went round in a loop or beyond MaxRedirects (ErrorMessage says which).
+    bool RedirectFailed = false;
 
     // Value of the first header of that name (letter case ignored); empty when absent.
     QString Header(const QString &name) const;
@@ -68,7 +84,9 @@ struct THTTPClientSettings {
     QString UserAgent;            // empty: no User-Agent header
     QString Accept = "*/*";       // empty: libcurl's default
     QString CacheControl;         // empty: no Cache-Control header
-    int MaxRedirects = 5;         // redirects followed per request; a further one fails the request
+    // Redirects followed per request; a further one, or one that reaches a URL
+    // of the chain a third time (a loop), fails the request.
+    int MaxRedirects = 5;
     int ConnectTimeOut = 25000;   // ms; 0 or less: libcurl's default
     int ReadTimeOut = 10000;      // ms without a received byte; 0 or less: none
     qint64 MaxBodySize = -1;      // bytes kept of a body; negative: no limit

@@ -229,6 +229,44 @@ TEST_F(CliExport, AnInterruptStopsAnExportOrAReportAndLeavesNoFile)
     }
 }
 
+// A redirecting URL is exported with its own status and without the target's
+// page; its target is a URL of its own, linked from it through the redirect.
+TEST(CliExportRedirects, RedirectsAreURLsOfTheirOwn)
+{
+    TTestHTTPServer site;
+    site.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html><title>Start</title><a href=\"/old\">o</a></html>", "text/html");
+    });
+    site.Server().Get("/old", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/mid", 301); });
+    site.Server().Get("/mid", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/page.html", 302); });
+    site.Server().Get("/page.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content("<html><title>Target</title></html>", "text/html");
+    });
+    ASSERT_TRUE(site.Start());
+    const TRun crawl = RunCli(QStringList{"crawl", site.URL("/"), "--set", "NumberOfThreads=2"} + LocalServices());
+    ASSERT_EQ(crawl.exitCode, 0) << crawl.err.toStdString();
+    EXPECT_TRUE(crawl.err.contains("URLs by status: 2xx 2, 3xx 2,")) << crawl.err.toStdString();
+    const QString database = crawl.out.trimmed().split('\n').last();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(RunCli({"export", database, "--out", dir.filePath("urls.csv")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"export", database, "--links", "--out", dir.filePath("links.csv")}).exitCode, 0);
+    // URL rows: ID,URL,MIMETYPE,HTTPSTATUS,TITLE,...
+    const QString urls = QString::fromUtf8(ReadBytes(dir.filePath("urls.csv")));
+    EXPECT_TRUE(urls.contains("," + site.URL("/old") + ",,301,,")) << urls.toStdString();
+    EXPECT_TRUE(urls.contains("," + site.URL("/mid") + ",,302,,")) << urls.toStdString();
+    EXPECT_TRUE(urls.contains("," + site.URL("/page.html") + ",text/html,200,Target,")) << urls.toStdString();
+    // Link rows: ID,PAGEID,PAGE,TARGET,LINKSOURCE
+    const QString links = QString::fromUtf8(ReadBytes(dir.filePath("links.csv")));
+    EXPECT_TRUE(links.contains("," + site.URL("/old") + "," + site.URL("/mid") + ",HTTP 301 Location: " +
+                               site.URL("/mid") + "\r\n"))
+        << links.toStdString();
+    EXPECT_TRUE(links.contains("," + site.URL("/mid") + "," + site.URL("/page.html") + ",HTTP 302 Location: " +
+                               site.URL("/page.html") + "\r\n"))
+        << links.toStdString();
+}
+
 // Every start puts the delivered reference databases into the settings folder
 // when they are missing there, and says which one cannot be read.
 TEST_F(CliExport, StartUpCopiesTheReferenceDatabasesAndReportsADamagedOne)

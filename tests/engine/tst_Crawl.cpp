@@ -135,9 +135,12 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         {base + "/dir/page.html", 200, 1, "text/html", 0, "A page in a folder"},
         {base + "/dir/other.html", 200, 1, "text/html", 0, "Sibling"},
         {base + "/index.html", 200, 1, "text/html", 0, "-"},
-        {base + "/missing.html", 404, 0, "text/html", 2, ""},
+        {base + "/missing.html", 404, 0, "text/html", 0, ""}, // a definitive answer: not asked again
         {base + "/unavailable.html", 503, 0, "", 2, ""}, // sent without a type
-        {base + "/redirect-1", 200, 1, "text/html", 0, "About"},
+        {base + "/redirect-1", 301, 0, "", 0, ""}, // its own answer, not the target's page
+        {base + "/redirect-2", 302, 0, "", 0, ""},
+        {base + "/loop-a", 302, 0, "", 0, ""},
+        {base + "/loop-b", 302, 0, "", 0, ""},
         {base + "/no-content-type", 200, 0, "", 0, ""},
         {base + "/head-differs.html", 200, 0, "text/plain", 0, ""},
         {base + "/slow.html", 200, 1, "text/html", 0, "Slow"},
@@ -167,13 +170,12 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
         }
     }
     // Nothing else: links in scripts, mail and script links, and the links of
-    // pages that were not parsed are not admitted; the redirect loop is one URL.
+    // pages that were not parsed are not admitted.
     QStringList extra;
     for (const auto &[url, row] : rows)
         if (std::none_of(expected.begin(), expected.end(), [&](const Expected &e) { return e.url == url; }))
             extra << url;
-    EXPECT_EQ(extra, QStringList{base + "/loop-a"});
-    EXPECT_EQ(rows.at(base + "/loop-a")["STATUS"].toInt(), int(usAnalysed));
+    EXPECT_EQ(extra, QStringList{});
     EXPECT_EQ(rows.at("http://127.0.0.2:1/external.html")["LOCATION"].toInt(), 1);
     // Why a URL got no answer is kept with it; answered URLs have no reason.
     EXPECT_TRUE(rows.at("http://127.0.0.2:1/external.html")["FAILUREREASON"].toString().contains("onnect"))
@@ -312,7 +314,7 @@ QString UnresolvableHost()
 TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
 {
     AppSettings->FNumberOfThreads = 1; // the unresolvable host is asked once, then remembered
-    AppSettings->FHTTPConnectionRedirections = 3;
+    AppSettings->FHTTPConnectionRedirections = 4;
     std::atomic<int> phpGets{0};
     TTestHTTPServer site;
     auto &s = site.Server();
@@ -322,6 +324,7 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
                        "<a href=\"#top\">t</a><a href=\"\">e</a><a href=\"/about#part\" rel=\"nofollow\">part</a>"
                        "<a href=\"/notes.org\">o</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
+                       "<a href=\"/long-6\">c</a><a href=\"/cookie-check.html\">k</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
                        "<a href=\"ftp://127.0.0.1:1/x.zip\">f</a>";
@@ -341,6 +344,23 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     });
     s.Get("/loop-a", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-b", 302); });
     s.Get("/loop-b", [](const httplib::Request &, httplib::Response &res) { res.set_redirect("/loop-a", 302); });
+    // A chain longer than the limit: /long-6 -> /long-5 -> ... -> /long-0.
+    s.Get(R"(/long-(\d))", [](const httplib::Request &req, httplib::Response &res) {
+        const int n = std::stoi(req.matches[1]);
+        if (n == 0)
+            res.set_content("<html><title>End of the chain</title></html>", "text/html");
+        else
+            res.set_redirect("/long-" + std::to_string(n - 1), n % 2 ? 308 : 307);
+    });
+    // Sends a client without its cookie back to the same URL once, with the cookie.
+    s.Get("/cookie-check.html", [](const httplib::Request &req, httplib::Response &res) {
+        if (req.get_header_value("Cookie").find("seen=1") == std::string::npos) {
+            res.set_header("Set-Cookie", "seen=1; Path=/");
+            res.set_redirect("/cookie-check.html", 302);
+        } else {
+            res.set_content("<html><title>With cookie</title></html>", "text/html");
+        }
+    });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(1234, 'x'), "image/png");
     });
@@ -360,25 +380,64 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
         return it == rows.end() ? QVariantMap() : it->second;
     };
 
-    // Every hop of both requests, also where the chain ends in an error.
-    const auto hops = [&](std::initializer_list<std::pair<const char *, const char *>> list) {
+    // Each redirecting URL answers for itself: its own status, the hops of one
+    // request with their codes, no page data of the target, the target a URL
+    // of its own linked from it.
+    const auto hops = [&](std::initializer_list<std::pair<const char *, int>> list) {
         QString text;
-        QMap<QString, int> numbers;
-        for (const auto &[path, method] : list)
-            text += site.URL(path) + "#|TCS|#" + method + "#|TCS|#" + QString::number(++numbers[method]) +
-                    "#|TS|#\r\n";
+        int number = 0;
+        for (const auto &[path, status] : list)
+            text += site.URL(path) + "#|TCS|#HEAD#|TCS|#" + QString::number(++number) + "#|TCS|#" +
+                    QString::number(status) + "#|TS|#\r\n";
         return text;
     };
-    const struct { const char *url; QString redirects; int status; } redirects[] = {
-        {"/redirect-1", hops({{"/redirect-2", "HEAD"}, {"/target.html", "HEAD"}, {"/redirect-2", "GET"},
-                              {"/target.html", "GET"}}), 200},
-        {"/moved.html", hops({{"/missing.html", "HEAD"}, {"/missing.html", "GET"}}), 404},
-        {"/loop-a", hops({{"/loop-b", "HEAD"}, {"/loop-a", "HEAD"}, {"/loop-b", "HEAD"}}), 302},
+    const struct {
+        const char *url;
+        QString redirects;
+        int status;
+        const char *target; // linked from the URL, with its own status
+        int targetStatus;
+        const char *failure; // in the connection log; "" for none
+    } redirects[] = {
+        {"/redirect-1", hops({{"/redirect-2", 301}, {"/target.html", 302}}), 301, "/redirect-2", 302, ""},
+        {"/redirect-2", hops({{"/target.html", 302}}), 302, "/target.html", 200, ""},
+        {"/moved.html", hops({{"/missing.html", 301}}), 301, "/missing.html", 404, ""},
+        {"/loop-a", hops({{"/loop-b", 302}, {"/loop-a", 302}, {"/loop-b", 302}, {"/loop-a", 302}}), 302, "/loop-b", 302,
+         "Redirect loop back to "},
+        {"/long-6", hops({{"/long-5", 307}, {"/long-4", 308}, {"/long-3", 307}, {"/long-2", 308}}), 307, "/long-5", 308,
+         "Maximum (4) redirects followed"},
+        {"/long-1", hops({{"/long-0", 308}}), 308, "/long-0", 200, ""},
     };
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
     for (const auto &r : redirects) {
-        EXPECT_EQ(row(site.URL(r.url))["REDIRECTLIST"].toString(), r.redirects) << r.url;
-        EXPECT_EQ(row(site.URL(r.url))["HTTPSTATUS"].toInt(), r.status) << r.url;
+        SCOPED_TRACE(r.url);
+        const QVariantMap stored = row(site.URL(r.url));
+        EXPECT_EQ(stored["REDIRECTLIST"].toString(), r.redirects);
+        EXPECT_EQ(stored["HTTPSTATUS"].toInt(), r.status);
+        EXPECT_EQ(stored["RETRYCOUNT"].toInt(), 0);
+        EXPECT_EQ(stored["TITLE"].toString(), "");
+        EXPECT_EQ(stored["MIMETYPE"].toString(), "");
+        EXPECT_TRUE(stored["RAWHEADER"].toString().contains("Location: ", Qt::CaseInsensitive));
+        EXPECT_EQ(row(site.URL(r.target))["HTTPSTATUS"].toInt(), r.targetStatus);
+        int linksFromURL = 0;
+        for (const QVariantMap &link : db.LinkRowsTo(site.URL(r.target), {QStringLiteral("PARENTURL")}))
+            linksFromURL += link["PARENTURL"].toString() == site.URL(r.url);
+        EXPECT_EQ(linksFromURL, 1);
+        if (*r.failure)
+            EXPECT_TRUE(stored["CONNECTIONLIST"].toString().contains(r.failure));
+        EXPECT_EQ(stored["FAILUREREASON"].toString().startsWith(r.failure), true)
+            << stored["FAILUREREASON"].toString().toStdString();
+        EXPECT_EQ(stored["FAILUREREASON"].toString().isEmpty(), !*r.failure);
     }
+    // The target of a redirect was found through it.
+    EXPECT_EQ(row(site.URL("/redirect-2"))["URLLINKSOURCE"].toString(),
+              "HTTP 301 Location: " + site.URL("/redirect-2"));
+    EXPECT_EQ(row(site.URL("/long-0"))["TITLE"].toString(), "End of the chain");
+    // A redirect back to the URL itself (a cookie check) ends in the URL's own page.
+    const QVariantMap cookie = row(site.URL("/cookie-check.html"));
+    EXPECT_EQ(cookie["HTTPSTATUS"].toInt(), 200);
+    EXPECT_EQ(cookie["TITLE"].toString(), "With cookie");
+    EXPECT_EQ(cookie["REDIRECTLIST"].toString(), hops({{"/cookie-check.html", 302}}));
 
     // A file that only gets a HEAD has the size its answer announced.
     EXPECT_EQ(row(site.URL("/file.png"))["SITESIZE"].toInt(), 1234);

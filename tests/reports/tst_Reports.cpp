@@ -127,19 +127,19 @@ TEST_F(Reports, AnalysisReportCountsTitlesDescriptionsAndKeywordsIgnoringLetterC
     data.Close();
     const QString file = data.ReportDatabaseFile();
 
-    // a, b and c share one title in two spellings, and /moved is stored with
-    // the page it leads to (a): one entry, counted 4 times.
+    // a, b and c share one title in two spellings: one entry, counted 3 times
+    // (/moved is a redirect to a, without a's title).
     const QStringList titles = TableRows(file, "SELECT UPPER(TITLE) AS T, USAGECOUNT FROM GlobalTitleTable");
-    EXPECT_EQ(titles.value(0), "SHARED TITLE|4") << "most used first";
+    EXPECT_EQ(titles.value(0), "SHARED TITLE|3") << "most used first";
     EXPECT_EQ(titles.filter("SHARED TITLE").size(), 1);
     const QStringList descriptions =
         TableRows(file, "SELECT DESCRIPTION, USAGECOUNT FROM GlobalDescriptionTable ORDER BY DESCRIPTION");
-    EXPECT_EQ(descriptions, QStringList({"Shared description|3", "Start of the report site|1"}));
-    // "alpha, beta,,  gamma" and "beta, Delta" (a and /moved): the empty item
+    EXPECT_EQ(descriptions, QStringList({"Shared description|2", "Start of the report site|1"}));
+    // "alpha, beta,,  gamma" and "beta, Delta" (a): the empty item
     // counts nothing, the blanks before gamma are dropped. Stored as the page
     // lists them: most used first, then alphabetical with letter case ignored.
     EXPECT_EQ(TableRows(file, "SELECT KEYWORD, USAGECOUNT FROM GlobalKeywordsTable"),
-              QStringList({"beta|3", "Delta|2", "alpha|1", "gamma|1"}));
+              QStringList({"beta|2", "alpha|1", "Delta|1", "gamma|1"}));
 
     // The chart rows carry the statistics row's counts and the palette's colours 1, 2, ...
     TResultDBReader result(*Database);
@@ -252,7 +252,7 @@ TEST_F(Reports, AnalysisListsHoldTheRightPagesCappedAtThirtyRows)
     // The usage lists: most used first.
     EXPECT_EQ(datasets.at("KeywordsByUsageCountDataset")->FieldValue(0, "KEYWORD"), "beta");
     EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->FieldValue(0, "TITLE").toLower(), "shared title");
-    EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->FieldValue(0, "USAGECOUNT"), "4");
+    EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->FieldValue(0, "USAGECOUNT"), "3");
     EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->RowCount(), 30) << "capped";
     EXPECT_EQ(datasets.at("DomainDataQueryDataset")->RowCount(), 1);
     // The appendix comes from the status code database, uncapped, in the language's columns.

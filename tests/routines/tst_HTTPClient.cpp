@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <arpa/inet.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -244,13 +246,16 @@ TEST_F(HTTPClientTest, RedirectsAreFollowedUpToTheLimitAndEachHopIsReported)
         int hops;
         const char *finalPath;
         int finalStatus;
+        QString failure; // part of the error message; "@" stands for the server's base URL
     };
     const std::vector<TCase> cases = {
-        {"/hop/3", false, 5, true, 3, "/hop/0", 200},
-        {"/hop/3", true, 3, true, 3, "/hop/0", 200},      // exactly at the limit
-        {"/hop/4", false, 2, false, 2, "/hop/2", 303},    // one more than allowed
-        {"/hop/1", false, 0, false, 0, "/hop/1", 302},    // no redirect allowed at all
-        {"/loop/a", true, 4, false, 4, "/loop/a", 302},   // a loop ends at the limit
+        {"/hop/3", false, 5, true, 3, "/hop/0", 200, ""},
+        {"/hop/3", true, 3, true, 3, "/hop/0", 200, ""},      // exactly at the limit
+        {"/hop/4", false, 2, false, 2, "/hop/2", 303, "Maximum (2) redirects followed"}, // one more than allowed
+        {"/hop/1", false, 0, false, 0, "/hop/1", 302, "Maximum (0) redirects followed"}, // none allowed at all
+        // A loop ends when a URL comes up a third time, or at the limit if that comes first.
+        {"/loop/a", true, 9, false, 4, "/loop/b", 302, "Redirect loop back to @/loop/a"},
+        {"/loop/a", false, 3, false, 3, "/loop/b", 302, "Maximum (3) redirects followed"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(std::string(c.start) + " limit " + std::to_string(c.limit) + (c.head ? " HEAD" : " GET"));
@@ -262,6 +267,9 @@ TEST_F(HTTPClientTest, RedirectsAreFollowedUpToTheLimitAndEachHopIsReported)
         EXPECT_EQ(r.StatusCode, c.finalStatus);
         EXPECT_EQ(r.FinalURL, server.URL(QString::fromLatin1(c.finalPath)));
         EXPECT_EQ(r.ErrorMessage.isEmpty(), c.success);
+        EXPECT_EQ(r.RedirectFailed, !c.success);
+        EXPECT_TRUE(r.ErrorMessage.contains(QString(c.failure).replace("@", server.BaseURL())))
+            << r.ErrorMessage.toStdString();
         ASSERT_EQ(r.Redirects.size(), c.hops);
         QString from = start;
         for (const THTTPRedirect &hop : r.Redirects) {
@@ -276,6 +284,41 @@ TEST_F(HTTPClientTest, RedirectsAreFollowedUpToTheLimitAndEachHopIsReported)
     }
 }
 
+TEST(HTTPStatus, DefinitiveAnswersAreTheClientErrorsButTimeOutAndTooManyAndTwoServerErrors)
+{
+    const std::vector<std::pair<int, bool>> cases = {
+        {-1, false},  {200, false}, {301, false}, {399, false}, {400, true},  {403, true},
+        {404, true},  {405, true},  {408, false}, {410, true},  {429, false}, {451, true},
+        {499, true},  {500, false}, {501, true},  {502, false}, {503, false}, {504, false},
+        {505, true},  {599, false}, {999, false},
+    };
+    for (const auto &[status, definitive] : cases)
+        EXPECT_EQ(IsDefinitiveHTTPStatus(status), definitive) << status;
+}
+
+TEST(HTTPStatus, RetryAfterIsReadAsSecondsOrAsADate)
+{
+    const QDateTime now(QDate(2015, 10, 21), QTime(7, 28, 0), Qt::UTC);
+    struct TCase {
+        const char *value;
+        std::optional<qint64> seconds;
+    };
+    const std::vector<TCase> cases = {
+        {"120", 120},
+        {" 0 ", 0},
+        {"Wed, 21 Oct 2015 07:28:30 GMT", 30},
+        {"Wednesday, 21-Oct-15 07:30:00 GMT", 120},
+        {"Wed, 21 Oct 2015 07:00:00 GMT", 0}, // a date gone by: at once
+        {"99999999999999999999999", std::numeric_limits<qint64>::max()},
+        {"", std::nullopt},
+        {"-5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"soon", std::nullopt},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(RetryAfterSeconds(QString::fromLatin1(c.value), now), c.seconds) << c.value;
+}
+
 TEST_F(HTTPClientTest, RedirectHopsCarryTheirStatusAndResolvedLocation)
 {
     THTTPClient client;
@@ -285,6 +328,10 @@ TEST_F(HTTPClientTest, RedirectHopsCarryTheirStatusAndResolvedLocation)
     EXPECT_EQ(r.Redirects[0].Location, server.URL("/hop/1")); // sent absolute
     EXPECT_EQ(r.Redirects[1].StatusCode, HopStatus(1));
     EXPECT_EQ(r.Redirects[1].Location, server.URL("/hop/0")); // sent relative
+    // Each hop keeps its own answer's headers.
+    EXPECT_EQ(HeaderValue(r.Redirects[1].RawHeaders, "location"), "/hop/0");
+    EXPECT_EQ(HeaderValue(r.Redirects[0].RawHeaders, "Content-Type"), "text/plain");
+    EXPECT_FALSE(r.RedirectFailed);
 }
 
 TEST_F(HTTPClientTest, A302WithoutLocationIsTheFinalAnswer)

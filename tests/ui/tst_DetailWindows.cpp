@@ -296,7 +296,7 @@ TEST_F(DetailWindows, LinkDataShowsEachKindOfURLWithItsPagesAndValues)
           {"lblFollowTag", "noindex, nofollow"},
           {"lblMETADescription", "Start of the detail site"},
           {"lblMETAKeywords", "alpha,  beta,, gamma"},
-          {"lblReferingLinks", "4"}, // about.html, latin1.html and utf8-meta.html of the fixture site, and /moved (about.html)
+          {"lblReferingLinks", "3"}, // about.html, latin1.html and utf8-meta.html of the fixture site
           {"lblEncoding", "UTF-8"},
           {"lblImageURL", "-"},
           {"lblImageAlt", "-"},
@@ -401,7 +401,7 @@ TEST_F(DetailWindows, LinkDataListsAndChartsOfTheStartPage)
     std::set<QString> referring;
     for (int r = 0; r < window.lvParentSites->topLevelItemCount(); ++r)
         referring.insert(Row(window.lvParentSites, r)[0]);
-    EXPECT_EQ(referring, std::set<QString>({URL("/about.html"), URL("/latin1.html"), URL("/moved"), URL("/utf8-meta.html")}));
+    EXPECT_EQ(referring, std::set<QString>({URL("/about.html"), URL("/latin1.html"), URL("/utf8-meta.html")}));
 
     // Charts: H1 and H3 only, in palette colours 1 and 2; internal and external links.
     EXPECT_EQ(window.HTagSliceCaptions(), QStringList({"H1 Tags", "H3 Tags"}));
@@ -413,13 +413,12 @@ TEST_F(DetailWindows, LinkDataListsAndChartsOfTheStartPage)
 
     ScreenshotPages(&window, window.pcLinkData, "linkdata");
 
-    // A redirected URL lists its redirection, once as the HEAD and once as the
-    // GET followed it; a page without links has empty charts.
+    // A redirected URL lists its redirection once (the HEAD's and the GET's
+    // would be the same); a page without links has empty charts.
     TfrmExtendedLinkData moved;
     ASSERT_TRUE(moved.ShowLinkData(-1, URL("/moved"), start, "text/html", File));
-    ASSERT_EQ(moved.lvRedirects->topLevelItemCount(), 2);
+    ASSERT_EQ(moved.lvRedirects->topLevelItemCount(), 1);
     EXPECT_EQ(Row(moved.lvRedirects, 0), QStringList({URL("/about.html"), "HEAD", "1"}));
-    EXPECT_EQ(Row(moved.lvRedirects, 1), QStringList({URL("/about.html"), "GET", "1"}));
     TfrmExtendedLinkData empty;
     ASSERT_TRUE(empty.ShowLinkData(-1, URL("/no-links.html"), start, "text/html", File));
     EXPECT_TRUE(empty.LinkSliceCaptions().isEmpty());
