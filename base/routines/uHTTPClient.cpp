@@ -513,7 +513,8 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
             + QStringLiteral(": no data received for %1 ms").arg(FSettings.ReadTimeOut);
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
         r.RedirectFailed = true;
-        r.ErrorMessage = ErrorText(code, redirectFailure.toUtf8().constData());
+        // Our own words say which it was (a loop, or too long a chain).
+        r.ErrorMessage = redirectFailure.isEmpty() ? ErrorText(code, "") : redirectFailure;
         Emit(r.ErrorMessage + CConnectionLogSeparator);
     } else if (code != CURLE_OK) {
         r.TimedOut = code == CURLE_OPERATION_TIMEDOUT;

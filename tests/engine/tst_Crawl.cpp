@@ -423,8 +423,9 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
         for (const QVariantMap &link : db.LinkRowsTo(site.URL(r.target), {QStringLiteral("PARENTURL")}))
             linksFromURL += link["PARENTURL"].toString() == site.URL(r.url);
         EXPECT_EQ(linksFromURL, 1);
-        if (*r.failure)
+        if (*r.failure) {
             EXPECT_TRUE(stored["CONNECTIONLIST"].toString().contains(r.failure));
+        }
         EXPECT_EQ(stored["FAILUREREASON"].toString().startsWith(r.failure), true)
             << stored["FAILUREREASON"].toString().toStdString();
         EXPECT_EQ(stored["FAILUREREASON"].toString().isEmpty(), !*r.failure);
@@ -453,7 +454,6 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
 
     // Links to the page itself ("#top", "") are no links; "/about#part" links
     // to /about. Each link row keeps its own tag.
-    TResultDBReader db(FCrawler->FResultDataBaseFileName);
     EXPECT_TRUE(row(site.URL("/")).isEmpty());
     EXPECT_EQ(db.LinkRowsTo(site.URL("/index.html")).size(), 0u);
     QStringList aboutTags;
