@@ -404,6 +404,12 @@ bool TURLWorker::Fetch()
         TakeContentLength(get);
         if (get.Success) {
             FURLSource = get.Body;
+            // A server that refuses HEAD (405, or even 404) or leaves its type
+            // out there answers the GET: that answer is the URL's.
+            if (!head.Success || FCurrentMimeType.isEmpty()) {
+                TakeResponseFacts(get);
+                FFailureReason.clear();
+            }
             if (TempRAWHeader.isEmpty())
                 TempRAWHeader = get.RawHeaders.join(QStringLiteral("\r\n"));
         } else if (!HandleFailedRequest(get, false)) {

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -129,6 +130,11 @@ TEST_P(FailedRequests, DefinitiveAnswersAreNotAskedAgainAndCauseNoDelay)
     }
 }
 
+// The same set-up, for tests of their own.
+class FailedRequestsHead : public FailedRequests
+{
+};
+
 INSTANTIATE_TEST_SUITE_P(Statuses, FailedRequests, ::testing::Range<size_t>(0, CCases.size()),
                          [](const ::testing::TestParamInfo<size_t> &info) {
                              std::string name = CCases[info.param].what;
@@ -137,5 +143,59 @@ INSTANTIATE_TEST_SUITE_P(Statuses, FailedRequests, ::testing::Range<size_t>(0, C
                                      ch = '_';
                              return name;
                          });
+
+} // namespace
+
+namespace {
+
+// Servers that refuse HEAD, or leave the type out there, answer the GET: that
+// answer is the URL's, with no retry and no failure.
+TEST_F(FailedRequestsHead, AnsweredGETIsTheURLsAnswer)
+{
+    struct Case {
+        const char *what;
+        int headStatus;
+        const char *headType; // nullptr: none
+    };
+    const Case cases[] = {
+        {"HEAD not allowed", 405, "text/html"},
+        {"HEAD answered as missing", 404, "text/html"},
+        {"HEAD without a type", 200, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> heads{0}, gets{0};
+        TTestHTTPServer server;
+        server.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><a href=\"/page.html\">p</a></html>", "text/html");
+        });
+        server.Server().Get("/page.html", [&](const httplib::Request &req, httplib::Response &res) {
+            if (req.method == "HEAD") {
+                ++heads;
+                res.status = c.headStatus;
+                if (c.headType)
+                    res.set_header("Content-Type", c.headType);
+                return;
+            }
+            ++gets;
+            res.set_content("<html><head><title>Answered by GET</title></head></html>", "text/html; charset=utf-8");
+        });
+        ASSERT_TRUE(server.Start());
+        TCrawlRunner runner(*FCrawler);
+        ASSERT_TRUE(runner.Run(server.URL("/"), 60));
+        EXPECT_EQ(heads.load(), 1);
+        EXPECT_EQ(gets.load(), 1);
+        TResultDBReader db(FCrawler->FResultDataBaseFileName);
+        const auto rows = db.Rows("SELECT HTTPSTATUS, MIMETYPE, TITLE, RETRYCOUNT, FAILUREREASON FROM AnalyseResultURLTable "
+                                  "WHERE URL = :U",
+                                  {{":U", server.URL("/page.html")}});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["HTTPSTATUS"].toInt(), 200);
+        EXPECT_EQ(rows[0]["MIMETYPE"].toString(), "text/html");
+        EXPECT_EQ(rows[0]["TITLE"].toString(), "Answered by GET");
+        EXPECT_EQ(rows[0]["RETRYCOUNT"].toInt(), 0);
+        EXPECT_EQ(rows[0]["FAILUREREASON"].toString(), "");
+    }
+}
 
 } // namespace
