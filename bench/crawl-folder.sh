@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Crawls a folder (a real manual, e.g. /usr/share/doc/python3.11/html) served by nginx on
 # 127.0.0.1 with one build of quillet-cli and its default settings, every outside service
-# pointed at a closed port on 127.0.0.1, and prints the wall time and the crawl's summary
-# (URLs by status, broken links). Extra arguments go to `quillet-cli crawl` (e.g. --set ...).
+# pointed at a closed port on 127.0.0.1, and prints the wall time, the crawl's summary
+# (URLs by status, broken links) and the URLs answered with 3xx, 4xx or 5xx. Extra arguments
+# go to `quillet-cli crawl` (e.g. --set ...).
 #
 #   bench/crawl-folder.sh QUILLET_CLI FOLDER [--port P] [crawl arguments ...]
 set -euo pipefail
@@ -28,3 +29,15 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$cli" crawl "$start" \
 echo "Wall time: $(echo "$(date +%s.%N) - $t0" | bc) s"
 # The summary follows the last progress line.
 tr '\r' '\n' < "$work/crawl.err" | sed -n '/^URLs by status/,$p'
+db="$(tail -1 "$work/crawl.out")"
+if [ -f "$db" ]; then
+  HOME="$work/home" "$cli" export "$db" --out "$work/urls.csv" >/dev/null 2>&1
+  echo "Answers other than 2xx:"
+  python3 - "$work/urls.csv" <<'PY'
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    for r in sorted(csv.DictReader(f), key=lambda r: (r['HTTPSTATUS'], r['URL'])):
+        if r['HTTPSTATUS'][:1] in '345':
+            print(f"  {r['HTTPSTATUS']}  {r['URL']}")
+PY
+fi
