@@ -12,6 +12,7 @@
 # Every outside service of the crawl points at a closed port on 127.0.0.1.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+. "$top/bench/serve-folder.sh"
 links=2000
 port=8081
 while [ $# -gt 0 ]; do
@@ -37,8 +38,7 @@ fi
 
 work="$(mktemp -d /tmp/quillet-broken-XXXXXX)"
 chmod 755 "$work" # nginx workers run as another user
-trap 'kill "$(cat "$work/nginx.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$work"' EXIT
-base="http://127.0.0.1:$port"
+trap 'for s in good broken; do kill "$(cat "$work/srv-$s/nginx.pid" 2>/dev/null)" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
 # Two sites of one start page each; only "good" has the pages it links to.
 for kind in good broken; do
@@ -56,27 +56,9 @@ if kind == "good":
 PY
 done
 
-cat > "$work/nginx.conf" <<CONF
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log;
-events { worker_connections 1024; }
-http {
-  include /etc/nginx/mime.types;
-  access_log off;
-  client_body_temp_path $work/tmp;
-  proxy_temp_path $work/tmp;
-  fastcgi_temp_path $work/tmp;
-  uwsgi_temp_path $work/tmp;
-  scgi_temp_path $work/tmp;
-  keepalive_requests 100000;
-  server { listen 127.0.0.1:$port; root $work/good; }
-  server { listen 127.0.0.1:$((port + 1)); root $work/broken; }
-}
-CONF
-mkdir -p "$work/tmp"
-nginx -c "$work/nginx.conf"
-for _ in $(seq 1 50); do curl -s -o /dev/null "$base/" 2>/dev/null && break; sleep 0.1; done
+mkdir -p "$work/srv-good" "$work/srv-broken"
+serve_folder "$work/srv-good" "$work/good" "$port"
+serve_folder "$work/srv-broken" "$work/broken" "$((port + 1))"
 
 count_sql='SET LIST ON; SELECT HTTPSTATUS, COUNT(*) AS URLS FROM AnalyseResultURLTable GROUP BY HTTPSTATUS;'
 for kind in good broken; do
