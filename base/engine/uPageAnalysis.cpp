@@ -1,6 +1,7 @@
 #include "engine/uPageAnalysis.h"
 
 #include "routines/uCharsetDecoder.h"
+#include "routines/uMimeTypeTable.h"
 #include "routines/uGlobalRoutines.h"
 #include "routines/uHTMLEntities.h"
 #include "engine/uHTMLAttributes.h"
@@ -153,11 +154,18 @@ bool IsParsableMimeType(const QString &mimeType)
            mimeType == QLatin1String("application/xml") || mimeType == QLatin1String("application/x-httpd-php");
 }
 
+// The type a page is read as: the server's, else (it named none) the one its
+// file name suggests, as a browser would. Only the server's type is stored.
+QString TypeToReadAs(const TURLWorkerState &state)
+{
+    return state.FCurrentMimeType.isEmpty() ? MimeTypeOfURLFileName(state.FCurrentURL) : state.FCurrentMimeType;
+}
+
 bool PassesParseGate(const TURLWorkerState &state, const TPageAnalysisSettings &settings)
 {
     return state.FCurrentHTTPStatus < 400 && !state.FURLSource.isEmpty() && state.FCurrentURLLocation == 0 &&
            !state.FUpperCaseCurrentURL.contains(QLatin1String("DATA:")) &&
-           IsParsableMimeType(state.FCurrentMimeType) && state.FCurrentURLLevel <= settings.FMaxURLLevel &&
+           IsParsableMimeType(TypeToReadAs(state)) && state.FCurrentURLLevel <= settings.FMaxURLLevel &&
            ValidURL(state.FUpperCaseCurrentURL);
 }
 
@@ -523,7 +531,7 @@ void AnalysePage(TURLWorkerState &state, const TPageAnalysisSettings &settings, 
     state.FCurrentSiteSize = state.FURLSourceString.size();
     state.FCurrentURLSourceString.clear();
 
-    const QString &mimeType = state.FCurrentMimeType;
+    const QString mimeType = TypeToReadAs(state);
     if (mimeType == QLatin1String("text/html"))
         AnalyseHTML(state, settings, global, addURLItem, repairScope);
     if (settings.FDetectXMLFiles &&

@@ -324,6 +324,7 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
                        "<a href=\"#top\">t</a><a href=\"\">e</a><a href=\"/about#part\" rel=\"nofollow\">part</a>"
                        "<a href=\"/notes.org\">o</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
+                       "<a href=\"/untyped.html\">u</a>"
                        "<a href=\"/long-6\">c</a><a href=\"/cookie-check.html\">k</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
@@ -363,6 +364,11 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(1234, 'x'), "image/png");
+    });
+    // A page whose server names no type: read as its name says, stored without a type.
+    s.Get("/untyped.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_header("Content-Type", "");
+        res.body = "<html><head><title>Untyped</title></head><a href=\"/from-untyped.html\">x</a></html>";
     });
     s.Get("/script.php", [&](const httplib::Request &req, httplib::Response &res) {
         if (req.method == "GET")
@@ -449,6 +455,9 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     EXPECT_EQ(row(site.URL("/notes.org"))["HTTPSTATUS"].toInt(), 404);
     // A PHP page without a type has no type stored, and gets its GET by its name.
     EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "");
+    EXPECT_EQ(row(site.URL("/untyped.html"))["MIMETYPE"].toString(), "");
+    EXPECT_EQ(row(site.URL("/untyped.html"))["TITLE"].toString(), "Untyped");
+    EXPECT_FALSE(row(site.URL("/from-untyped.html")).isEmpty()) << "its links are followed";
     EXPECT_EQ(row(site.URL("/script.php"))["CONTENTLENGTH"].toInt(), 8);
     EXPECT_EQ(phpGets.load(), 1);
 
