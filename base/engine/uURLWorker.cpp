@@ -19,9 +19,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <unistd.h>
 
 namespace {
+
+// The size columns hold 32 bits: a larger size (a server may announce any) is
+// stored as the largest they can hold, never as a wrapped negative number.
+qint32 StoredSize(int64_t size)
+{
+    return qint32(std::min<int64_t>(size, std::numeric_limits<qint32>::max()));
+}
 
 // Bodies above this size are cut: a page this large is not a page a site
 // means to be read, and the crawl must not run out of memory on it.
@@ -339,8 +347,10 @@ bool TURLWorker::HandleFailedRequest(const THTTPResponse &response, bool head)
     FCurrentHTTPStatus = response.StatusCode;
     if (response.StatusCode >= 0)
         FCurrentMimeType = response.MediaType;
-    // Without an answer, libcurl's error is the reason (no such host, refused, time-out, TLS ...).
-    if (response.StatusCode < 0)
+    // Without an answer (no such host, refused, time-out, TLS ...), or with one whose
+    // transfer broke off (a body shorter than announced, a read time-out), libcurl's
+    // error is the reason.
+    if (response.StatusCode < 400)
         FFailureReason = msg;
     // A definitive answer (a missing page, say) comes from a healthy server:
     // asking again brings the same answer, and no back-off is due.
@@ -623,7 +633,7 @@ void TURLWorker::WriteResults()
         bind("HTTPSTATUS", FCurrentHTTPStatus);
         bind("STATUS", int(usAnalysed));
         bind("PAGERANK", FCurrentPageRank);
-        bind("CONTENTLENGTH", qint32(FCurrentContentLength));
+        bind("CONTENTLENGTH", StoredSize(FCurrentContentLength));
         bind("INTERNALLINKS", FCurrentInternalLinks);
         bind("EXTERNALLINKS", FCurrentExternalLinks);
         bind("ANALYSISTIME", qint32(FTimeStop - FTimeStart));
@@ -646,7 +656,7 @@ void TURLWorker::WriteResults()
         bind("METATAGLIST", ListText(FTempTagList));
         bind("HTAGLIST", ListText(FTempHTagList));
         bind("LINKLIST", ListText(FTempLinkList));
-        bind("SITESIZE", qint32(FCurrentSiteSize));
+        bind("SITESIZE", StoredSize(FCurrentSiteSize));
         bind("REDIRECTLIST", ListText(FTempRedirectList));
         bind("HTMLTAGDATA", ListText(FTempHTMLTagList));
         bind("CSSTAGDATA", ListText(FTempCSSTagList));

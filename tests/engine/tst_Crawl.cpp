@@ -324,7 +324,7 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
                        "<a href=\"#top\">t</a><a href=\"\">e</a><a href=\"/about#part\" rel=\"nofollow\">part</a>"
                        "<a href=\"/notes.org\">o</a>"
                        "<a href=\"/loop-a\">l</a><a href=\"/file.png\">f</a><a href=\"/script.php\">p</a>"
-                       "<a href=\"/untyped.html\">u</a>"
+                       "<a href=\"/untyped.html\">u</a><a href=\"/huge.zip\">z</a><a href=\"/cut.html\">c</a>"
                        "<a href=\"/long-6\">c</a><a href=\"/cookie-check.html\">k</a>"
                        "<a href=\"http.client.html\">h</a><a href=\"news://comp.ai.genetic\">n</a>"
                        "<link rel=\"canonical\" href=\"file:///usr/share/doc/index.html\">"
@@ -364,6 +364,18 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     });
     s.Get("/file.png", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(1234, 'x'), "image/png");
+    });
+    // A file that announces 3 GB, and a page that ends after 54 of its 1 000 bytes.
+    s.Get("/huge.zip", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(size_t(3000000000), "application/zip",
+                                 [](size_t, size_t, httplib::DataSink &) { return false; });
+    });
+    s.Get("/cut.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(1000, "text/html", [](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset == 0)
+                sink.write("<html><head><title>Cut short</title></head><body>....", 54);
+            return false; // the connection closes here
+        });
     });
     // A page whose server names no type: read as its name says, stored without a type.
     s.Get("/untyped.html", [](const httplib::Request &, httplib::Response &res) {
@@ -455,6 +467,11 @@ TEST_F(Crawl, StoredValuesOfRedirectsSizesTypesAndSchemes)
     EXPECT_EQ(row(site.URL("/notes.org"))["HTTPSTATUS"].toInt(), 404);
     // A PHP page without a type has no type stored, and gets its GET by its name.
     EXPECT_EQ(row(site.URL("/script.php"))["MIMETYPE"].toString(), "");
+    EXPECT_EQ(row(site.URL("/huge.zip"))["SITESIZE"].toLongLong(), 2147483647) << "no wrapped size";
+    EXPECT_EQ(row(site.URL("/huge.zip"))["CONTENTLENGTH"].toLongLong(), 2147483647);
+    // A transfer that broke off is no success: it keeps its reason.
+    EXPECT_FALSE(row(site.URL("/cut.html"))["FAILUREREASON"].toString().isEmpty());
+    EXPECT_EQ(row(site.URL("/cut.html"))["TITLE"].toString(), "");
     EXPECT_EQ(row(site.URL("/untyped.html"))["MIMETYPE"].toString(), "");
     EXPECT_EQ(row(site.URL("/untyped.html"))["TITLE"].toString(), "Untyped");
     EXPECT_FALSE(row(site.URL("/from-untyped.html")).isEmpty()) << "its links are followed";
