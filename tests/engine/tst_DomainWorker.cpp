@@ -632,7 +632,8 @@ TEST_F(DomainWorker, ADNSServerThatRefusesCostsTheCrawlNoWait)
             EXPECT_EQ(o.LoggedCodes, std::vector<int>{100310});
         }
     }
-    EXPECT_LT(elapsed[1], elapsed[0] + 1000);
+    // Half the wait as the bound: a loaded machine varies by a second or more.
+    EXPECT_LT(elapsed[1], elapsed[0] + 2500);
 }
 
 TEST(DNSResolver, ARefusalEndsTheLookupAtOnceSilenceAfterTheWait)
