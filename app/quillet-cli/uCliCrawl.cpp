@@ -1,6 +1,7 @@
 #include "quillet-cli/uCliCrawl.h"
 
 #include "application/uApplicationServices.h"
+#include "engine/uCrawlEndTexts.h"
 #include "engine/uCrawlSession.h"
 #include "engine/uStatusPanelTexts.h"
 #include "quillet-cli/uCliSummary.h"
@@ -10,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides)
@@ -39,9 +41,19 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     TDomainCrawler &crawler = session.Crawler();
     FInteractive = isatty(fileno(stderr));
     QEventLoop loop;
-    // Ctrl-C and SIGTERM cancel the crawl; it ends in order.
-    const auto interrupt = connect(&FServices, &TApplicationServices::InterruptRequested, &session,
-                                   [&session] { session.Cancel(); });
+    // Ctrl-C and SIGTERM cancel the crawl; it ends in order. A second one
+    // while the crawl is being finished (the index of a large file, the
+    // statistics row) leaves at once: the file keeps every row written, only
+    // without those (readers do not need them).
+    const auto interrupt = connect(&FServices, &TApplicationServices::InterruptRequested, &session, [&session, &err] {
+        if (session.Status() == csStopping) {
+            err << Qt::endl << "Interrupted again: the program ends before the result file is finished." << Qt::endl;
+            err.flush();
+            std::fflush(stdout);
+            std::_Exit(ExitCancelled);
+        }
+        session.Cancel();
+    });
     const auto finished = connect(&session, &TCrawlSession::CrawlFinished, &loop, &QEventLoop::quit);
 
     const TCrawlStart start = session.Start(typedURL);
@@ -60,13 +72,19 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     disconnect(finished);
     FProgressTimer.stop();
     ShowProgress(true);
-    err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
-                               : "The analysis of the website has been successfully finished.")
-        << Qt::endl;
+    const bool writeFailed = crawler.HasWriteFailure();
+    if (writeFailed)
+        err << CrawlWriteFailureText(crawler.FResultDataBaseFileName, crawler.WriteFailure()) << Qt::endl;
+    else
+        err << (crawler.FCancelled ? "The analysis of the website has been cancelled."
+                                   : "The analysis of the website has been successfully finished.")
+            << Qt::endl;
     err << SummaryText(SummariseCrawl(crawler), crawler.FStartTime.secsTo(crawler.FStopTime),
                        crawler.FResultDataBaseFileName);
     err.flush();
     out << crawler.FResultDataBaseFileName << Qt::endl;
+    if (writeFailed)
+        return ExitFailure;
     return crawler.FCancelled ? ExitCancelled : ExitOK;
 }
 

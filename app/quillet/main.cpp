@@ -8,7 +8,8 @@
 
 int main(int argc, char **argv)
 {
-    TApplicationServices::PrepareProcess(false);
+    // Logout, a service stop or Ctrl-C end the program in order (see TDesktopProgram).
+    TApplicationServices::PrepareProcess(true);
     QApplication app(argc, argv);
     TApplicationServices::SetIdentity();
     QGuiApplication::setDesktopFileName(QStringLiteral("quillet"));

@@ -6,7 +6,8 @@
 #include "mainwindow/ufrmQuillet.h"
 #include "routines/uGlobalRoutines.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -16,6 +17,7 @@ TApplicationServicesOptions DesktopOptions()
     TApplicationServicesOptions options;
     options.SaveOnExit = true;
     options.FTPConnections = true;
+    options.InterruptSignals = true;
     return options;
 }
 
@@ -25,6 +27,25 @@ TDesktopProgram::TDesktopProgram()
     : FServices(std::make_unique<TApplicationServices>(DesktopOptions())),
       FWindow(std::make_unique<TfrmQuillet>(FServices->Session()))
 {
+    QObject::connect(FServices.get(), &TApplicationServices::InterruptRequested, FWindow.get(),
+                     [this] { QuitOnInterrupt(); });
+}
+
+void TDesktopProgram::QuitOnInterrupt()
+{
+    // Nobody is there to answer: open boxes and dialogs end as cancelled.
+    for (int i = 0; i < 16; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    // A crawl ends as a cancelled one (its file gets its statistics row); the
+    // window then quits the program, whose end writes the settings.
+    FWindow->CloseWithoutAsking();
 }
 
 TDesktopProgram::~TDesktopProgram()

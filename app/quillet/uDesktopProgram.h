@@ -31,6 +31,10 @@ public:
     TSplashScreen *Splash() { return FSplash.get(); }
 
 private:
+    // SIGINT, SIGTERM or SIGHUP (Ctrl-C, logout, a service stop): the program
+    // ends as after the user's close, without asking, a crawl cancelled in order.
+    void QuitOnInterrupt();
+
     std::unique_ptr<TApplicationServices> FServices;
     std::unique_ptr<TfrmQuillet> FWindow;
     std::unique_ptr<TSplashScreen> FSplash;

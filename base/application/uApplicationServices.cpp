@@ -21,7 +21,16 @@ sigset_t InterruptSignalSet()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
+}
+
+// A started program (a browser the desktop opens for a link, a helper) must
+// not inherit the blocked interrupts: it could then not be stopped.
+void UnblockInterruptsInChild()
+{
+    const sigset_t set = InterruptSignalSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 } // namespace
@@ -32,6 +41,7 @@ void TApplicationServices::PrepareProcess(bool blockInterrupts)
     if (blockInterrupts) {
         const sigset_t set = InterruptSignalSet();
         pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        pthread_atfork(nullptr, nullptr, UnblockInterruptsInChild);
     }
 }
 
@@ -102,7 +112,8 @@ bool TApplicationServices::InterruptPending()
     sigset_t pending;
     if (sigpending(&pending) != 0)
         return false;
-    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+           sigismember(&pending, SIGHUP) == 1;
 }
 
 void TApplicationServices::WatchInterruptSignals()

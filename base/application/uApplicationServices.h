@@ -28,8 +28,8 @@ struct TApplicationServicesOptions
     bool SaveOnExit = false;
     // The store of FTP connections (connections.adf).
     bool FTPConnections = false;
-    // SIGINT and SIGTERM arrive as InterruptRequested; PrepareProcess must
-    // have blocked them first.
+    // SIGINT, SIGTERM and SIGHUP arrive as InterruptRequested; PrepareProcess
+    // must have blocked them first.
     bool InterruptSignals = false;
 };
 
@@ -38,14 +38,15 @@ class TApplicationServices : public QObject
     Q_OBJECT
 public:
     // First thing in main, before the Qt application object and any thread:
-    // caches the local time zone and, with blockInterrupts, blocks SIGINT and
-    // SIGTERM in every thread to come, so that they reach the program only
-    // through InterruptRequested (the embedded database engine would otherwise
-    // shut itself down on them).
+    // caches the local time zone and, with blockInterrupts, blocks SIGINT,
+    // SIGTERM and SIGHUP in every thread to come, so that they reach the
+    // program only through InterruptRequested (the embedded database engine
+    // would otherwise shut itself down on them). Programs the process starts
+    // get them unblocked again.
     static void PrepareProcess(bool blockInterrupts);
     // The program's name, maker and version for Qt (after the application object).
     static void SetIdentity();
-    // Whether SIGINT or SIGTERM waits, blocked, for the program: for work that
+    // Whether SIGINT, SIGTERM or SIGHUP waits, blocked, for the program: for work that
     // runs without an event loop (an export, a report) and checks it now and then.
     static bool InterruptPending();
 
@@ -61,7 +62,7 @@ public:
     QStringList ReferenceDataProblems() const;
 
 signals:
-    // SIGINT or SIGTERM arrived (with InterruptSignals).
+    // SIGINT, SIGTERM or SIGHUP arrived (with InterruptSignals).
     void InterruptRequested();
 
 private:

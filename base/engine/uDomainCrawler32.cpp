@@ -74,6 +74,11 @@ void TDomainCrawler::Reset()
     FCancelled = false;
     FPaused = false;
     FStatus = csIdle;
+    {
+        std::lock_guard<std::mutex> lock(FWriteFailureLock);
+        FWriteFailure.clear();
+        FWriteFailed = false;
+    }
     FLogFileName.clear();
     FAnalyseURL.clear();
     FResultDataBaseFileName.clear();
@@ -194,9 +199,10 @@ void TDomainCrawler::Start()
                                             FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
                                             FProxyServerPort, *this);
     const auto log = [this](const TEngineError &error) { LogEngineError(error); };
-    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
+    const auto failed = [this](const QString &reason) { ReportWriteFailure(reason); };
+    FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log, failed);
     FResultWriter->start();
-    FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log);
+    FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log, failed);
     FLinkRowWriter->start();
     URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
     for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
@@ -254,6 +260,7 @@ void TDomainCrawler::AddRootURLItem()
         connection = std::make_unique<TDBConnection>(QString::fromLatin1(VarnholtDatabaseConnection));
     } catch (const EDatabaseError &e) {
         LogDatabaseError(100100, 100140, ExceptionText(e));
+        ReportWriteFailure(ExceptionText(e));
         PostCrawlMessage(FFormHandle, WM_PROGRESS);
         return;
     }
@@ -263,8 +270,10 @@ void TDomainCrawler::AddRootURLItem()
             LogDatabaseError(100120, 100140, SQLErrorText(query));
         } else {
             URLRowStatements::BindNewURLRow(query, FAnalyseURL, QString(), 1);
-            if (!query.exec())
+            if (!query.exec()) {
                 LogDatabaseError(100120, 100140, SQLErrorText(query));
+                ReportWriteFailure(SQLErrorText(query));
+            }
         }
     }
     {
@@ -323,11 +332,14 @@ void TDomainCrawler::UpdateStatistics()
                 query.bindValue(QLatin1Char(':') + QLatin1String(c.Column),
                                 qint64((FGlobalAnalysisData.get()->*c.Counter).load()));
             query.bindValue(QStringLiteral(":NEEDEDSECONDS"), qint32(FStartTime.secsTo(FStopTime)));
-            if (!query.exec())
+            if (!query.exec()) {
                 LogDatabaseError(100120, 100250, SQLErrorText(query));
+                ReportWriteFailure(SQLErrorText(query));
+            }
         }
     } catch (const EDatabaseError &e) {
         LogDatabaseError(100100, 100250, ExceptionText(e));
+        ReportWriteFailure(ExceptionText(e));
     }
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
 }
@@ -338,10 +350,12 @@ void TDomainCrawler::BuildFinishingIndices()
         TDBConnection connection(QString::fromLatin1(VarnholtDatabaseConnection));
         QSqlQuery query(connection.Database());
         for (const TSchemaStatement &statement : ResultDBSchema::FinishingStatements())
-            if (!query.exec(statement.SQL))
+            if (!query.exec(statement.SQL)) {
                 LogDatabaseError(100120, statement.ErrorCode, SQLErrorText(query));
-    } catch (const EDatabaseError &) {
-        // Without a connection the statistics row fails as well, and says so.
+                ReportWriteFailure(SQLErrorText(query));
+            }
+    } catch (const EDatabaseError &e) {
+        ReportWriteFailure(ExceptionText(e));
     }
 }
 
@@ -425,6 +439,26 @@ bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) c
            upper.startsWith(FWWWURLName.toUpper());
 }
 
+void TDomainCrawler::ReportWriteFailure(const QString &reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(FWriteFailureLock);
+        if (FWriteFailed.load(std::memory_order_relaxed))
+            return;
+        FWriteFailure = reason.trimmed();
+        FWriteFailed.store(true, std::memory_order_release);
+    }
+    NotifyChange();
+    if (FStatus == csRunning)
+        PostCheckIfThreadingIsDone(FFormHandle);
+}
+
+QString TDomainCrawler::WriteFailure() const
+{
+    std::lock_guard<std::mutex> lock(FWriteFailureLock);
+    return FWriteFailure;
+}
+
 void TDomainCrawler::NotifyChange()
 {
     {
@@ -455,9 +489,13 @@ void TDomainCrawler::Stop()
     FProgressData->FActiveThreads = 0;
     FStopTime = QDateTime::currentDateTime();
     FNeededTime = FStartTime.msecsTo(FStopTime);
+    // After a failed write the file takes nothing more: the index and the
+    // statistics row would only fail again (or wait on a full disk).
     RunWithMessages([this] {
-        BuildFinishingIndices();
-        UpdateStatistics();
+        if (!HasWriteFailure())
+            BuildFinishingIndices();
+        if (!HasWriteFailure())
+            UpdateStatistics();
     });
     // Every thread has closed its own connection by now; nothing stays open.
     FStatus = csIdle;
@@ -532,6 +570,12 @@ bool CheckIfThreadingIsDone(TDomainCrawler &crawler)
 {
     if (crawler.FStatus != csRunning)
         return false;
+    // Nothing more can be recorded: the crawl ends in order, not as a success.
+    if (crawler.HasWriteFailure()) {
+        crawler.FCancelled = false;
+        crawler.Stop();
+        return true;
+    }
     if (crawler.FMaxAnalysisItems > 0 && crawler.FProgressData->FAdded >= crawler.FMaxAnalysisItems) {
         crawler.FCancelled = false;
         crawler.Stop();

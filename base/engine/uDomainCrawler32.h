@@ -100,6 +100,14 @@ public:
     quint64 ChangeCount() const;
     void WaitForChange(quint64 seen, int ms);
 
+    // A write to the result file failed: the crawl stops as soon as the
+    // end-of-crawl rule runs, and its host says why instead of reporting
+    // success. The first reason is kept; any thread.
+    void ReportWriteFailure(const QString &reason);
+    // The first failed write's reason; empty while every write succeeded.
+    QString WriteFailure() const;
+    bool HasWriteFailure() const { return FWriteFailed.load(std::memory_order_acquire); }
+
     // Every failure of the engine: its line goes to the crawl's log (log mode
     // 1) and to the logging category "quillet.engine"; any thread.
     void LogEngineError(const TEngineError &error);
@@ -206,6 +214,9 @@ private:
     mutable std::mutex FMimeTypeListLock;
     QStringList FMimeTypeList;
     std::atomic<int> FThreadRunsEnded{0};
+    mutable std::mutex FWriteFailureLock;
+    QString FWriteFailure;
+    std::atomic<bool> FWriteFailed{false};
 };
 
 // The one controller of the process, created by the program's main window.

@@ -281,6 +281,10 @@ void TDomainWorker::RunStep(int code, TStep &&step)
         if (e.StatusCode == 404)
             return;
         msg = ExceptionText(e);
+    } catch (const EDatabaseError &e) {
+        // The site's facts could not be stored: the crawl stops as for any failed write.
+        msg = ExceptionText(e);
+        FCrawler.ReportWriteFailure(msg);
     } catch (...) {
         msg = CurrentExceptionText();
     }
@@ -325,6 +329,7 @@ void TDomainWorker::Execute()
             conquery = std::make_unique<QSqlQuery>(con->Database());
         } catch (const EDatabaseError &e) {
             Log(100100, ExceptionText(e));
+            FCrawler.ReportWriteFailure(ExceptionText(e));
             return;
         }
 

@@ -47,8 +47,8 @@ TEngineError RowFailure(const QString &tid, const QString &error, const char *ta
 
 } // namespace
 
-TResultWriter::TResultWriter(const QString &definitionName, TLog log)
-    : FDefinitionName(definitionName), FLog(std::move(log))
+TResultWriter::TResultWriter(const QString &definitionName, TLog log, TFailed failed)
+    : FDefinitionName(definitionName), FLog(std::move(log)), FFailed(std::move(failed))
 {
     setObjectName(QStringLiteral("ResultWriter"));
 }
@@ -74,6 +74,8 @@ TResult<qint32> TResultWriter::InsertURLRow(const QString &url, const QString &l
 {
     TInsertRequest request{&url, &linkSource};
     std::unique_lock<std::mutex> lock(FLock);
+    if (!FFailure.isEmpty())
+        return TFailure{FFailure};
     if (FOpenState == 2 || FFinishing)
         return TFailure{QStringLiteral("The result database is not open.")};
     FInserts.push_back(&request);
@@ -111,6 +113,30 @@ void TResultWriter::Finish()
     (void)FRunEnded.load(std::memory_order_acquire);
 }
 
+QString TResultWriter::Failure() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return FFailure;
+}
+
+bool TResultWriter::Failed() const
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    return !FFailure.isEmpty();
+}
+
+void TResultWriter::Fail(const QString &reason)
+{
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (!FFailure.isEmpty())
+            return;
+        FFailure = reason.isEmpty() ? QStringLiteral("unknown database error") : reason;
+    }
+    if (FFailed)
+        FFailed(reason);
+}
+
 void TResultWriter::RequestFinish()
 {
     {
@@ -128,10 +154,11 @@ void TResultWriter::run()
         FWriter->SetLinkRowFailureHandler([this](const QString &url, const QString &parentURL, const QString &error) {
             FLog(QueryFailure(FCurrentTid, error));
             FLog(LinkRowFailure(FCurrentTid, error, url, parentURL));
+            Fail(error);
         });
     } catch (const EDatabaseError &e) {
-        // Without the connection the crawl still fetches; nothing is written.
         FLog({.Code = 100100, .Source = Tid(), .Message = ExceptionText(e), .Details = {QStringLiteral("TDBConnection")}});
+        Fail(ExceptionText(e));
     }
 
     std::unique_lock<std::mutex> lock(FLock);
@@ -174,11 +201,13 @@ void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
         TInsertRequest *request = FInserts.front();
         FInserts.pop_front();
         lock.unlock();
-        if (FWriter) {
+        if (FWriter && !Failed()) {
             request->Result = FWriter->InsertURLRow(*request->URL, *request->LinkSource);
             FWritten = true;
+            if (!request->Result.Ok())
+                Fail(request->Result.Error());
         } else {
-            request->Result = TFailure{QStringLiteral("The result database is not open.")};
+            request->Result = TFailure{FWriter ? Failure() : QStringLiteral("The result database is not open.")};
         }
         lock.lock();
         request->Done = true;
@@ -188,7 +217,7 @@ void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
 
 void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lock)
 {
-    if (!FWriter)
+    if (!FWriter || !FFailure.isEmpty())
         return;
     lock.unlock();
     FCurrentTid = page.Tid;
@@ -198,6 +227,8 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
             !written.Ok()) {
             FLog(QueryFailure(page.Tid, written.Error()));
             FLog(LinkRowFailure(page.Tid, written.Error(), row.URL, row.ParentURL));
+            Fail(written.Error());
+            break;
         }
         // A page of many links does not hold up the new URLs other workers find.
         if (++gathered % TURLRowWriter::LinkRowsPerBlock == 0) {
@@ -206,19 +237,23 @@ void TResultWriter::WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lo
             lock.unlock();
         }
     }
-    if (const TStatus written = FWriter->WriteLinkRows(); !written.Ok())
+    if (const TStatus written = FWriter->WriteLinkRows(); !written.Ok()) {
         FLog(QueryFailure(page.Tid, written.Error(), QStringLiteral("TURLRowWriter")));
-    if (page.Source) {
+        Fail(written.Error());
+    }
+    if (page.Source && !Failed()) {
         if (const TStatus written = FWriter->InsertSource(page.SourceParentID, page.SourceURL, *page.Source);
             !written.Ok()) {
             FLog(QueryFailure(page.Tid, written.Error()));
             FLog(RowFailure(page.Tid, written.Error(), "AnalyseResultURLSourceTable"));
+            Fail(written.Error());
         }
     }
-    if (page.Update) {
+    if (page.Update && !Failed()) {
         if (const TStatus written = FWriter->UpdateURLRow(*page.Update); !written.Ok()) {
             FLog(QueryFailure(page.Tid, written.Error()));
             FLog(RowFailure(page.Tid, written.Error(), "AnalyseResultURLTable"));
+            Fail(written.Error());
         }
     }
     FWritten = true;
@@ -229,7 +264,9 @@ void TResultWriter::CommitNow()
 {
     if (!FWriter || !FWritten)
         return;
-    if (const TStatus committed = FWriter->Commit(); !committed.Ok())
+    if (const TStatus committed = FWriter->Commit(); !committed.Ok()) {
         FLog(QueryFailure(Tid(), committed.Error(), QStringLiteral("TURLRowWriter")));
+        Fail(committed.Error());
+    }
     FWritten = false;
 }

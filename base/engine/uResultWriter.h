@@ -10,6 +10,11 @@
 // these go before any queued page). A finished page's link rows, source and row
 // update are queued and written in order. What is written is committed at
 // least every CommitInterval and when the writer finishes.
+//
+// A write that fails (a full disk, a damaged file, a connection that cannot be
+// opened) ends the writing: the first failure is reported once through the
+// failure handler, later pages are dropped and new rows are refused with that
+// reason. A crawl that goes on after it would only pretend to be recorded.
 
 #include "engine/uEngineLog.h"
 #include "resultdb/uURLRowWriter.h"
@@ -47,8 +52,10 @@ class TResultWriter : public QThread
 {
 public:
     using TLog = std::function<void(const TEngineError &)>;
+    // Called once, on the writer's thread, with the reason of the first failed write.
+    using TFailed = std::function<void(const QString &reason)>;
     // The connection is opened on the writer's own thread, named by definitionName.
-    TResultWriter(const QString &definitionName, TLog log);
+    TResultWriter(const QString &definitionName, TLog log, TFailed failed = {});
     ~TResultWriter() override;
 
     // Waits until the connection is open or failed; false when it failed.
@@ -61,6 +68,8 @@ public:
     void Finish();
     // The same without waiting: the thread ends by itself (isFinished()).
     void RequestFinish();
+    // The reason of the first failed write; empty while every write succeeded.
+    QString Failure() const;
 
     static constexpr std::chrono::milliseconds CommitInterval{250};
     static constexpr size_t MaxQueuedPages = 64;
@@ -79,18 +88,24 @@ private:
     void RunInserts(std::unique_lock<std::mutex> &lock);
     void WritePage(TPageWrite &page, std::unique_lock<std::mutex> &lock);
     void CommitNow();
+    // Records the first failure and reports it; called on the writer thread
+    // without the lock held.
+    void Fail(const QString &reason);
+    bool Failed() const; // takes the lock
     bool HasRoom() const; // with the lock held
     QString Tid() const;
 
     QString FDefinitionName;
     TLog FLog;
+    TFailed FFailed;
     std::unique_ptr<TURLRowWriter> FWriter; // only used on the writer thread
     qint64 FOSThreadId = 0;
     QString FCurrentTid;
     bool FWritten = false; // something is written and not yet committed
     std::atomic<bool> FRunEnded{false};
 
-    std::mutex FLock;
+    mutable std::mutex FLock;
+    QString FFailure; // the first failed write's reason
     std::condition_variable FWork;  // the writer waits for requests
     // Callers wait for their answers (the open state, their new row's ID) on
     // FAnswered and for room in the queue on FRoom. Room is passed on to one

@@ -411,4 +411,11 @@
         <translation>Die Daten dieser URL konnten nicht aus der Datenbank gelesen werden.</translation>
     </message>
 </context>
+<context>
+    <name>uCrawlEndTexts</name>
+    <message>
+        <source>The analysis of the website has been stopped: the result file %1 could not be written (%2). What was written before stays readable; free space or choose another results folder and start the analysis again.</source>
+        <translation>Die Analyse der Website wurde angehalten: Die Ergebnisdatei %1 konnte nicht geschrieben werden (%2). Was vorher geschrieben wurde, bleibt lesbar; schaffen Sie Platz oder wählen Sie einen anderen Ergebnisordner und starten Sie die Analyse erneut.</translation>
+    </message>
+</context>
 </TS>

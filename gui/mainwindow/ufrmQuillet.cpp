@@ -1,6 +1,7 @@
 #include "mainwindow/ufrmQuillet.h"
 
 #include "mainwindow/uAlertWindow.h"
+#include "engine/uCrawlEndTexts.h"
 #include "engine/uCrawlSession.h"
 #include "routines/uExceptionText.h"
 #include "engine/uDomainCrawler32.h"
@@ -940,8 +941,13 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
     FShownSite = Crawler().FAnalyseURL;
     FShownFile = Crawler().FResultDataBaseFileName;
     UpdateCaption();
-    Notify(Crawler().FCancelled ? tr("The analysis of the website has been cancelled.")
-                                     : tr("The analysis of the website has been successfully finished."));
+    // A crawl whose file could not be written is never announced as a
+    // success, and the user hears of it whatever the notification settings.
+    if (Crawler().HasWriteFailure())
+        ShowMessageDialog(this, mkError, CrawlWriteFailureText(FShownFile, Crawler().WriteFailure()));
+    else
+        Notify(Crawler().FCancelled ? tr("The analysis of the website has been cancelled.")
+                                         : tr("The analysis of the website has been successfully finished."));
     vstQuilletResults->viewport()->update();
     AppSettings->FAppMode = amIdle;
     UpdateButtons();
@@ -1185,9 +1191,11 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
     }
     if (Crawler().FStatus == csRunning) {
         const auto answer =
-            ShowMessageDialog(this, mkConfirmation,
-                              tr("There is an analysis in process. Do you want to cancel the current analysation?"),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            FCloseWithoutAsking
+                ? QMessageBox::Yes
+                : ShowMessageDialog(this, mkConfirmation,
+                                    tr("There is an analysis in process. Do you want to cancel the current analysation?"),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             e->ignore();
             return;
@@ -1204,6 +1212,14 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
     FClosing = true;
     ReleaseResultView();
     e->accept();
+    if (FCloseWithoutAsking)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TfrmQuillet::CloseWithoutAsking()
+{
+    FCloseWithoutAsking = true;
+    close();
 }
 
 void TfrmQuillet::ReleaseResultView()

@@ -41,6 +41,10 @@ class TfrmQuillet : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The program is asked to end (a signal): closes as the user's close
+    // does, but without the question about a running crawl, which is
+    // cancelled; then quits the program, whatever other windows are open.
+    void CloseWithoutAsking();
     explicit TfrmQuillet(TCrawlSession &session, QWidget *parent = nullptr);
     ~TfrmQuillet() override;
 
@@ -237,6 +241,7 @@ private:
     QTimer FStatusRefreshTimer;
     int FBusyDepth = 0;
     bool FCloseRequested = false;
+    bool FCloseWithoutAsking = false; // see CloseWithoutAsking
     bool FClosing = false;
     bool FReloadCancelRequested = false;
     bool FReloadCancelled = false;

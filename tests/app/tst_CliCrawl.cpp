@@ -7,12 +7,19 @@
 #include "support/TestHome.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
+#include <unistd.h>
+#include <sys/resource.h>
+#include <iostream>
 
 namespace {
 
@@ -130,6 +137,105 @@ TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)
     TResultDBReader db(last);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
     EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable WHERE ID = 1").toInt(), 2);
+}
+
+// A site whose pages fill a small disk long before the crawl ends: every page
+// is 24 KB of text (kept as its source) and links to the next ones.
+class CliCrawlFullDisk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FServer.Server().Get(R"(/p/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
+            const int n = std::stoi(req.matches[1]);
+            std::string page = "<html><head><title>Page " + std::to_string(n) + "</title></head><body>";
+            for (int k = 1; k <= 4 && n + k < 600; ++k)
+                page += "<a href=\"" + std::to_string(n + k) + ".html\">next</a> ";
+            for (int line = 0; line < 300; ++line)
+                page += "<p>Text " + std::to_string(n) + " " + std::to_string(line) + " of a page that fills the disk.</p>\n";
+            res.set_content(page + "</body></html>", "text/html; charset=UTF-8");
+        });
+        ASSERT_TRUE(FServer.Start());
+        ASSERT_TRUE(FDir.isValid());
+    }
+
+    // The size of a new result file with its tables (a crawl of one page that fails at once).
+    qint64 EmptyFileSize()
+    {
+        const TRun r = RunCli(QStringList{"crawl", FServer.URL("/p/599.html")} + LocalServices());
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QFileInfo(r.out.trimmed().split('\n').last()).size();
+    }
+
+    TTestHTTPServer FServer;
+    QTemporaryDir FDir;
+};
+
+TEST_F(CliCrawlFullDisk, AFailedWriteStopsTheCrawlSaysWhyAndKeepsWhatWasWritten)
+{
+    const qint64 room = EmptyFileSize() + 1536 * 1024;
+    ASSERT_GT(room, 1536 * 1024);
+    const QStringList crawl = QStringList{"crawl", FServer.URL("/p/0.html"), "--set", "NumberOfThreads=4"} + LocalServices();
+
+    struct TCase
+    {
+        const char *What;
+        bool NeedsRoot;
+    };
+    for (const TCase c : {TCase{"largest file the program may write", false}, TCase{"full file system", true}}) {
+        SCOPED_TRACE(c.What);
+        if (c.NeedsRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED  ] " << c.What << ": mounting a small file system needs root\n";
+            continue;
+        }
+        // The results folder follows the documents folder.
+        const QString folder = TestHome::DocumentsPath() + "/Varnholt/Quillet/Results";
+        const QString kept = FDir.filePath(c.NeedsRoot ? "tmpfs" : "limit");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(kept));
+        const QStringList &args = crawl;
+        QElapsedTimer clock;
+        clock.start();
+        TRun r;
+        if (!c.NeedsRoot) {
+            const rlim_t limit = rlim_t(room);
+            r = RunCli(args, 120000, [limit] {
+                // Writes beyond the limit fail as on a full disk (with an error, not the signal).
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            });
+            QFile::copy(r.out.trimmed().split('\n').last(), kept + "/result.db");
+        } else {
+            // A small file system over the results folder, seen only by the
+            // crawl's process; its file is copied out before it goes.
+            QProcess p;
+            p.setProcessEnvironment(Environment());
+            const QString script = QStringLiteral(
+                "mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 99; shift; cli=\"$1\"; shift; kept=\"$1\"; shift; "
+                "\"$cli\" \"$@\"; rc=$?; "
+                "for f in \"$RESULTS\"/*/*.db \"$RESULTS\"/*.db; do [ -f \"$f\" ] && cp \"$f\" \"$kept/result.db\"; done; exit $rc");
+            QProcessEnvironment env = Environment();
+            env.insert("RESULTS", folder);
+            p.setProcessEnvironment(env);
+            p.start("unshare", QStringList{"-m", "sh", "-c", script.arg(room / 1024), "sh", folder, QUILLET_CLI, kept} + args);
+            ASSERT_TRUE(p.waitForFinished(120000));
+            ASSERT_NE(p.exitCode(), 99) << "mount failed: " << p.readAllStandardError().toStdString();
+            r.exitCode = p.exitCode();
+            r.out = QString::fromUtf8(p.readAllStandardOutput());
+            r.err = QString::fromUtf8(p.readAllStandardError());
+        }
+        EXPECT_LT(clock.elapsed(), 90000) << "the stop is bounded";
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("The analysis of the website has been stopped: the result file ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("could not be written")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("successfully finished")) << r.err.toStdString();
+        // What was written before the failure opens and reads.
+        ASSERT_TRUE(QFile::exists(kept + "/result.db"));
+        TResultDBReader db(kept + "/result.db");
+        EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE STATUS = 2").toInt(), 0);
+        EXPECT_LT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE STATUS = 2").toInt(), 600);
+    }
 }
 
 TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)

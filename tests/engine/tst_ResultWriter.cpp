@@ -1,7 +1,7 @@
 // The crawl's result writer on a real result database: what the workers hand
 // over arrives complete and in order, other connections see it while the crawl
-// runs, failures are logged under the worker's thread number, and nothing
-// waits forever when the database is missing.
+// runs, failures are logged under the worker's thread number and end the
+// writing, and nothing waits forever when the database is missing.
 
 #include "resultdb/uResultDBReader.h"
 #include "engine/uResultWriter.h"
@@ -119,18 +119,24 @@ TEST_F(ResultWriter, OtherConnectionsSeeTheRowsWhileTheCrawlRuns)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 1);
 }
 
-TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
+// A write that fails (here a row the file refuses; on a full disk every one)
+// ends the writing: the crawl is told once, later pages are dropped and new
+// rows refused with the same reason, so that nothing goes on as if recorded.
+TEST_F(ResultWriter, AFailedWriteIsLoggedUnderTheWorkersThreadNumberAndEndsTheWriting)
 {
     {
         TDBConnection connection(Definition);
         QSqlQuery query(connection.Database());
         ASSERT_TRUE(query.exec("ALTER TABLE AnalyseResultParentURLTable ADD CONSTRAINT NOBAD "
                                "CHECK (URL NOT CONTAINING 'refused')"));
-        ASSERT_TRUE(query.exec("ALTER TABLE AnalyseResultURLTable ADD CONSTRAINT NOBADTITLE "
-                               "CHECK (TITLE IS NULL OR TITLE NOT CONTAINING 'refused')"));
     }
+    QStringList failures;
+    std::mutex failuresLock;
     {
-        TResultWriter writer(Definition, Logger());
+        TResultWriter writer(Definition, Logger(), [&](const QString &reason) {
+            std::lock_guard<std::mutex> lock(failuresLock);
+            failures << reason;
+        });
         writer.start();
         const TResult<qint32> inserted = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"));
         ASSERT_TRUE(Succeeded(inserted));
@@ -144,30 +150,41 @@ TEST_F(ResultWriter, FailuresAreLoggedUnderTheWorkersThreadNumber)
         page.Update.emplace();
         page.Update->ID = id;
         page.Update->URL = QStringLiteral("http://127.0.0.1/");
-        page.Update->Values = {{"STATUS", 2}, {"TITLE", QStringLiteral("refused title")}};
+        page.Update->Values = {{"STATUS", 2}};
         writer.Submit(std::move(page));
+        // A later page and a later new row: neither is written.
+        TPageWrite later = Page(QStringLiteral("4243"), id, QStringLiteral("http://127.0.0.1/later"), 3);
+        writer.Submit(std::move(later));
+        const QDeadlineTimer deadline(20000);
+        while (writer.Failure().isEmpty() && !deadline.hasExpired())
+            QThread::msleep(5);
+        ASSERT_FALSE(writer.Failure().isEmpty());
+        const TResult<qint32> refused = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/new"), QStringLiteral("<a>"));
+        EXPECT_FALSE(refused.Ok());
+        EXPECT_EQ(refused.Error(), writer.Failure());
     }
-    // Each failed statement: the query's error line, then the step's own line.
+    ASSERT_EQ(failures.size(), 1) << failures.join('\n').toStdString();
+    EXPECT_TRUE(failures[0].contains("NOBAD")) << failures[0].toStdString();
+    // The failed statement: the query's error line, then the step's own line.
     const QStringList log = LogLines();
-    ASSERT_EQ(log.size(), 4) << log.join('\n').toStdString();
-    for (int i : {0, 2}) {
-        EXPECT_TRUE(log[i].startsWith("CoreEngine Error 100120 - [4242] - ")) << log[i].toStdString();
-        EXPECT_TRUE(log[i].endsWith(" | QSqlQuery")) << log[i].toStdString();
-    }
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("CoreEngine Error 100120 - [4242] - ")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith(" | QSqlQuery")) << log[0].toStdString();
     EXPECT_TRUE(log[1].startsWith("CoreEngine Error 100020 (AddItemToDataBase - Insert AnalyseResultParentURLTable) - [4242] - "))
         << log[1].toStdString();
     EXPECT_TRUE(log[1].endsWith(" | http://127.0.0.1/refused3 | http://127.0.0.1/")) << log[1].toStdString();
-    EXPECT_TRUE(log[3].startsWith("CoreEngine Error 100080 (UrlworkerExecute - Update AnalyseResultURLTable) - [4242] - "))
-        << log[3].toStdString();
+    // What was written before the failure is kept.
     TResultDBReader db(FFile);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultParentURLTable").toInt(), 4);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 1);
     EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable").toInt(), 0);
 }
 
 TEST_F(ResultWriter, WithoutItsDatabaseNothingWaitsForever)
 {
     DefineResultDatabase(Definition, FDir.filePath(QStringLiteral("missing/none.db")));
-    TResultWriter writer(Definition, Logger());
+    int failures = 0;
+    TResultWriter writer(Definition, Logger(), [&failures](const QString &) { ++failures; });
     writer.start();
     EXPECT_FALSE(writer.Available());
     const TResult<qint32> id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1/"), QStringLiteral("<a>"));
@@ -180,6 +197,7 @@ TEST_F(ResultWriter, WithoutItsDatabaseNothingWaitsForever)
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith("CoreEngine Error 100100 - [")) << log[0].toStdString();
     EXPECT_TRUE(log[0].endsWith(" | TDBConnection")) << log[0].toStdString();
+    EXPECT_EQ(failures, 1) << "a file that cannot be opened is a failed write";
 }
 
 TEST_F(ResultWriter, ManyWorkersAtOnceGetDistinctRowsAndLoseNothing)

@@ -58,7 +58,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <memory>
 #include <set>
 
@@ -134,6 +136,17 @@ protected:
         s.Get("/hang/hang.html", [this](const httplib::Request &, httplib::Response &res) {
             FServer.Stalls().Wait(std::chrono::seconds(30));
             res.set_content("<html></html>", "text/html");
+        });
+        // Pages of 24 KB of text each (kept as their sources), linking on: they
+        // fill a small file-size limit long before the crawl ends.
+        s.Get(R"(/fill/(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
+            const int n = std::stoi(req.matches[1]);
+            std::string page = "<html><head><title>Fill</title></head><body>";
+            for (int k = 1; k <= 4 && n + k < 400; ++k)
+                page += "<a href=\"" + std::to_string(n + k) + ".html\">next</a> ";
+            for (int line = 0; line < 300; ++line)
+                page += "<p>Line " + std::to_string(line) + " of a page that fills the disk.</p>\n";
+            res.set_content(page + "</body></html>", "text/html; charset=UTF-8");
         });
         ASSERT_TRUE(FServer.Start());
 
@@ -604,6 +617,38 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
     ASSERT_TRUE(WaitFor([] { return AppSettings->FAppMode == amIdle; }));
     EXPECT_TRUE(FMessages.empty());
     EXPECT_EQ(ShownURLs(), rows);
+}
+
+// A full disk during a crawl: the window says so in an error box (whatever
+// the notification settings) and never reports success.
+TEST_F(MainWindowTest, AFailedWriteStopsTheCrawlWithAnErrorBox)
+{
+    const qint64 emptyFile = QFileInfo(CrawlToTheEnd()).size();
+    ASSERT_GT(emptyFile, 0);
+    FMessages.clear();
+    FWindow->FAlertWindow->ShowMessage(QString());
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{rlim_t(emptyFile + 1024 * 1024), old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Start(FServer.URL("/fill/0.html"));
+    const bool idle = WaitUntilIdle();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(idle);
+
+    const QString file = DomainCrawler->FResultDataBaseFileName;
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_EQ(FMessages[0].Kind, mkError);
+    EXPECT_TRUE(FMessages[0].Text.startsWith("The analysis of the website has been stopped: the result file " +
+                                             QDir::toNativeSeparators(file) + " could not be written"))
+        << FMessages[0].Text.toStdString();
+    EXPECT_NE(AlertText(), "The analysis of the website has been successfully finished.");
+    EXPECT_FALSE(FWindow->btnStart->isHidden()) << "the window is ready for the next crawl";
+    TResultDBReader db(file);
+    EXPECT_GT(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE STATUS = 2").toInt(), 0)
+        << "what was written before stays readable";
 }
 
 TEST_F(MainWindowTest, ClosingDuringACrawlAsksAndKeepsTheDatabase)
