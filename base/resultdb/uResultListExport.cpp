@@ -2,6 +2,7 @@
 
 #include "resultdb/uFirebirdEmbedded.h"
 #include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultDatabaseCheck.h"
 #include "resultdb/uURLHash.h"
 
 #include <QCoreApplication>
@@ -306,7 +307,7 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
             result.Cancelled = true;
     } catch (const EDatabaseError &e) {
         file.cancelWriting();
-        result.Error = Tr("The result database \"%1\" cannot be read: %2").arg(databaseFile, QString::fromUtf8(e.what()));
+        result.Error = ResultDatabaseUnreadableText(databaseFile, ResultDatabaseProblem(databaseFile, e));
         return result;
     }
     if (writeError)

@@ -571,7 +571,7 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
         QString reason; // the end of the message
     };
     const std::vector<Case> cases = {
-        {text, ""},
+        {text, "The file is damaged or is not a result database."},
         {folder + "/absent.db", "does not exist."},
         {empty, "The file holds no analysis of a website."},
         {tablesOnly, "The file holds no analysis of a website."},
