@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -868,10 +869,22 @@ TEST_F(AppSettingsTest, OversizedFileIsNeitherReadNorReplaced)
         lines += "URLHistoryEntry" + QByteArray::number(i) + "=http://127.0.0.1/page" + QByteArray::number(i) + "\n";
     WriteSettingsFile(lines);
     auto settings = NewSettings();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(settings->LoadSettings());
-    EXPECT_LT(timer.elapsed(), 2000) << "the file was parsed";
+    const qint64 elapsed = timer.elapsed();
+    qInstallMessageHandler(previous);
+    EXPECT_LT(elapsed, 2000) << "the file was parsed";
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                            [](const QString &w) { return w.contains(SettingsFile()) && w.contains("not read"); }))
+        << "a warning names the file: " << warnings.join("; ").toStdString();
     EXPECT_EQ(settings->FNumberOfThreads, 10);
     EXPECT_TRUE(settings->QuilletURLHistory.isEmpty());
     settings->FNumberOfThreads = 3;
