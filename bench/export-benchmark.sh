@@ -6,15 +6,25 @@
 # as the small one.
 #
 #   bench/export-benchmark.sh [--rows N]
+#   bench/export-benchmark.sh --killed [--sizes "2000 5000 10000"]
+#
+# --killed times the export of files as a crawl that never stopped leaves
+# them (without the index of the link rows, which a crawl builds when it
+# stops) against the same files with the index: N URL rows with three link
+# rows to each, for each N of --sizes. Both should grow linearly with N.
 #
 # The databases get the program's schema from a one-page crawl of a site
 # served by Python on 127.0.0.1; the rows are added with isql-fb.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 rows=1000000
+killed=0
+sizes="2000 5000 10000"
 while [ $# -gt 0 ]; do
   case "$1" in
     --rows) rows="$2"; shift 2 ;;
+    --killed) killed=1; shift ;;
+    --sizes) sizes="$2"; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -73,6 +83,51 @@ measure() { # database output
     "$(( $(wc -l < "$2") ))" "$seconds" "$(echo "$kilobytes / 1024" | bc -l)" \
     "$(echo "$(stat -c %s "$2") / 1048576" | bc -l)"
 }
+
+# A copy of the crawl with n more URL rows and three link rows to each, with
+# or without (killed) the index of the link rows.
+make_linked_database() {
+  local n="$1" kind="$2" db="$work/linked-$1-$2.db"
+  cp "$template" "$db"
+  cat > "$work/fill.sql" <<SQL
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE i INTEGER = 0;
+  DECLARE j INTEGER;
+BEGIN
+  WHILE (i < $n) DO BEGIN
+    INSERT INTO AnalyseResultURLTable(URL, URLHASH, TITLE, HTTPSTATUS, STATUS, MIMETYPE, URLLEVEL, PAGERANK)
+      VALUES ('http://127.0.0.1:1/bench/' || :i || '.html', :i + 1000000000, 'Title ' || :i, 200, 2, 'text/html', 1, -1);
+    j = 1;
+    WHILE (j <= 3) DO BEGIN
+      INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, URLHASH, LINKSOURCE)
+        VALUES (1, 'http://127.0.0.1:1/bench/' || MOD(:i + :j * 7, $n) || '.html',
+                'http://127.0.0.1:1/bench/' || :i || '.html', MOD(:i + :j * 7, $n) + 1000000000, '<a href="x">x</a>');
+      j = j + 1;
+    END
+    i = i + 1;
+  END
+END^
+SET TERM ; ^
+COMMIT;
+SQL
+  [ "$kind" = killed ] && echo "DROP INDEX IDX_PARENTURLHASH; COMMIT;" >> "$work/fill.sql"
+  isql-fb -q -user SYSDBA -i "$work/fill.sql" "$db" >/dev/null
+  echo "$db"
+}
+
+if [ "$killed" = 1 ]; then
+  echo "Export of URL rows (CSV) with and without the index of the link rows (3 links per URL) ..."
+  for n in $sizes; do
+    for kind in finished killed; do
+      db="$(make_linked_database "$n" "$kind")"
+      measure "$db" "$work/linked-$n-$kind.csv"
+    done
+    cmp -s "$work/linked-$n-finished.csv" "$work/linked-$n-killed.csv" ||
+      { echo "the exports of $n rows differ" >&2; exit 1; }
+  done
+  exit 0
+fi
 
 echo "Building the databases (10000 and $rows extra rows) ..."
 small="$(make_database 10000)"

@@ -11,6 +11,7 @@
 #include "routines/uHostLookupCache.h"
 #include "resultdb/uProgramDatabases.h"
 #include "resultdb/uResultDBSchema.h"
+#include "resultdb/uResultFileCreation.h"
 #include "resultdb/uResultFileNames.h"
 #include "engine/uResultWriter.h"
 #include "engine/uSettingsRowColumns.h"
@@ -29,7 +30,6 @@ TDomainCrawler *DomainCrawler = nullptr;
 
 namespace {
 
-const QString CreationConnectionName = QStringLiteral("Varnholt-Database-Creation");
 const QString ApplicationName = QStringLiteral("Quillet");
 const QString VendorName = QStringLiteral("Varnholt");
 const QString DeveloperName = QStringLiteral("Quillet development team");
@@ -218,18 +218,18 @@ void TDomainCrawler::PrepareFirebirdEmbeddedDB()
 {
     // Creating the file and its tables takes the engine a few hundred
     // milliseconds: done on a thread of its own while the window's messages
-    // keep running. A failure to create or open the file reaches the caller.
+    // keep running. The file takes its name once its tables exist (a crawl
+    // killed before leaves only a ".part" file). A failure to create or open
+    // the file reaches the caller.
     RunWithMessages([this] {
-        ProgramDatabases::CreateDatabaseFile(FResultDataBaseFileName, FDatabasePassword);
-        const TConnectionDefinition creation = ProgramDatabases::Definition(
-            CreationConnectionName, FResultDataBaseFileName, FDatabasePassword, ProgramDatabases::omCreate);
-        TDBConnection connection(creation);
-        QSqlQuery query(connection.Database());
-        for (const TSchemaStatement &statement : ResultDBSchema::CreationStatements(FAnalyserMode == amCorvane)) {
-            if (!query.exec(statement.SQL))
-                LogControllerError(statement.ErrorCode, SQLErrorText(query),
-                                   statement.IdentifierTable ? QStringLiteral(" | CreateTable Identifer") : QString());
-        }
+        ResultFileCreation::Create(FResultDataBaseFileName, FDatabasePassword,
+                                   ResultDBSchema::CreationStatements(FAnalyserMode == amCorvane),
+                                   [this](const TSchemaStatement &statement, const QString &error) {
+                                       LogControllerError(statement.ErrorCode, error,
+                                                          statement.IdentifierTable
+                                                              ? QStringLiteral(" | CreateTable Identifer")
+                                                              : QString());
+                                   });
     });
     WaitWithMessages(500);
 

@@ -51,10 +51,6 @@
         <translation>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>The result database &quot;%1&quot; cannot be read: %2</source>
-        <translation>Die Analysedatenbank &quot;%1&quot; kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
         <source>The export was cancelled.</source>
         <translation>Der Export wurde abgebrochen.</translation>
     </message>

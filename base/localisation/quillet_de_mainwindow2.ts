@@ -71,5 +71,25 @@
             <source>The file holds no analysis of a website.</source>
             <translation>Die Datei enthält keine Analyse einer Website.</translation>
         </message>
+        <message>
+            <source>The file does not exist.</source>
+            <translation>Die Datei existiert nicht.</translation>
+        </message>
+        <message>
+            <source>The name is not that of a file.</source>
+            <translation>Der Name ist nicht der einer Datei.</translation>
+        </message>
+        <message>
+            <source>The file may not be read (no permission).</source>
+            <translation>Die Datei darf nicht gelesen werden (keine Berechtigung).</translation>
+        </message>
+        <message>
+            <source>The file is damaged or is not a result database.</source>
+            <translation>Die Datei ist beschädigt oder keine Analysedatenbank.</translation>
+        </message>
+        <message>
+            <source>The result database &quot;%1&quot; cannot be read: %2</source>
+            <translation>Die Analysedatenbank &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+        </message>
     </context>
 </TS>

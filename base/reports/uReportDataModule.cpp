@@ -1,5 +1,7 @@
 #include "reports/uReportDataModule.h"
 
+#include "resultdb/uResultDatabaseCheck.h"
+
 #include "settings/uAppSettingsObject.h"
 #include "resultdb/uConnectionDefinitions.h"
 #include "routines/uDateTimeTexts.h"
@@ -148,6 +150,12 @@ void TReportDataModule::Prepare(TReportKind kind)
 {
     FWarnings.clear();
     Close();
+    // A file that is no result database is named with the reason in plain
+    // words; the engine's text goes to the log only.
+    const TStatus check = CheckResultDatabase(
+        DataBaseFile, AppSettings ? AppSettings->FDatabasePassword : QString::fromLatin1(DefaultDatabasePassword), false);
+    if (!check.Ok())
+        throw EReportDataError(EReportDataError::rdeDatabase, ResultDatabaseUnreadableText(DataBaseFile, check.Error()));
     try {
         OpenDatabases(kind);
         ReadCrawlFacts();

@@ -135,6 +135,18 @@ bool TResultDBReader::HasURLIndex()
     return *FHasURLIndex;
 }
 
+bool TResultDBReader::HasLinkURLIndex()
+{
+    if (!FHasLinkURLIndex)
+        FHasLinkURLIndex =
+            HasURLIndex() &&
+            Scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                                  "I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = 'ANALYSERESULTPARENTURLTABLE' AND "
+                                  "S.RDB$FIELD_NAME = 'URLHASH' AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0"))
+                    .toLongLong() > 0;
+    return *FHasLinkURLIndex;
+}
+
 bool TResultDBReader::HasColumn(const QString &table, const QString &column)
 {
     const QString key = table.toUpper() + QLatin1Char('.') + column;
@@ -271,16 +283,17 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
     ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable").arg(list), {}, each);
 }
 
-std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()
+std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCountsByHash()
 {
-    // Link rows counted by the hash of the URL they name, then handed to the
-    // URL rows with that hash.
+    // Grouped by the engine where the column exists (a sort, also without
+    // the index); counted here from the link texts otherwise.
     std::unordered_map<qint64, qint64> byHash;
-    const bool indexed = HasURLIndex();
-    if (indexed) {
+    if (HasURLIndex()) {
         ForEachRow(QStringLiteral("SELECT URLHASH, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY URLHASH"), {},
                    [&byHash](const QSqlQuery &query) {
-                       byHash[query.value(0).toLongLong()] += query.value(1).toLongLong();
+                       // A row without its hash is found by no lookup either.
+                       if (!query.value(0).isNull())
+                           byHash[query.value(0).toLongLong()] += query.value(1).toLongLong();
                        return true;
                    });
     } else {
@@ -289,9 +302,18 @@ std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()
             return true;
         });
     }
+    return byHash;
+}
+
+std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCounts()
+{
+    // Link rows counted by the hash of the URL they name, then handed to the
+    // URL rows with that hash.
+    const std::unordered_map<qint64, qint64> byHash = ReferringLinkCountsByHash();
     std::unordered_map<qint64, qint64> byID;
     if (byHash.empty())
         return byID;
+    const bool indexed = HasURLIndex();
     ForEachURLRow({QStringLiteral("ID"), indexed ? QStringLiteral("URLHASH") : QStringLiteral("URL")},
                   [&](const QSqlQuery &query) {
                       const qint64 hash = indexed ? query.value(1).toLongLong() : URLHash(query.value(1).toString());

@@ -57,6 +57,10 @@ public:
     bool HasTable(const QString &table);
     // True when the URL tables of the file carry URLHASH (files written since it exists).
     bool HasURLIndex();
+    // True when the link rows have their URLHASH index, which a crawl builds
+    // only when it stops: the file of a crawl that never stopped lacks it, and
+    // a lookup by URL in its link rows reads the whole table.
+    bool HasLinkURLIndex();
     // True when the table has the column (upper case); files written before a
     // column was added lack it.
     bool HasColumn(const QString &table, const QString &column);
@@ -90,6 +94,9 @@ public:
     // key, so two URLs sharing one is not a practical concern); older files by
     // the link texts, read once.
     std::unordered_map<qint64, qint64> ReferringLinkCounts();
+    // The same counts by the URLHASH of the linked URL (URLHash() of its text
+    // in files without the column), from one pass over the link rows.
+    std::unordered_map<qint64, qint64> ReferringLinkCountsByHash();
 
     // The stored page source of the URL whose row has `urlRowID`, or of `url`;
     // empty when none was stored.
@@ -116,6 +123,7 @@ private:
     QString FFileName;
     std::unique_ptr<TDBConnection> FConnection;
     std::optional<bool> FHasURLIndex;
+    std::optional<bool> FHasLinkURLIndex;
     std::unordered_map<QString, bool> FHasColumn; // by "TABLE.COLUMN"
     std::optional<QSet<QString>> FURLTextColumns; // the text blob columns of AnalyseResultURLTable
 };

@@ -2,6 +2,8 @@
 
 #include "resultdb/uFirebirdEmbedded.h"
 #include "resultdb/uResultDBReader.h"
+#include "resultdb/uResultDatabaseCheck.h"
+#include "resultdb/uURLHash.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -71,6 +74,38 @@ const TField LinkFields[] = {
      "(SELECT FIRST 1 t.URLLINKSOURCE FROM AnalyseResultURLTable t WHERE %1)"},
 };
 
+// The field counted from the link rows.
+const char ReferringLinksField[] = "REFERRINGLINKS";
+
+// Where the link rows have no index on their URL (a crawl that never stopped,
+// or a file written before URLHASH existed), counting them per URL row would
+// read every link row once for each URL row. They are then counted in one pass
+// before the walk, by the hash of the linked URL, and the statement reads each
+// URL row's hash (or its text, hashed here) in the count's place.
+struct TReferringCounts
+{
+    bool InMemory = false;
+    bool ByText = false; // the file has no URLHASH: the column read is the URL
+    std::unordered_map<qint64, qint64> ByHash;
+
+    explicit TReferringCounts(TExportContent content, TResultDBReader &db)
+    {
+        InMemory = content == ecURLRows && !db.HasLinkURLIndex();
+        if (!InMemory)
+            return;
+        ByText = !db.HasURLIndex();
+        ByHash = db.ReferringLinkCountsByHash();
+    }
+    QVariant Count(const QVariant &hashOrURL) const
+    {
+        if (hashOrURL.isNull())
+            return qint64(0);
+        const qint64 hash = ByText ? URLHash(hashOrURL.toString()) : hashOrURL.toLongLong();
+        const auto found = ByHash.find(hash);
+        return qint64(found == ByHash.end() ? 0 : found->second);
+    }
+};
+
 template <size_t N>
 std::vector<TField> Fields(const TField (&fields)[N])
 {
@@ -82,7 +117,7 @@ std::vector<TField> FieldsOf(TExportContent content)
     return content == ecURLRows ? Fields(URLFields) : Fields(LinkFields);
 }
 
-QString Statement(TExportContent content, TResultDBReader &db)
+QString Statement(TExportContent content, TResultDBReader &db, const TReferringCounts &counts)
 {
     const bool indexed = db.HasURLIndex();
     const QString table = content == ecURLRows ? QStringLiteral("AnalyseResultURLTable")
@@ -96,6 +131,8 @@ QString Statement(TExportContent content, TResultDBReader &db)
     for (const TField &f : FieldsOf(content)) {
         const bool old = f.NewColumn && !db.HasColumn(table, QLatin1String(f.NewColumn));
         QString expression = QString::fromLatin1(old ? f.Fallback : f.Expression);
+        if (counts.InMemory && qstrcmp(f.Name, ReferringLinksField) == 0)
+            expression = counts.ByText ? QStringLiteral("u.URL") : QStringLiteral("u.URLHASH");
         expression.replace(QStringLiteral("%1"), match);
         columns << expression + QStringLiteral(" AS ") + QLatin1String(f.Name);
     }
@@ -160,18 +197,19 @@ public:
         AppendCSVRecord(out, names);
     }
 
-    void Row(QByteArray &out, const QSqlQuery &q) const
+    // The row's values, in the order of the fields.
+    void Row(QByteArray &out, const std::vector<QVariant> &values) const
     {
         if (FFormat == efCSV) {
             std::vector<QByteArray> fields;
             fields.reserve(FFields.size());
             for (size_t i = 0; i < FFields.size(); ++i)
-                fields.push_back(CSVField(q.value(int(i)), FFields[i].Text));
+                fields.push_back(CSVField(values[i], FFields[i].Text));
             AppendCSVRecord(out, fields);
         } else {
             QJsonObject object;
             for (size_t i = 0; i < FFields.size(); ++i)
-                object.insert(QLatin1String(FFields[i].Name), JSONValue(q.value(int(i)), FFields[i].Text));
+                object.insert(QLatin1String(FFields[i].Name), JSONValue(values[i], FFields[i].Text));
             out += QJsonDocument(object).toJson(QJsonDocument::Compact);
             out += '\n';
         }
@@ -246,9 +284,17 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
                       : db.Scalar(content == ecURLRows ? QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable")
                                                        : QStringLiteral("SELECT COUNT(*) FROM AnalyseResultParentURLTable"))
                             .toLongLong();
+        const TReferringCounts counts(content, db);
+        const QStringList names = FieldNames(content);
+        const int countField = counts.InMemory ? int(names.indexOf(QLatin1String(ReferringLinksField))) : -1;
+        std::vector<QVariant> values(size_t(names.size()));
         writer.Header(buffer);
-        db.ForEachRow(Statement(content, db), {}, [&](const QSqlQuery &q) {
-            writer.Row(buffer, q);
+        db.ForEachRow(Statement(content, db, counts), {}, [&](const QSqlQuery &q) {
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = q.value(int(i));
+            if (countField >= 0)
+                values[size_t(countField)] = counts.Count(values[size_t(countField)]);
+            writer.Row(buffer, values);
             ++result.Rows;
             if (buffer.size() >= FlushBytes)
                 flush();
@@ -261,7 +307,7 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
             result.Cancelled = true;
     } catch (const EDatabaseError &e) {
         file.cancelWriting();
-        result.Error = Tr("The result database \"%1\" cannot be read: %2").arg(databaseFile, QString::fromUtf8(e.what()));
+        result.Error = ResultDatabaseUnreadableText(databaseFile, ResultDatabaseProblem(databaseFile, e));
         return result;
     }
     if (writeError)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -682,10 +683,20 @@ bool TApplicationSettingsObject::LoadSettings()
     CSimpleIniA ini;
     ini.SetUnicode(true);
     QFile file(SettingsFileName);
+    FKeepSettingsFile = false;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
-            ini.Reset();
+        if (file.size() > MaxSettingsFileSize) {
+            FKeepSettingsFile = true;
+            qWarning().noquote() << QStringLiteral("The settings file \"%1\" is larger than %2 MB and is not read: "
+                                                   "the program starts with its default settings and leaves the file "
+                                                   "as it is. Remove or shorten it to keep your settings again.")
+                                        .arg(SettingsFileName)
+                                        .arg(MaxSettingsFileSize / (1024 * 1024));
+        } else {
+            const QByteArray data = file.read(MaxSettingsFileSize);
+            if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
+                ini.Reset();
+        }
     }
 
     // Folders always follow the documents folder; the folder keys of the file are not read.
@@ -698,6 +709,8 @@ bool TApplicationSettingsObject::LoadSettings()
 
 bool TApplicationSettingsObject::SaveSettings()
 {
+    if (FKeepSettingsFile)
+        return false;
     CSimpleIniA ini;
     ini.SetUnicode(true);
     ini.SetSpaces(false);
@@ -719,7 +732,7 @@ bool TApplicationSettingsObject::SaveSettings()
     SaveProgramSection(*this, ini, tempappname.toUtf8().constData());
 
     std::string data;
-    if (ini.Save(data) < 0)
+    if (ini.Save(data) < 0 || qint64(data.size()) > MaxSettingsFileSize)
         return false;
     // The file holds passwords in clear.
     return WriteOwnerOnlyFile(SettingsFileName, QByteArray::fromStdString(data));

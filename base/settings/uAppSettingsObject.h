@@ -29,6 +29,10 @@ enum TApplicationMode { amIdle, amAnalysing, amReloading };
 inline constexpr int MaxNumberOfThreads = 200;
 // The start URLs the history keeps, newest first; a file holding more gives only these.
 inline constexpr int MaxURLHistoryEntries = 25;
+// "config.adf" is a few kilobytes. A larger one than this is neither read
+// (parsing it would cost seconds and hundreds of MB at every start) nor
+// replaced, and the program never writes one this large.
+inline constexpr qint64 MaxSettingsFileSize = 16 * 1024 * 1024;
 
 // Selects the application folder name and the section of "config.adf".
 // This program always runs as asmQuillet; the others belong to the maker's
@@ -107,12 +111,15 @@ public:
     // yields the key's default without a word. When the file does not exist
     // it is written with the current values. Returns false only when that
     // first write failed; a file that exists but cannot be read is never
-    // overwritten here.
+    // overwritten here. A file larger than MaxSettingsFileSize is not read:
+    // a warning naming it goes to the log (standard error), every key takes
+    // its default, and SaveSettings leaves the file as it is.
     bool LoadSettings();
     // Replaces "config.adf" with the current values (keys it does not write
     // do not survive). The file is readable and writable by its owner only.
-    // Returns false when the file could not be written; the previous file is
-    // then left as it was.
+    // Returns false when the file could not be written, when the values would
+    // make it larger than MaxSettingsFileSize, or when loading found it too
+    // large; the previous file is then left as it was.
     bool SaveSettings();
 
     // --- Reference databases (in the settings folder) ----------------------
@@ -433,6 +440,7 @@ public:
     std::map<QString, TRPCPingServerListItem, TNoCaseLess> FRPCPingServerList;
 
 private:
+    bool FKeepSettingsFile = false; // loading found the file too large: never replace it
     // Runs `read` on a reference database of the settings folder when it exists;
     // notes it in FReferenceDataProblems when it is missing or cannot be read.
     void ReadReferenceDatabase(const char *fileName, const std::function<void(TReferenceDatabase &)> &read);

@@ -179,6 +179,10 @@ bool TFTPConnectionsObject::SaveConnections()
 bool TFTPConnectionsObject::LoadFromText(const QByteArray &text)
 {
     SettingsList.clear();
+    // The store is text: a zero byte is damage (a crash cut into the file),
+    // and the parser would stop at it, reading only the part before.
+    if (text.contains('\0'))
+        return false;
     CSimpleIniA ini;
     ini.SetUnicode(true); // skips a UTF-8 byte order mark
     if (ini.LoadData(text.constData(), size_t(text.size())) < 0)

@@ -53,8 +53,8 @@ public:
 
     // The parsing and the writing without the file, for LoadConnections and
     // SaveConnections (and the fuzzer). False, with an empty list, for a text
-    // that is no store at all (not an INI text, or one with text but neither of
-    // the store's sections).
+    // that is no store at all (not an INI text, one with text but neither of
+    // the store's sections, or one holding a zero byte).
     bool LoadFromText(const QByteArray &text);
     QByteArray SaveToText() const;
 

@@ -10,7 +10,7 @@
 #include "common/uGlobalUIRoutines.h"
 #include "common/uMessageDialogs.h"
 #include "artwork/uQuilletArtwork.h"
-#include "resultview/uResultDatabaseCheck.h"
+#include "resultdb/uResultDatabaseCheck.h"
 #include "mainwindow/uResultFilterBar.h"
 #include "mainwindow/uResultViewColumns.h"
 #include "mainwindow/uResultTreeView.h"
@@ -997,7 +997,9 @@ void TfrmQuillet::DataBaseLoadedMessageReceiver()
 
 void TfrmQuillet::DataBaseNotLoadedMessageReceiver()
 {
-    const QString text = tr("The analyses database could not be loaded.");
+    // The rows broke off part-way (the check before the reload passed).
+    const QString text = tr("The analyses database could not be loaded.") + QStringLiteral("\n\n") + FReloadFileName +
+                         QStringLiteral("\n\n") + ResultDatabaseDamagedText();
     const bool shown = AppSettings->FUseNotifications && AppSettings->FnmMessageDialog;
     ReturnToIdleAfterReload(text, false);
     // A failure must reach the user also when the notifications are off.
@@ -1139,6 +1141,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
 
     FReloadCancelRequested = false;
     FReloadCancelled = false;
+    FReloadFileName = fileName;
     TReloadProgressHooks hooks = ReloadProgressWindowHooks(this);
     // Closing the main window during the reload cancels it as the window's own
     // Cancel button would.
@@ -1150,7 +1153,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     try {
         FSession.Reload(fileName, hooks);
     } catch (const std::exception &e) {
-        failure = ExceptionText(e);
+        failure = ResultDatabaseProblem(fileName, e);
     }
     QApplication::restoreOverrideCursor();
 

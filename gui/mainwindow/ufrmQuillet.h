@@ -245,6 +245,7 @@ private:
     bool FClosing = false;
     bool FReloadCancelRequested = false;
     bool FReloadCancelled = false;
+    QString FReloadFileName; // the file of the last reload, named when it fails
     QList<QAction *> FUnavailableActions;
     TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }, &FMakerAddresses};
 };

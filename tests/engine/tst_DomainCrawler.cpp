@@ -5,6 +5,7 @@
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uTestServices.h"
 #include "fixtures/uLoopbackServices.h"
+#include "resultdb/uConnectionDefinitions.h"
 #include "resultdb/uFirebirdEmbedded.h"
 #include "fixtures/uMessageRecorder.h"
 #include "resultdb/uResultDBReader.h"
@@ -89,6 +90,10 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
                                  ResultFileNames::Stamp(FCrawler->FStartTime) + ".db";
     EXPECT_EQ(QDir::cleanPath(FCrawler->FResultDataBaseFileName), QDir::cleanPath(expectedFile));
     ASSERT_TRUE(QFile::exists(FCrawler->FResultDataBaseFileName));
+    // The file was made under a temporary name; the crawl writes to its own name.
+    EXPECT_FALSE(QFile::exists(FCrawler->FResultDataBaseFileName + ".part"));
+    EXPECT_EQ(ConnectionDefinitions::Find(QString::fromLatin1(VarnholtDatabaseConnection)).Database,
+              FCrawler->FResultDataBaseFileName);
 
     TURLNodeTreeData *root = FCrawler->ResultURLDictionary->Find(url);
     ASSERT_NE(root, nullptr);

@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -854,6 +856,53 @@ TEST_F(AppSettingsTest, AHugeURLHistoryGivesItsNewestEntriesOnly)
     const QByteArray saved = SavedText(*settings);
     EXPECT_TRUE(saved.contains("URLHistoryEntryCount=" + QByteArray::number(MaxURLHistoryEntries))) << saved.left(300).toStdString();
     EXPECT_FALSE(saved.contains("page" + QByteArray::number(MaxURLHistoryEntries) + "\n"));
+}
+
+// A settings file grown far beyond any real one (a URL history of millions of
+// entries) is not parsed: the start takes no noticeable time and memory, every
+// key takes its default, and the file is kept as it is, also by the save at
+// the program's end.
+TEST_F(AppSettingsTest, OversizedFileIsNeitherReadNorReplaced)
+{
+    QByteArray lines = "[Quillet]\nNumberOfThreads=4\nURLHistoryEntryCount=9999999\n";
+    for (int i = 0; qint64(lines.size()) <= MaxSettingsFileSize; ++i)
+        lines += "URLHistoryEntry" + QByteArray::number(i) + "=http://127.0.0.1/page" + QByteArray::number(i) + "\n";
+    WriteSettingsFile(lines);
+    auto settings = NewSettings();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(settings->LoadSettings());
+    const qint64 elapsed = timer.elapsed();
+    qInstallMessageHandler(previous);
+    EXPECT_LT(elapsed, 2000) << "the file was parsed";
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                            [](const QString &w) { return w.contains(SettingsFile()) && w.contains("not read"); }))
+        << "a warning names the file: " << warnings.join("; ").toStdString();
+    EXPECT_EQ(settings->FNumberOfThreads, 10);
+    EXPECT_TRUE(settings->QuilletURLHistory.isEmpty());
+    settings->FNumberOfThreads = 3;
+    EXPECT_FALSE(settings->SaveSettings());
+    EXPECT_TRUE(ReadBytes(SettingsFile()) == lines) << "the file was changed";
+}
+
+// Values that would make the file larger than any file the program reads are
+// not written; the previous file stays.
+TEST_F(AppSettingsTest, SettingsTooLargeToReadBackAreNotWritten)
+{
+    auto settings = LoadedFrom("[Quillet]\nNumberOfThreads=4\n");
+    const QByteArray before = ReadBytes(SettingsFile());
+    settings->FUserAgentList = QStringList(17, QString(1024 * 1024, QLatin1Char('a')));
+    EXPECT_FALSE(settings->SaveSettings());
+    EXPECT_EQ(ReadBytes(SettingsFile()), before);
+    settings->FUserAgentList = QStringList{QStringLiteral("Agent/1.0")};
+    EXPECT_TRUE(settings->SaveSettings()) << "a file of normal size is written again";
 }
 
 TEST_F(AppSettingsTest, StoredColumnChoiceReplacesTheLists)

@@ -206,6 +206,10 @@ TEST_F(FTPConnectionsTest, UnreadableFilesAreNeverOverwritten)
     const QByteArray huge = Store(1, Item(0, "x", 0, -1)) + QByteArray(TFTPConnectionsObject::MaxFileSize, '#');
     const QByteArray garbage("\x00\xff[\x01=\x02\n\xfe]]]==\n", 14);
     const QByteArray otherText = "host ftp.example.org\nuser anna\n";
+    // A block of zeros where a crash cut into the file: a parser that stops at
+    // the first zero byte would read the store up to it and lose the rest.
+    const QByteArray zeros = Store(2, Item(0, "group", 0, -1) + QByteArray(4096, '\0') +
+                                          Item(1, "server", 1, 0, "ftp.example.org", "secret"));
     const std::vector<Case> cases = {
         {"a folder in the file's place", [] { QDir().mkpath(StoreFile()); },
          [] { return QFileInfo(StoreFile()).isDir(); }},
@@ -215,6 +219,8 @@ TEST_F(FTPConnectionsTest, UnreadableFilesAreNeverOverwritten)
          [&garbage] { return ReadBytes(StoreFile()) == garbage; }},
         {"another program's text", [&otherText] { WriteBytes(StoreFile(), otherText); },
          [&otherText] { return ReadBytes(StoreFile()) == otherText; }},
+        {"zero bytes inside", [&zeros] { WriteBytes(StoreFile(), zeros); },
+         [&zeros] { return ReadBytes(StoreFile()) == zeros; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -555,6 +555,37 @@ TEST_F(MainWindowTest, ReloadCancelledPartWayReturnsToIdle)
     Screenshot("database-reload-cancelled");
 }
 
+// A file that passes the check before the reload but whose rows break off
+// part-way (as a damaged file's do) is named with the reason, also when the
+// message goes to the alert window.
+TEST_F(MainWindowTest, RowsThatBreakOffPartWayNameTheDamagedFile)
+{
+    const QString file = CrawlToTheEnd();
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    {
+        TResultDBReader db(file);
+        QSqlQuery q(db.Database());
+        for (const char *sql :
+             {"DROP TABLE AnalyseResultURLTable",
+              "CREATE TABLE StoredRows (ID BIGINT, STATUS SMALLINT, HTTPSTATUS INTEGER, URL BLOB SUB_TYPE TEXT)",
+              "CREATE VIEW AnalyseResultURLTable (ID, STATUS, FAILURESTATUS, HTTPSTATUS, MIMETYPE, URL) AS SELECT ID, "
+              "STATUS, STATUS, CAST(HTTPSTATUS + 0 * (1 / (3 - ID)) AS INTEGER), URL, URL FROM StoredRows",
+              "INSERT INTO StoredRows VALUES (1, 2, 200, 'http://127.0.0.1:1/1')",
+              "INSERT INTO StoredRows VALUES (2, 2, 200, 'http://127.0.0.1:1/2')",
+              "INSERT INTO StoredRows VALUES (3, 2, 200, 'http://127.0.0.1:1/3')"})
+            ASSERT_TRUE(q.exec(sql)) << sql << ": " << q.lastError().text().toStdString();
+    }
+    FMessages.clear();
+    FWindow->LoadAnalyseDB(file);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QString shown = FMessages.empty() ? AlertText() : FMessages.back().Text;
+    EXPECT_TRUE(shown.startsWith("The analyses database could not be loaded.")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(file)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("The file is damaged or is not a result database.")) << shown.toStdString();
+    EXPECT_EQ(AppSettings->FAppMode, amIdle);
+}
+
 TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
 {
     const QString file = CrawlToTheEnd();
@@ -584,7 +615,7 @@ TEST_F(MainWindowTest, FilesThatAreNoResultDatabaseLeaveTheWindowAsItWas)
         QString reason; // the end of the message
     };
     const std::vector<Case> cases = {
-        {text, ""},
+        {text, "The file is damaged or is not a result database."},
         {folder + "/absent.db", "does not exist."},
         {empty, "The file holds no analysis of a website."},
         {tablesOnly, "The file holds no analysis of a website."},
