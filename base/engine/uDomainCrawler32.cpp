@@ -108,6 +108,8 @@ void TDomainCrawler::CopySettings()
     FMaxHTTPRedirect = s->FHTTPConnectionRedirections;
     FReadTimeOut = s->FHTTPConnectionReadTimeOut;
     FConnectionTimeOut = s->FHTTPConnectionTimeOut;
+    FTotalTimeOut = s->FHTTPConnectionTotalTimeOut;
+    FMinimumSpeed = s->FHTTPConnectionMinimumSpeed;
     // A priority outside the seven steps keeps the controller's own.
     if (s->FThreadPriority >= 0 && s->FThreadPriority <= 6)
         FThreadPrio = s->FThreadPriority;
@@ -350,9 +352,12 @@ void TDomainCrawler::StopCrawlThreads()
     // Every wait below lets pending window messages run: the window stays
     // responsive while the threads finish what they are doing.
     const auto finished = [](QThread *thread) { return [thread] { return thread->isFinished(); }; };
-    // The domain worker finishes its analysis first (every step of it is
-    // bounded); only then is it ended, before the distributor.
+    // At the crawl's end the domain worker finishes its analysis first (every
+    // step of it is bounded); only then is it ended, before the distributor.
+    // A cancel cuts its request in flight at once: a slow server must not hold it.
     if (FDomainWorkerThread) {
+        if (FCancelled)
+            FDomainWorkerThread->AbortRequest();
         WaitWithMessagesUntil([this] { return FDomainWorkerThread->WaitForAnalysisDone(1); });
         FDomainWorkerThread->requestInterruption();
         FDomainWorkerThread->AbortRequest();
@@ -405,6 +410,8 @@ THTTPClientSettings TDomainCrawler::RequestSettings() const
     s.MaxRedirects = FMaxHTTPRedirect;
     s.ReadTimeOut = FReadTimeOut;
     s.ConnectTimeOut = FConnectionTimeOut;
+    s.TotalTimeOut = FTotalTimeOut;
+    s.LowSpeedLimit = FMinimumSpeed;
     s.VerifyTLS = !FAcceptInvalidTLSCertificates;
     s.UseProxy = FUseProxyServer;
     if (FUseProxyServer) {

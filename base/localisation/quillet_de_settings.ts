@@ -236,6 +236,14 @@
         <translation>Verbindungs-Timeout</translation>
     </message>
     <message>
+        <source>Total timeout of a request</source>
+        <translation>Gesamt-Timeout einer Anfrage</translation>
+    </message>
+    <message>
+        <source>Lowest transfer speed in bytes per second (over 30 seconds)</source>
+        <translation>Niedrigste Übertragungsrate in Bytes pro Sekunde (über 30 Sekunden)</translation>
+    </message>
+    <message>
         <source>maximum of redirections</source>
         <translation>maximale Anzahl an Weiterleitungen</translation>
     </message>
