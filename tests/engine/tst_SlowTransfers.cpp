@@ -186,9 +186,13 @@ TEST_F(SlowTransfers, EndlessPagesAreCutAtTheLimitAnalysedAndStoredWithinIt)
                 // Bounded all the same, at eight times the limit per page.
                 if (offset > size_t(8 * CMaxPageBodySize) || server.Stalls().IsOpen())
                     return false;
-                const std::string block = offset == 0
-                                              ? "<html><head><title>Endless</title></head><body><a href=\"/after.html\">a</a>"
-                                              : std::string(256 * 1024, p.filler);
+                std::string block = "<html><head><title>Endless</title></head><body><a href=\"/after.html\">a</a>";
+                if (offset > 0) {
+                    // Lines of text, as pages have them.
+                    block.assign(256 * 1024, p.filler);
+                    for (size_t i = 255; i < block.size(); i += 256)
+                        block[i] = '\n';
+                }
                 sent += qint64(block.size());
                 return sink.write(block.data(), block.size());
             });
@@ -227,9 +231,10 @@ TEST_F(SlowTransfers, EndlessPagesAreCutAtTheLimitAnalysedAndStoredWithinIt)
         EXPECT_LE(stored, CMaxPageBodySize);
     }
     EXPECT_TRUE(db.URLRowByURL(server.URL("/after.html"), {"ID"}).has_value());
-    // Two workers, each with its page in a few forms (bytes, text, the text in
-    // upper case, the text handed to the writer), and the writer with one page.
-    EXPECT_LT(growthMiB, 16 * CMaxPageBodySize / (1024 * 1024)) << "peak memory growth in MiB";
+    // Two workers, each with its page in at most seven times the limit (the
+    // bytes, the text as decoded, as scanned and in upper case, two bytes a
+    // character), and the writer with two pages of text and one as UTF-8.
+    EXPECT_LT(growthMiB, 20 * CMaxPageBodySize / (1024 * 1024)) << "peak memory growth in MiB";
 }
 
 } // namespace
