@@ -40,7 +40,7 @@ trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 python3 - "$port" "$pages" <<'PY' &
 import http.server, socketserver, sys
 port, pages = int(sys.argv[1]), int(sys.argv[2])
-block = b"<p>" + b"x" * 65530 + b"</p>"
+block = b"<p>" + (b"x" * 127 + b"\n") * 511 + b"</p>\n"  # lines, as pages have them
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"  # the body ends when the connection does
     def log_message(self, *args): pass
