@@ -33,6 +33,8 @@ const QString CreationConnectionName = QStringLiteral("Varnholt-Database-Creatio
 const QString ApplicationName = QStringLiteral("Quillet");
 const QString VendorName = QStringLiteral("Varnholt");
 const QString DeveloperName = QStringLiteral("Quillet development team");
+// How long each request of the domain worker may still take once a crawl is cancelled (ms).
+constexpr int CancelledDomainRequestTime = 1000;
 
 // The folder below the documents folder used when a settings folder is empty.
 QString DefaultUserFolder(const QString &leaf)
@@ -352,12 +354,13 @@ void TDomainCrawler::StopCrawlThreads()
     // Every wait below lets pending window messages run: the window stays
     // responsive while the threads finish what they are doing.
     const auto finished = [](QThread *thread) { return [thread] { return thread->isFinished(); }; };
-    // At the crawl's end the domain worker finishes its analysis first (every
-    // step of it is bounded); only then is it ended, before the distributor.
-    // A cancel cuts its request in flight at once: a slow server must not hold it.
+    // The domain worker finishes its analysis first (every step of it is
+    // bounded); only then is it ended, before the distributor. After a cancel
+    // each of its requests gets a second at most: quick ones still finish, a
+    // slow server cannot hold the stop.
     if (FDomainWorkerThread) {
         if (FCancelled)
-            FDomainWorkerThread->AbortRequest();
+            FDomainWorkerThread->LimitRequestTime(CancelledDomainRequestTime);
         WaitWithMessagesUntil([this] { return FDomainWorkerThread->WaitForAnalysisDone(1); });
         FDomainWorkerThread->requestInterruption();
         FDomainWorkerThread->AbortRequest();

@@ -203,6 +203,13 @@ struct THTTPClientCallbacks {
             t.Aborted = true;
             return 1;
         }
+        if (const int limit = client->FTimeLimitMs.load(); limit > 0) {
+            const auto since = std::max(client->FRequestStart, TClock::time_point(TClock::duration(client->FTimeLimitSince.load())));
+            if (TClock::now() - since >= std::chrono::milliseconds(limit)) {
+                t.TimeLimited = true;
+                return 1;
+            }
+        }
         const int readTimeOut = client->FSettings.ReadTimeOut;
         if (readTimeOut > 0 && t.WaitingForData
             && TClock::now() - t.LastData >= std::chrono::milliseconds(readTimeOut)) {
@@ -337,6 +344,13 @@ void THTTPClient::Abort()
 
 void THTTPClient::ResetAbort() { FAbortRequested.store(false); }
 
+void THTTPClient::LimitRequestTime(int ms)
+{
+    FTimeLimitSince.store(TClock::now().time_since_epoch().count());
+    FTimeLimitMs.store(qMax(0, ms));
+    curl_multi_wakeup(FMulti);
+}
+
 void THTTPClient::Emit(const QString &text)
 {
     if (!FOnEvent)
@@ -447,6 +461,7 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
         return r;
     }
 
+    FRequestStart = TClock::now();
     const QString method = head ? QStringLiteral("HEAD") : QStringLiteral("GET");
     const int maxRedirects = qMax(0, FSettings.MaxRedirects);
     QByteArray current = url.toUtf8();
@@ -525,6 +540,10 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
     if (code == CURLE_ABORTED_BY_CALLBACK && t.Aborted) {
         r.Aborted = true;
         r.ErrorMessage = QStringLiteral("Request aborted");
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && t.TimeLimited) {
+        r.TimedOut = true;
+        r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")
+            + QStringLiteral(": cut short after %1 ms as the work was stopped").arg(FTimeLimitMs.load());
     } else if (code == CURLE_ABORTED_BY_CALLBACK && t.ReadTimedOut) {
         r.TimedOut = true;
         r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")

@@ -151,6 +151,10 @@ public:
     void Abort();
     void ResetAbort();
     bool AbortRequested() const { return FAbortRequested.load(); }
+    // Thread-safe: from now on a request may last at most ms, the one in
+    // flight counted from this call; it then ends as timed out. For a stop that
+    // lets quick requests finish but not slow ones.
+    void LimitRequestTime(int ms);
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -167,6 +171,10 @@ private:
     TEventHandler FOnEvent;
     const TBodyHandler *FOnBody = nullptr; // set while a Get with a body handler runs
     std::atomic<bool> FAbortRequested{false};
+    // LimitRequestTime: the limit (0: none) and when it was set (steady clock ticks).
+    std::atomic<int> FTimeLimitMs{0};
+    std::atomic<TClock::rep> FTimeLimitSince{0};
+    TClock::time_point FRequestStart; // of the request in progress
     void *FCurl = nullptr;  // CURL*
     void *FMulti = nullptr; // CURLM*, drives FCurl so that waits are short and wakeable
     // The lookup cache FCurl is attached to; kept alive until FCurl is gone.
@@ -183,6 +191,7 @@ private:
         bool Reading = false;     // "Start reading" was reported
         bool Truncated = false;
         bool ReadTimedOut = false;
+        bool TimeLimited = false; // ended by LimitRequestTime
         bool Aborted = false;
         bool NewSocket = false;   // a socket was opened since the last "Connected"
         bool WaitingForData = false; // connected: the read time-out runs

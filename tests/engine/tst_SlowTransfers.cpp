@@ -132,7 +132,10 @@ TEST_F(SlowTransfers, CancelEndsTrickledTransfersAtOnce)
     ASSERT_TRUE(bothReading.has_value()) << "the domain worker and a crawl worker did not both read the page";
     ASSERT_TRUE(cancelTook.has_value());
     EXPECT_TRUE(FCrawler->FCancelled);
-    // A prompt stop is well under a second; the margin is for a loaded machine.
+    std::cout << "cancel took " << std::chrono::duration_cast<std::chrono::milliseconds>(*cancelTook).count()
+              << " ms\n";
+    // A prompt stop takes about the second the domain worker's request still
+    // gets; the margin is for a loaded machine.
     EXPECT_LT(*cancelTook, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(*cancelTook).count() << " ms";
 }
 

@@ -476,6 +476,29 @@ TEST_F(HTTPClientTest, TotalTimeAndLowestSpeedEndATrickleTheReadTimeOutMisses)
     }
 }
 
+TEST_F(HTTPClientTest, ALimitOnRequestTimeCutsTheRequestInFlightAndLetsQuickOnesFinish)
+{
+    THTTPClient client;
+    client.Settings().ReadTimeOut = 0;
+    std::thread limiter([&] {
+        std::this_thread::sleep_for(300ms); // the trickle has begun
+        client.LimitRequestTime(500);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const THTTPResponse slow = client.Get(server.URL("/trickle"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    limiter.join();
+    EXPECT_FALSE(slow.Success);
+    EXPECT_TRUE(slow.TimedOut);
+    EXPECT_FALSE(slow.Aborted);
+    EXPECT_TRUE(slow.ErrorMessage.contains(QStringLiteral("cut short after 500 ms"))) << slow.ErrorMessage.toStdString();
+    EXPECT_GE(took, 700ms);
+    EXPECT_LT(took, 10s); // the whole trickle takes 20 s
+    const THTTPResponse quick = client.Get(server.URL("/page"));
+    EXPECT_TRUE(quick.Success) << quick.ErrorMessage.toStdString();
+    EXPECT_EQ(quick.Body, QByteArray("0123456789"));
+}
+
 TEST_F(HTTPClientTest, AnEndlessBodyEndsTheTransferAtTheMaximumSize)
 {
     constexpr qint64 max = 4 * 1024 * 1024;
