@@ -236,8 +236,9 @@ TEST_F(SlowTransfers, EndlessPagesAreCutAtTheLimitAnalysedAndStoredWithinIt)
     EXPECT_TRUE(db.URLRowByURL(server.URL("/after.html"), {"ID"}).has_value());
     // Two workers, each with its page in at most seven times the limit (the
     // bytes, the text as decoded, as scanned and in upper case, two bytes a
-    // character), and the writer with two pages of text and one as UTF-8.
-    EXPECT_LT(growthMiB, 20 * CMaxPageBodySize / (1024 * 1024)) << "peak memory growth in MiB";
+    // character), and the writer with two pages of text and one as UTF-8:
+    // 20 times the limit, and a margin for what the allocator keeps.
+    EXPECT_LT(growthMiB, 24 * CMaxPageBodySize / (1024 * 1024)) << "peak memory growth in MiB";
 }
 
 } // namespace
