@@ -240,8 +240,8 @@
         <translation>Gesamt-Timeout einer Anfrage</translation>
     </message>
     <message>
-        <source>Lowest transfer speed in bytes per second (over 30 seconds)</source>
-        <translation>Niedrigste Übertragungsrate in Bytes pro Sekunde (über 30 Sekunden)</translation>
+        <source>Lowest speed in bytes/s over 30 s</source>
+        <translation>Mindestrate in Bytes/s über 30 s</translation>
     </message>
     <message>
         <source>maximum of redirections</source>
