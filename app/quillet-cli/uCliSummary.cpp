@@ -20,7 +20,10 @@ TCrawlSummary SummariseCrawl(const TDomainCrawler &crawler)
             }
             const int status = record.URLHttpStatus;
             bool broken = false;
-            if (status >= 200 && status <= 299)
+            const bool transferFailed = record.URLFailureStatus == ufsTransferFailed;
+            if (transferFailed)
+                ++summary.NoAnswer, broken = true;
+            else if (status >= 200 && status <= 299)
                 ++summary.Status2xx;
             else if (status >= 300 && status <= 399)
                 ++summary.Status3xx;
@@ -38,7 +41,7 @@ TCrawlSummary SummariseCrawl(const TDomainCrawler &crawler)
                 continue;
             ++summary.BrokenLinkCount;
             if (summary.BrokenLinks.size() < TCrawlSummary::MaxListedBrokenLinks)
-                summary.BrokenLinks.append({record.URL, status, QString()});
+                summary.BrokenLinks.append({record.URL, status, QString(), transferFailed, QString()});
         }
     }
     if (summary.BrokenLinks.isEmpty() || crawler.FResultDataBaseFileName.isEmpty())
@@ -49,6 +52,9 @@ TCrawlSummary SummariseCrawl(const TDomainCrawler &crawler)
             const auto rows = db.LinkRowsTo(link.URL, {QStringLiteral("PARENTURL")});
             if (!rows.empty())
                 link.LinkedFrom = rows.front().value(QStringLiteral("PARENTURL")).toString();
+            if (link.TransferFailed)
+                if (const auto row = db.URLRowByURL(link.URL, {QStringLiteral("FAILUREREASON")}))
+                    link.Reason = row->value(QStringLiteral("FAILUREREASON")).toString();
         }
     } catch (const std::exception &) {
         // Without the file the links are listed without their pages.
@@ -74,8 +80,12 @@ QString SummaryText(const TCrawlSummary &s, qint64 seconds, const QString &file)
                     ? QStringLiteral("Broken links: %1, the first %2:\n").arg(s.BrokenLinkCount).arg(s.BrokenLinks.size())
                     : QStringLiteral("Broken links: %1\n").arg(s.BrokenLinkCount);
         for (const TCrawlSummary::TBrokenLink &link : s.BrokenLinks) {
-            const QString status = link.HTTPStatus < 0 ? QStringLiteral("no answer") : QString::number(link.HTTPStatus);
+            QString status = link.HTTPStatus < 0 ? QStringLiteral("no answer") : QString::number(link.HTTPStatus);
+            if (link.TransferFailed)
+                status += QStringLiteral(" incomplete");
             text += QStringLiteral("  %1  %2\n").arg(status, link.URL);
+            if (!link.Reason.isEmpty())
+                text += QStringLiteral("      %1\n").arg(link.Reason);
             if (!link.LinkedFrom.isEmpty())
                 text += QStringLiteral("      linked from %1\n").arg(link.LinkedFrom);
         }

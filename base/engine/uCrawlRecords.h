@@ -18,12 +18,16 @@
 enum TURLStatus : quint8 { usNotAnalysed = 0, usPending = 1, usAnalysed = 2, usFailed = 3 };
 
 // ufsBlockedByRobotsTxt: listed but never asked for (RespectRobotsTxt).
+// ufsTransferFailed: the server's status came, the rest of its answer did not
+// (it broke off, was too slow or took too long); the status is kept, the
+// failure reason says what happened, and the URL counts as one without answer.
 enum TURLFailureStatus : quint8 {
     ufsNotAnalysed = 0,
     ufsNoFailure = 1,
     ufsEmbeddedData = 2,
     ufsFaultyLink = 3,
-    ufsBlockedByRobotsTxt = 4
+    ufsBlockedByRobotsTxt = 4,
+    ufsTransferFailed = 5
 };
 
 enum TAnalyserMode : quint8 { amNone = 0, amQuillet = 1, amCorvane = 2, amFennick = 3, amAblor = 4 };

@@ -33,6 +33,8 @@ namespace {
 const QString ApplicationName = QStringLiteral("Quillet");
 const QString VendorName = QStringLiteral("Varnholt");
 const QString DeveloperName = QStringLiteral("Quillet development team");
+// How long each request of the domain worker may still take once a crawl is cancelled (ms).
+constexpr int CancelledDomainRequestTime = 1000;
 
 // The folder below the documents folder used when a settings folder is empty.
 QString DefaultUserFolder(const QString &leaf)
@@ -113,6 +115,8 @@ void TDomainCrawler::CopySettings()
     FMaxHTTPRedirect = s->FHTTPConnectionRedirections;
     FReadTimeOut = s->FHTTPConnectionReadTimeOut;
     FConnectionTimeOut = s->FHTTPConnectionTimeOut;
+    FTotalTimeOut = s->FHTTPConnectionTotalTimeOut;
+    FMinimumSpeed = s->FHTTPConnectionMinimumSpeed;
     // A priority outside the seven steps keeps the controller's own.
     if (s->FThreadPriority >= 0 && s->FThreadPriority <= 6)
         FThreadPrio = s->FThreadPriority;
@@ -365,8 +369,12 @@ void TDomainCrawler::StopCrawlThreads()
     // responsive while the threads finish what they are doing.
     const auto finished = [](QThread *thread) { return [thread] { return thread->isFinished(); }; };
     // The domain worker finishes its analysis first (every step of it is
-    // bounded); only then is it ended, before the distributor.
+    // bounded); only then is it ended, before the distributor. After a cancel
+    // each of its requests gets a second at most: quick ones still finish, a
+    // slow server cannot hold the stop.
     if (FDomainWorkerThread) {
+        if (FCancelled)
+            FDomainWorkerThread->LimitRequestTime(CancelledDomainRequestTime);
         WaitWithMessagesUntil([this] { return FDomainWorkerThread->WaitForAnalysisDone(1); });
         FDomainWorkerThread->requestInterruption();
         FDomainWorkerThread->AbortRequest();
@@ -419,6 +427,8 @@ THTTPClientSettings TDomainCrawler::RequestSettings() const
     s.MaxRedirects = FMaxHTTPRedirect;
     s.ReadTimeOut = FReadTimeOut;
     s.ConnectTimeOut = FConnectionTimeOut;
+    s.TotalTimeOut = FTotalTimeOut;
+    s.LowSpeedLimit = FMinimumSpeed;
     s.VerifyTLS = !FAcceptInvalidTLSCertificates;
     s.UseProxy = FUseProxyServer;
     if (FUseProxyServer) {

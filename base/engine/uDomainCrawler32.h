@@ -146,6 +146,8 @@ public:
     int FMaxHTTPRedirect = 5;
     int FReadTimeOut = 10000;
     int FConnectionTimeOut = 25000;
+    int FTotalTimeOut = 120000; // ms per request
+    int FMinimumSpeed = 100;    // bytes/s
     int FThreadPrio = 3;
     bool FAnalyseOnlySingleURL = false;
     int FMaxRetryCount = 5;

@@ -242,6 +242,14 @@ void TDomainWorker::AbortRequest()
     FSignal.notify_all();
 }
 
+void TDomainWorker::LimitRequestTime(int ms)
+{
+    std::lock_guard<std::mutex> lock(FLock);
+    FRequestTimeLimit = ms;
+    if (idHTTP)
+        idHTTP->LimitRequestTime(ms);
+}
+
 bool TDomainWorker::WaitForAnalysisDone(int ms)
 {
     std::unique_lock<std::mutex> lock(FLock);
@@ -316,6 +324,8 @@ void TDomainWorker::Execute()
             idHTTP = std::make_unique<THTTPClient>();
             idDNSResolver = std::make_unique<TDNSResolver>();
             idWhois = std::make_unique<TWhoisClient>();
+            if (FRequestTimeLimit > 0)
+                idHTTP->LimitRequestTime(FRequestTimeLimit);
             if (FAborted.load()) {
                 idHTTP->Abort();
                 idDNSResolver->Abort();

@@ -48,6 +48,10 @@ public:
     // once; every later one fails at once. The steps still run to their end,
     // so the row keeps what was gathered.
     void AbortRequest();
+    // Thread-safe: every HTTP request of the worker may last at most ms from
+    // now on (the one in flight counted from this call), so that a slow server
+    // cannot hold the end of a cancelled crawl while quick steps still finish.
+    void LimitRequestTime(int ms);
 
     // Waits at most ms for the analysis to be over: its steps done and the
     // thread's status back at 0 (also when the thread ended early). Status 0
@@ -138,5 +142,6 @@ private:
     std::mutex FLock;
     std::condition_variable FSignal;
     std::atomic<bool> FAborted{false};
+    int FRequestTimeLimit = 0; // ms, 0: none; under FLock
     bool FAnalysisDone = false;
 };

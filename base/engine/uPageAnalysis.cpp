@@ -443,15 +443,15 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
     s.FTempInlineStyleCounter = CountOccurrences(QStringLiteral(" STYLE=\""), upper);
 
     s.FTempTagTitle =
-        DecodeHTMLCharacterReferences(ExtractTextBetween(source, QStringLiteral("<title>"), QStringLiteral("</title>")));
+        DecodeHTMLCharacterReferences(ExtractTextBetween(source, upper, QStringLiteral("<title>"), QStringLiteral("</title>")));
     s.FTempTitleLength = s.FTempTagTitle.size();
     CountMeasure(s.FTempTitleLength, settings.FMinTitleLength, settings.FMaxTitleLength, s.TempGLOBALTITLE,
                  s.TempGLOBALURLTITLETAGTOSHORT, s.TempGLOBALURLTITLETAGTOLONG, s.TempGLOBALURLWITHOUTTITLETAG);
 
-    s.FTempTagDocType = ExtractTextBetween(source, QStringLiteral("<!doctype"), QStringLiteral(">"));
+    s.FTempTagDocType = ExtractTextBetween(source, upper, QStringLiteral("<!doctype"), QStringLiteral(">"));
     // The attributes between "<base" and ">", read as the tag they belong to.
     s.FTempTagBase = HTMLAttributeValue(
-        QStringLiteral("<base ") + ExtractTextBetween(source, QStringLiteral("<base"), QStringLiteral(">")),
+        QStringLiteral("<base ") + ExtractTextBetween(source, upper, QStringLiteral("<base"), QStringLiteral(">")),
         QLatin1StringView("href"));
 
     RemoveScriptBlocks(source, upper);
@@ -524,10 +524,11 @@ void AnalysePage(TURLWorkerState &state, const TPageAnalysisSettings &settings, 
     // The whole repair table mends UTF-8 read with a single-byte code page;
     // text decoded as Unicode only gets its references and escapes replaced,
     // as the other rows would turn correct characters into wrong ones.
-    const TDecodedText decoded = DecodeText(state.FURLSource, state.FCurrentCharset);
+    TDecodedText decoded = DecodeText(state.FURLSource, state.FCurrentCharset);
     const TRepairTextScope repairScope =
         IsUnicodeCharset(decoded.Charset) ? TRepairTextScope::ReferencesOnly : TRepairTextScope::AllRows;
     state.FURLSourceString = RepairText(decoded.Text, repairScope);
+    decoded.Text = QString(); // as large as the page: not kept through the analysis
     state.FCurrentSiteSize = state.FURLSourceString.size();
     state.FCurrentURLSourceString.clear();
 

@@ -32,8 +32,29 @@ qint32 StoredSize(int64_t size)
 }
 
 // Bodies above this size are cut: a page this large is not a page a site
-// means to be read, and the crawl must not run out of memory on it.
+// means to be read, and the crawl must not run out of memory on it. The
+// source stored of a page is no longer either (in bytes, as UTF-8).
 constexpr qint64 MaxPageBodySize = 32 * 1024 * 1024;
+
+// Characters at the start of text whose UTF-8 form fits into maxBytes.
+qsizetype Utf8PrefixLength(const QString &text, qint64 maxBytes)
+{
+    const qsizetype n = text.size();
+    if (qint64(n) * 3 <= maxBytes)
+        return n;
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode());
+        const int length = c < 0x80 ? 1 : c < 0x800 ? 2 : pair ? 4 : 3;
+        if (bytes + length > maxBytes)
+            return i;
+        bytes += length;
+        if (pair)
+            ++i;
+    }
+    return n;
+}
 
 const QStringList ParsableMimeTypes = {QStringLiteral("text/html"),        QStringLiteral("application/xml"),
                                        QStringLiteral("application/x-httpd-php"), QStringLiteral("text/css"),
@@ -352,6 +373,9 @@ bool TURLWorker::HandleFailedRequest(const THTTPResponse &response, bool head)
     // error is the reason.
     if (response.StatusCode < 400)
         FFailureReason = msg;
+    // A status below 400 whose answer then broke off is no success.
+    if (response.StatusCode >= 0 && response.StatusCode < 400)
+        FCurrentURLFailureStatus = ufsTransferFailed;
     // A definitive answer (a missing page, say) comes from a healthy server:
     // asking again brings the same answer, and no back-off is due.
     if (FCurrentHTTPStatus >= 400 && !IsDefinitiveHTTPStatus(FCurrentHTTPStatus)) {
@@ -419,6 +443,7 @@ bool TURLWorker::Fetch()
             if (!head.Success || FCurrentMimeType.isEmpty()) {
                 TakeResponseFacts(get);
                 FFailureReason.clear();
+                FCurrentURLFailureStatus = ufsNotAnalysed;
             }
             if (TempRAWHeader.isEmpty())
                 TempRAWHeader = get.RawHeaders.join(QStringLiteral("\r\n"));
@@ -616,11 +641,22 @@ void TURLWorker::WriteResults()
         g.FGLOBALURLWITHHTTPSTATUS9XX += TempGLOBALURLWITHHTTPSTATUS9XX;
     }
 
+    // The analysis is done: its forms of the page (each as large as the page)
+    // go before the stored form is made, so that a worker holds few at a time.
+    FURLSourceString = QString();
+    FUpperCaseURLSourceString = QString();
     if (FWriter) {
         TPageWrite page;
         if (!FCurrentURLSourceString.isEmpty()) {
+            FCurrentURLSourceString = QString();
             // The body as the page is written, in its own character set.
-            page.Source = DecodeText(FURLSource, FCurrentCharset).Text;
+            QString source = DecodeText(FURLSource, FCurrentCharset).Text;
+            FURLSource = QByteArray();
+            if (const qsizetype kept = Utf8PrefixLength(source, MaxPageBodySize); kept < source.size()) {
+                source.truncate(kept);
+                source.squeeze();
+            }
+            page.Source = std::move(source);
             page.SourceParentID = FCurrentID;
             page.SourceURL = FCurrentURL;
         }

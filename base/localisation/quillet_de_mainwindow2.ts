@@ -46,6 +46,10 @@
             <source>No answer: the host was not found, the connection was refused or it timed out.</source>
             <translation>Keine Antwort: Der Host wurde nicht gefunden, die Verbindung wurde abgelehnt oder die Zeit ist abgelaufen.</translation>
         </message>
+        <message>
+            <source>The answer broke off after its status: the server closed early, was too slow or took too long.</source>
+            <translation>Die Antwort brach nach ihrem Status ab: Der Server hat zu früh geschlossen, war zu langsam oder hat zu lange gebraucht.</translation>
+        </message>
     </context>
     <context>
         <name>TfrmQuillet</name>

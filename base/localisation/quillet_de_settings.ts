@@ -236,6 +236,14 @@
         <translation>Verbindungs-Timeout</translation>
     </message>
     <message>
+        <source>Total timeout of a request</source>
+        <translation>Gesamt-Timeout einer Anfrage</translation>
+    </message>
+    <message>
+        <source>Lowest speed in bytes/s over 30 s</source>
+        <translation>Mindestrate in Bytes/s über 30 s</translation>
+    </message>
+    <message>
         <source>maximum of redirections</source>
         <translation>maximale Anzahl an Weiterleitungen</translation>
     </message>

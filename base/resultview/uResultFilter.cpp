@@ -2,12 +2,16 @@
 
 bool IsNoAnswer(const TURLNodeTreeData &record)
 {
-    return record.URLHttpStatus == -1 && (record.URLStatus == usAnalysed || record.URLStatus == usFailed);
+    const bool asked = record.URLStatus == usAnalysed || record.URLStatus == usFailed;
+    return asked && (record.URLHttpStatus == -1 || record.URLFailureStatus == ufsTransferFailed);
 }
 
 bool IsOfStatusClass(const TURLNodeTreeData &record, TStatusClass statusClass)
 {
     const int status = record.URLHttpStatus;
+    // A status whose answer broke off counts as no answer only, as in the crawl's summary.
+    if (record.URLFailureStatus == ufsTransferFailed && statusClass != scAll)
+        return statusClass == scNoAnswer;
     switch (statusClass) {
     case sc2xx:
         return status >= 200 && status < 300;

@@ -12,7 +12,8 @@
 enum TStatusClass { scAll, sc2xx, sc3xx, sc4xx, sc5xx, scNoAnswer };
 
 // A URL that was fetched (or given up) without any answer: no host, connection
-// refused, timed out. Its HTTP status stays -1.
+// refused, timed out (its HTTP status stays -1), or whose answer broke off
+// after the status (it keeps that status; see ufsTransferFailed).
 bool IsNoAnswer(const TURLNodeTreeData &record);
 bool IsOfStatusClass(const TURLNodeTreeData &record, TStatusClass statusClass);
 

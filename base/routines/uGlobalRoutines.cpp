@@ -212,7 +212,14 @@ QString ExtractTextBetween(const QString &text, const QString &startMarker, cons
 {
     if (text.isEmpty() || startMarker.isEmpty() || endMarker.isEmpty())
         return QString();
-    const QString upperText = UpperCaseSameLength(text);
+    return ExtractTextBetween(text, UpperCaseSameLength(text), startMarker, endMarker);
+}
+
+QString ExtractTextBetween(const QString &text, const QString &upperText, const QString &startMarker,
+                           const QString &endMarker)
+{
+    if (text.isEmpty() || startMarker.isEmpty() || endMarker.isEmpty())
+        return QString();
     const qsizetype a = upperText.indexOf(UpperCaseSameLength(startMarker));
     if (a < 0)
         return QString();

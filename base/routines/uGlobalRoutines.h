@@ -44,6 +44,9 @@ QString JoinPath(const QString &folder, const QString &name);
 
 // --- Text routines -----------------------------------------------------------
 QString ExtractTextBetween(const QString &text, const QString &startMarker, const QString &endMarker);
+// The same, with UpperCaseSameLength(text) at hand (a page's is as large as the page).
+QString ExtractTextBetween(const QString &text, const QString &upperText, const QString &startMarker,
+                           const QString &endMarker);
 // Upper-cases each character on its own, so that a position found in the copy
 // is the same position in the text (QString::toUpper turns "ß" into "SS").
 QString UpperCaseSameLength(const QString &text);

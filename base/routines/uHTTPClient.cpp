@@ -177,6 +177,11 @@ struct THTTPClientCallbacks {
                 t.Truncated = false; // a stop by the handler is a failure, not a cut at the maximum
             return more && !t.Truncated ? n : 0;
         }
+        if (max >= 0 && t.Body.size() + qint64(n) > t.Body.capacity()) {
+            // Grown as usual, but never beyond the maximum (the usual doubling
+            // would hold twice the maximum for a body cut there).
+            t.Body.reserve(qsizetype(qMin(max, qMax(t.Body.size() + qint64(n), 2 * qint64(t.Body.capacity())))));
+        }
         if (max >= 0 && t.Body.size() + qint64(n) > max) {
             // Keep what fits and stop the transfer; the caller learns it was cut.
             t.Body.append(data, qsizetype(max - t.Body.size()));
@@ -197,6 +202,13 @@ struct THTTPClientCallbacks {
         if (client->FAbortRequested.load()) {
             t.Aborted = true;
             return 1;
+        }
+        if (const int limit = client->FTimeLimitMs.load(); limit > 0) {
+            const auto since = std::max(client->FRequestStart, TClock::time_point(TClock::duration(client->FTimeLimitSince.load())));
+            if (TClock::now() - since >= std::chrono::milliseconds(limit)) {
+                t.TimeLimited = true;
+                return 1;
+            }
         }
         const int readTimeOut = client->FSettings.ReadTimeOut;
         if (readTimeOut > 0 && t.WaitingForData
@@ -332,6 +344,13 @@ void THTTPClient::Abort()
 
 void THTTPClient::ResetAbort() { FAbortRequested.store(false); }
 
+void THTTPClient::LimitRequestTime(int ms)
+{
+    FTimeLimitSince.store(TClock::now().time_since_epoch().count());
+    FTimeLimitMs.store(qMax(0, ms));
+    curl_multi_wakeup(FMulti);
+}
+
 void THTTPClient::Emit(const QString &text)
 {
     if (!FOnEvent)
@@ -343,7 +362,7 @@ void THTTPClient::Emit(const QString &text)
     }
 }
 
-void THTTPClient::PrepareRequest(const QByteArray &url, bool head)
+void THTTPClient::PrepareRequest(const QByteArray &url, bool head, qint64 totalTimeOutMs)
 {
     CURL *h = FCurl;
     FErrorBuffer[0] = '\0';
@@ -356,6 +375,11 @@ void THTTPClient::PrepareRequest(const QByteArray &url, bool head)
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
 
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(0, FSettings.ConnectTimeOut)));
+    // What is left of the request's total bound.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(totalTimeOutMs > 0 ? totalTimeOutMs : 0));
+    const bool lowSpeed = FSettings.LowSpeedLimit > 0 && FSettings.LowSpeedTime > 0;
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, long(lowSpeed ? FSettings.LowSpeedLimit : 0));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(lowSpeed ? FSettings.LowSpeedTime : 0));
     curl_easy_setopt(h, CURLOPT_USERAGENT,
                      FSettings.UserAgent.isEmpty() ? nullptr : FSettings.UserAgent.toUtf8().constData());
 
@@ -437,12 +461,18 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
         return r;
     }
 
+    FRequestStart = TClock::now();
     const QString method = head ? QStringLiteral("HEAD") : QStringLiteral("GET");
     const int maxRedirects = qMax(0, FSettings.MaxRedirects);
     QByteArray current = url.toUtf8();
     CURLcode code = CURLE_OK;
     QString redirectFailure;
     QHash<QByteArray, int> visits{{current, 1}};
+    // The total bound covers every hop of the request.
+    const std::optional<TClock::time_point> deadline =
+        FSettings.TotalTimeOut > 0
+            ? std::optional(TClock::now() + std::chrono::milliseconds(FSettings.TotalTimeOut))
+            : std::nullopt;
     // Only without a proxy: with one, the proxy looks the names up.
     THostLookupCache *lookups = FSettings.UseProxy ? nullptr : FSettings.HostLookups.get();
     for (;;) { // one pass per hop, at most maxRedirects + 1
@@ -453,7 +483,10 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
             r.ErrorMessage = known.Error();
             return r;
         }
-        PrepareRequest(current, head);
+        qint64 timeLeft = 0;
+        if (deadline)
+            timeLeft = qMax<qint64>(1, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - TClock::now()).count());
+        PrepareRequest(current, head, timeLeft);
         code = static_cast<CURLcode>(Perform());
         if (code == CURLE_COULDNT_RESOLVE_HOST && !host.isEmpty())
             lookups->RememberFailedLookup(host, ErrorText(code, FErrorBuffer));
@@ -496,7 +529,7 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
     r.DateTime = ParseHTTPDate(r.Date);
     r.LastModified = r.Header(QStringLiteral("Last-Modified"));
     r.LastModifiedTime = ParseHTTPDate(r.LastModified);
-    r.Body = t.Body;
+    r.Body = std::move(FTransfer.Body); // the client keeps no second reference to it
     r.BodyTruncated = t.Truncated;
     if (t.Reading)
         Emit(QStringLiteral("Reading completed"));
@@ -507,6 +540,10 @@ THTTPResponse THTTPClient::Request(const QString &url, bool head, const TBodyHan
     if (code == CURLE_ABORTED_BY_CALLBACK && t.Aborted) {
         r.Aborted = true;
         r.ErrorMessage = QStringLiteral("Request aborted");
+    } else if (code == CURLE_ABORTED_BY_CALLBACK && t.TimeLimited) {
+        r.TimedOut = true;
+        r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")
+            + QStringLiteral(": cut short after %1 ms as the work was stopped").arg(FTimeLimitMs.load());
     } else if (code == CURLE_ABORTED_BY_CALLBACK && t.ReadTimedOut) {
         r.TimedOut = true;
         r.ErrorMessage = ErrorText(CURLE_OPERATION_TIMEDOUT, "")

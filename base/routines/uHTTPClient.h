@@ -50,7 +50,7 @@ struct THTTPResponse {
     // was cut at the caller's maximum body size, see BodyTruncated).
     bool Success = false;
     bool Aborted = false;  // ended by THTTPClient::Abort()
-    bool TimedOut = false; // connect or read time-out
+    bool TimedOut = false; // connect, read or total time-out, or a transfer too slow
     // The body reached the maximum body size; the transfer was stopped there
     // and Body holds only its first MaxBodySize bytes.
     bool BodyTruncated = false;
@@ -89,6 +89,13 @@ struct THTTPClientSettings {
     int MaxRedirects = 5;
     int ConnectTimeOut = 25000;   // ms; 0 or less: libcurl's default
     int ReadTimeOut = 10000;      // ms without a received byte; 0 or less: none
+    // Bounds that a server sending a byte now and then cannot dodge (the read
+    // time-out never trips on such a trickle). TotalTimeOut: ms for the whole
+    // request, redirects included. A transfer that stays below LowSpeedLimit
+    // bytes per second for LowSpeedTime seconds ends. 0 or less: no bound.
+    int TotalTimeOut = 0;
+    int LowSpeedLimit = 0;
+    int LowSpeedTime = 30;
     qint64 MaxBodySize = -1;      // bytes kept of a body; negative: no limit
     bool VerifyTLS = true;        // check the server's certificate and host name
     bool HTTPSOnly = false;       // refuse plain HTTP, for the request and for every redirect
@@ -144,6 +151,10 @@ public:
     void Abort();
     void ResetAbort();
     bool AbortRequested() const { return FAbortRequested.load(); }
+    // Thread-safe: from now on a request may last at most ms, the one in
+    // flight counted from this call; it then ends as timed out. For a stop that
+    // lets quick requests finish but not slow ones.
+    void LimitRequestTime(int ms);
 
 private:
     using TClock = std::chrono::steady_clock;
@@ -151,7 +162,8 @@ private:
     friend struct THTTPClientCallbacks; // the libcurl callbacks, in the .cpp
 
     THTTPResponse Request(const QString &url, bool head, const TBodyHandler *onBody = nullptr);
-    void PrepareRequest(const QByteArray &url, bool head);
+    // totalTimeOutMs: what is left of the request's total bound; 0: none.
+    void PrepareRequest(const QByteArray &url, bool head, qint64 totalTimeOutMs);
     int Perform(); // one transfer; returns the CURLcode
     void Emit(const QString &text);
 
@@ -159,6 +171,10 @@ private:
     TEventHandler FOnEvent;
     const TBodyHandler *FOnBody = nullptr; // set while a Get with a body handler runs
     std::atomic<bool> FAbortRequested{false};
+    // LimitRequestTime: the limit (0: none) and when it was set (steady clock ticks).
+    std::atomic<int> FTimeLimitMs{0};
+    std::atomic<TClock::rep> FTimeLimitSince{0};
+    TClock::time_point FRequestStart; // of the request in progress
     void *FCurl = nullptr;  // CURL*
     void *FMulti = nullptr; // CURLM*, drives FCurl so that waits are short and wakeable
     // The lookup cache FCurl is attached to; kept alive until FCurl is gone.
@@ -175,6 +191,7 @@ private:
         bool Reading = false;     // "Start reading" was reported
         bool Truncated = false;
         bool ReadTimedOut = false;
+        bool TimeLimited = false; // ended by LimitRequestTime
         bool Aborted = false;
         bool NewSocket = false;   // a socket was opened since the last "Connected"
         bool WaitingForData = false; // connected: the read time-out runs

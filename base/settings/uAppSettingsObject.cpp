@@ -232,6 +232,8 @@ const TProgramKey ProgramKeys[] = {
     Int("ProxyServerPort", &S::FProxyServerPort, 8080),
     Int("HTTPConnectionReadTimeOut", &S::FHTTPConnectionReadTimeOut, 10000),
     Int("HTTPConnectionTimeOut", &S::FHTTPConnectionTimeOut, 25000),
+    Int("HTTPConnectionTotalTimeOut", &S::FHTTPConnectionTotalTimeOut, 120000, 0),
+    Int("HTTPConnectionMinimumSpeed", &S::FHTTPConnectionMinimumSpeed, 100, 0),
     Int("HTTPConnectionRedirections", &S::FHTTPConnectionRedirections, 5),
     Int("HTTPConnectionRetries", &S::FHTTPConnectionRetries, 5),
     Int("HTTPConnectionRetryMaxSleepTime", &S::FHTTPConnectionRetryMaxSleepTime, 5000),

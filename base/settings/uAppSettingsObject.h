@@ -241,6 +241,11 @@ public:
     // --- HTTP ------------------------------------------------------------
     int FHTTPConnectionReadTimeOut = 10000; // ms
     int FHTTPConnectionTimeOut = 25000; // ms
+    // A request's whole time, redirects included (ms), and the lowest speed
+    // (bytes/s, over the 30 s of THTTPClientSettings::LowSpeedTime) a transfer
+    // may keep; 0: no bound.
+    int FHTTPConnectionTotalTimeOut = 120000;
+    int FHTTPConnectionMinimumSpeed = 100;
     int FHTTPConnectionRedirections = 5;
     int FHTTPConnectionRetries = 5;
     int FHTTPConnectionRetryMaxSleepTime = 5000; // ms

@@ -105,12 +105,12 @@ QColor TResultViewModel::PaintTextColor(const TURLNodeTreeData &record, const TA
         return QColor();
     // The colours are the user's; their first-run values are blue for waiting
     // in a worker, green for an answer below 400 and red for the rest. A URL
-    // that got no answer at all failed, whatever its state.
+    // that got no answer at all, or one that broke off, failed.
     switch (record.URLStatus) {
     case usPending:
         return ColorFromTColor(settings.PendingURLColor);
     case usAnalysed:
-        if (record.URLHttpStatus < 0)
+        if (record.URLHttpStatus < 0 || record.URLFailureStatus == ufsTransferFailed)
             return ColorFromTColor(settings.FailedURLColor);
         if (record.URLHttpStatus < 400)
             return ColorFromTColor(settings.HTTPStatus2XXURLColor);
@@ -241,6 +241,8 @@ QVariant TResultViewModel::data(const QModelIndex &index, int role) const
     }
     TOptionalLock lock(FRecordLock ? FRecordLock() : nullptr);
     if (role == Qt::ToolTipRole) {
+        if (column == colHTTPStatus && record->URLFailureStatus == ufsTransferFailed)
+            return tr("The answer broke off after its status: the server closed early, was too slow or took too long.");
         if (column == colHTTPStatus && IsNoAnswer(*record))
             return tr("No answer: the host was not found, the connection was refused or it timed out.");
         // Long texts can be read in full; the other cells name their URL.

@@ -139,6 +139,8 @@ const TControlText ControlTexts[] = {
     // HTTP connection.
     {"lblHTTPConnectionReadTimeOut", QT_TRANSLATE_NOOP("TfrmSettings", "Read timeout")},
     {"lblHTTPConnectionTimeOut", QT_TRANSLATE_NOOP("TfrmSettings", "Connection timeout")},
+    {"lblHTTPConnectionTotalTimeOut", QT_TRANSLATE_NOOP("TfrmSettings", "Total timeout of a request")},
+    {"lblHTTPConnectionMinimumSpeed", QT_TRANSLATE_NOOP("TfrmSettings", "Lowest speed in bytes/s over 30 s")},
     {"lblHTTPConnectionRedirections", QT_TRANSLATE_NOOP("TfrmSettings", "maximum of redirections")},
     {"lblHTTPConnectionRetries", QT_TRANSLATE_NOOP("TfrmSettings", "maximum connection retries")},
     {"lblHTTPConnectionRetryMaxSleepTime",
@@ -217,7 +219,7 @@ const char *const ThreadPriorityTexts[] = {
 
 // The controls whose "ms" unit label follows them.
 const char *const MillisecondFields[] = {
-    "seThreadCreationDelay", "seHTTPConnectionReadTimeOut", "seHTTPConnectionTimeOut",
+    "seThreadCreationDelay", "seHTTPConnectionReadTimeOut", "seHTTPConnectionTimeOut", "seHTTPConnectionTotalTimeOut",
     "seHTTPConnectionRetryMaxSleepTime",
 };
 
@@ -565,7 +567,8 @@ void TfrmSettings::FillHTTPConnectionPage(QWidget *page)
 {
     auto *form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    for (const char *name : {"seHTTPConnectionReadTimeOut", "seHTTPConnectionTimeOut", "seHTTPConnectionRedirections",
+    for (const char *name : {"seHTTPConnectionReadTimeOut", "seHTTPConnectionTimeOut", "seHTTPConnectionTotalTimeOut",
+                             "seHTTPConnectionMinimumSpeed", "seHTTPConnectionRedirections",
                              "seHTTPConnectionRetries", "seHTTPConnectionRetryMaxSleepTime",
                              "seHTTPConnectionRetryMaxSleepTimeIncrementor", "seHTTPAuthentificationRetries"}) {
         const TSettingsField *f = FindSettingsField(QString::fromLatin1(name));

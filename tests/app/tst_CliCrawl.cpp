@@ -244,7 +244,7 @@ TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)
     TTestHTTPServer site;
     site.Server().Get("/", [&closed](const httplib::Request &, httplib::Response &res) {
         std::string page = "<html><a href=\"/ok.html\">o</a><a href=\"/found\">f</a><a href=\"/error.html\">e</a>"
-                           "<a href=\"" + closed.toStdString() + "\">c</a>";
+                           "<a href=\"" + closed.toStdString() + "\">c</a><a href=\"/short.html\">s</a>";
         for (int i = 0; i < 12; ++i)
             page += "<a href=\"/missing-" + std::to_string(i) + ".html\">m</a>";
         res.set_content(page + "</html>", "text/html");
@@ -254,6 +254,16 @@ TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)
     });
     site.Server().Get("/found", [](const httplib::Request &, httplib::Response &res) { res.status = 302; });
     site.Server().Get("/error.html", [](const httplib::Request &, httplib::Response &res) { res.status = 500; });
+    // An answer that announces 2 GB and breaks off after 54 bytes.
+    site.Server().Get("/short.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(size_t(2) * 1024 * 1024 * 1024, "text/html",
+                                 [](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset > 0)
+                                         return false;
+                                     sink.write(std::string(54, 's').data(), 54);
+                                     return true;
+                                 });
+    });
     site.Server().Get(R"(/missing-\d+\.html)", [](const httplib::Request &, httplib::Response &res) { res.status = 404; });
     ASSERT_TRUE(site.Start());
 
@@ -261,11 +271,14 @@ TEST(CliCrawlSummary, StatusClassesAndBrokenLinksWithTheirPages)
                                       "HTTPConnectionRetries=1"} + LocalServices());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString file = r.out.trimmed().split('\n').last();
-    EXPECT_TRUE(r.err.contains("URLs by status: 2xx 2, 3xx 1, 4xx 12, 5xx 1, no answer 1\n")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Broken links: 14, the first 10:\n")) << r.err.toStdString();
+    // The broken-off answer counts as one without answer, listed with its status and reason.
+    EXPECT_TRUE(r.err.contains("URLs by status: 2xx 2, 3xx 1, 4xx 12, 5xx 1, no answer 2\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Broken links: 15, the first 10:\n")) << r.err.toStdString();
     EXPECT_EQ(r.err.count("      linked from " + site.URL("/") + "\n"), 10) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("  500  " + site.URL("/error.html") + "\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("  no answer  " + closed + "\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("  200 incomplete  " + site.URL("/short.html") + "\n      Transferred a partial file"))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("\nTime: ")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("\nFile: " + file + "\n")) << r.err.toStdString();
 }

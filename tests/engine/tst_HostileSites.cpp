@@ -10,12 +10,14 @@
 #include "resultdb/uResultDBReader.h"
 #include "fixtures/uTestHTTPServer.h"
 #include "engine/uURLPreparation.h"
+#include "engine/uCrawlRecords.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -125,6 +127,38 @@ std::vector<THostileCase> Cases()
              });
          },
          2},
+        {"a 2 GB Content-Length and the connection closed after 54 bytes",
+         [](TTestHTTPServer &s) {
+             s.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+                 res.set_content(Page("<a href=\"/short.html\">s</a>"), "text/html");
+             });
+             s.Server().Get("/short.html", [](const httplib::Request &, httplib::Response &res) {
+                 res.set_content_provider(size_t(2) * 1024 * 1024 * 1024, "text/html",
+                                          [](size_t offset, size_t, httplib::DataSink &sink) {
+                                              if (offset > 0)
+                                                  return false; // close the connection
+                                              const std::string part(54, 'p');
+                                              sink.write(part.data(), part.size());
+                                              return true;
+                                          });
+             });
+         },
+         2,
+         [](TResultDBReader &db, const QString &base) {
+             // A failure with libcurl's reason, not a plain success; the server's status stays.
+             const auto row = db.URLRowByURL(base + "/short.html", {"HTTPSTATUS", "FAILURESTATUS", "FAILUREREASON",
+                                                                      "CONTENTLENGTH"});
+             ASSERT_TRUE(row.has_value());
+             EXPECT_EQ(row->value("HTTPSTATUS").toInt(), 200);
+             EXPECT_EQ(row->value("FAILURESTATUS").toInt(), int(ufsTransferFailed));
+             const QString reason = row->value("FAILUREREASON").toString();
+             EXPECT_TRUE(reason.contains("partial file", Qt::CaseInsensitive)) << reason.toStdString();
+             EXPECT_EQ(row->value("CONTENTLENGTH").toLongLong(), std::numeric_limits<qint32>::max());
+             EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLSourceTable s JOIN AnalyseResultURLTable u "
+                                 "ON u.ID = s.PARENTID WHERE u.URL = :U",
+                                 {{":U", base + "/short.html"}}).toInt(),
+                       0);
+         }},
         {"URLs with quotes, NUL bytes, non-ASCII and 10 000 characters",
          [](TTestHTTPServer &s) {
              s.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {

@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <arpa/inet.h>
@@ -156,6 +158,25 @@ protected:
             res.set_header("Set-Cookie", "session=abc123; Path=/");
             res.set_content("set", "text/plain");
         });
+        // One byte every 200 ms: never silent long enough for the read time-out.
+        s.Get("/trickle", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_content_provider(100, "text/html", [this](size_t offset, size_t, httplib::DataSink &sink) {
+                if (offset > 0 && server.Stalls().Wait(200ms))
+                    return false;
+                sink.write("x", 1);
+                return true;
+            });
+        });
+        // A body without end (as fast as the client takes it); counts what it sent.
+        s.Get("/endless", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider("text/html", [this](size_t, httplib::DataSink &sink) {
+                static const std::string block(64 * 1024, 'e');
+                if (endlessSent.load() > CEndlessLimit || !sink.write(block.data(), block.size()))
+                    return false;
+                endlessSent += block.size();
+                return true;
+            });
+        });
         s.Get("/echocookie", [](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.get_header_value("Cookie"), "text/plain");
         });
@@ -194,6 +215,9 @@ protected:
     // Declared before the server, which is destroyed (stopped) first: its
     // handlers use them until then.
     TTestGate stallReached;
+    // Bytes /endless sent; it stops at CEndlessLimit, far beyond any body kept.
+    static constexpr size_t CEndlessLimit = 256 * 1024 * 1024;
+    std::atomic<size_t> endlessSent{0};
     std::mutex mutex;
     std::vector<std::string> methods;
     TTestHTTPServer server;
@@ -418,6 +442,76 @@ TEST_F(HTTPClientTest, ReadTimeOutEndsAStalledResponse)
     EXPECT_FALSE(r.Aborted);
     EXPECT_EQ(r.StatusCode, 200); // the headers had arrived
     EXPECT_TRUE(r.ErrorMessage.contains(QStringLiteral("300 ms"))) << r.ErrorMessage.toStdString();
+}
+
+TEST_F(HTTPClientTest, TotalTimeAndLowestSpeedEndATrickleTheReadTimeOutMisses)
+{
+    struct TCase {
+        const char *what;
+        int totalTimeOut; // ms
+        int lowSpeedLimit; // bytes/s over one second
+        const char *message;
+    };
+    const std::vector<TCase> cases = {
+        {"total time", 1000, 0, "timed out after"},
+        {"lowest speed", 0, 100, "too slow"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        THTTPClient client;
+        client.Settings().ReadTimeOut = 1000;
+        client.Settings().TotalTimeOut = c.totalTimeOut;
+        client.Settings().LowSpeedLimit = c.lowSpeedLimit;
+        client.Settings().LowSpeedTime = 1;
+        const auto start = std::chrono::steady_clock::now();
+        const THTTPResponse r = client.Get(server.URL("/trickle"));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(r.Success);
+        EXPECT_TRUE(r.TimedOut);
+        EXPECT_FALSE(r.Aborted);
+        EXPECT_EQ(r.StatusCode, 200); // the headers had arrived
+        EXPECT_TRUE(r.ErrorMessage.contains(QLatin1String(c.message))) << r.ErrorMessage.toStdString();
+        // The whole trickle would take 20 s.
+        EXPECT_LT(took, 10s);
+    }
+}
+
+TEST_F(HTTPClientTest, ALimitOnRequestTimeCutsTheRequestInFlightAndLetsQuickOnesFinish)
+{
+    THTTPClient client;
+    client.Settings().ReadTimeOut = 0;
+    std::thread limiter([&] {
+        std::this_thread::sleep_for(300ms); // the trickle has begun
+        client.LimitRequestTime(500);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const THTTPResponse slow = client.Get(server.URL("/trickle"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    limiter.join();
+    EXPECT_FALSE(slow.Success);
+    EXPECT_TRUE(slow.TimedOut);
+    EXPECT_FALSE(slow.Aborted);
+    EXPECT_TRUE(slow.ErrorMessage.contains(QStringLiteral("cut short after 500 ms"))) << slow.ErrorMessage.toStdString();
+    EXPECT_GE(took, 700ms);
+    EXPECT_LT(took, 10s); // the whole trickle takes 20 s
+    const THTTPResponse quick = client.Get(server.URL("/page"));
+    EXPECT_TRUE(quick.Success) << quick.ErrorMessage.toStdString();
+    EXPECT_EQ(quick.Body, QByteArray("0123456789"));
+}
+
+TEST_F(HTTPClientTest, AnEndlessBodyEndsTheTransferAtTheMaximumSize)
+{
+    constexpr qint64 max = 4 * 1024 * 1024;
+    THTTPClient client;
+    client.Settings().MaxBodySize = max;
+    const THTTPResponse r = client.Get(server.URL("/endless"));
+    EXPECT_TRUE(r.Success) << r.ErrorMessage.toStdString();
+    EXPECT_TRUE(r.BodyTruncated);
+    EXPECT_EQ(r.Body.size(), max);
+    // The client stopped reading: the server's writes fail soon after the
+    // maximum (socket buffers hold some megabytes), long before its own limit.
+    server.Stop();
+    EXPECT_LT(endlessSent.load(), size_t(4 * max));
 }
 
 TEST_F(HTTPClientTest, ConnectionRefusedIsAFailedRequest)

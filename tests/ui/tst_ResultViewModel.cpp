@@ -272,10 +272,14 @@ TEST_F(ResultViewModelTest, FilterByStatusClassAndText)
         {"http://h/refused", usFailed, -1, ""},
         {"http://h/waiting", usNotAnalysed, -1, ""},
         {"http://h/Contact", usAnalysed, 200, "Write to us"},
+        // Its status came, the rest of the answer did not.
+        {"http://h/cut", usAnalysed, 200, ""},
     };
     TResultExtraValues values;
     for (size_t i = 0; i < rows.size(); ++i) {
         records.push_back(Record(rows[i].url, rows[i].status, rows[i].httpStatus));
+        if (QByteArray(rows[i].url) == "http://h/cut")
+            records.back()->URLFailureStatus = ufsTransferFailed;
         records.back()->DataSetID = qint32(i + 1);
         values.SetText(qint32(i + 1), colTitle, rows[i].title);
         Add({records.back().get()});
@@ -294,13 +298,13 @@ TEST_F(ResultViewModelTest, FilterByStatusClassAndText)
     const std::vector<Case> cases = {
         {"everything", scAll, "", allColumns,
          {"http://h/home", "http://h/old", "http://h/gone", "http://h/broken", "http://h/nohost", "http://h/refused",
-          "http://h/waiting", "http://h/Contact"}},
+          "http://h/waiting", "http://h/Contact", "http://h/cut"}},
         {"2xx", sc2xx, "", allColumns, {"http://h/home", "http://h/Contact"}},
         {"3xx", sc3xx, "", allColumns, {"http://h/old"}},
         {"4xx", sc4xx, "", allColumns, {"http://h/gone"}},
         {"5xx", sc5xx, "", allColumns, {"http://h/broken"}},
         // Not yet fetched is no "no answer".
-        {"no answer", scNoAnswer, "", allColumns, {"http://h/nohost", "http://h/refused"}},
+        {"no answer", scNoAnswer, "", allColumns, {"http://h/nohost", "http://h/refused", "http://h/cut"}},
         {"text in the URL, any letter case", scAll, "contact", allColumns, {"http://h/Contact"}},
         {"text in a shown title", scAll, "HOME", allColumns, {"http://h/home"}},
         {"text in a title not searched", scAll, "welcome", {colURL}, {}},

@@ -668,6 +668,8 @@ TEST_F(SettingsDialogTest, NumbersStayWithinTheirRanges)
         {"seThreadCreationDelay", 1, 2500, &S::FThreadCreationDelay},
         {"seHTTPConnectionReadTimeOut", 0, INT_MAX, &S::FHTTPConnectionReadTimeOut},
         {"seHTTPConnectionTimeOut", 0, INT_MAX, &S::FHTTPConnectionTimeOut},
+        {"seHTTPConnectionTotalTimeOut", 0, INT_MAX, &S::FHTTPConnectionTotalTimeOut},
+        {"seHTTPConnectionMinimumSpeed", 0, INT_MAX, &S::FHTTPConnectionMinimumSpeed},
         {"seHTTPConnectionRedirections", 0, 25, &S::FHTTPConnectionRedirections},
         {"seHTTPConnectionRetries", 0, 250, &S::FHTTPConnectionRetries},
         {"seHTTPConnectionRetryMaxSleepTime", 0, 25000, &S::FHTTPConnectionRetryMaxSleepTime},
