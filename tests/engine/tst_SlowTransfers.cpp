@@ -238,7 +238,10 @@ TEST_F(SlowTransfers, EndlessPagesAreCutAtTheLimitAnalysedAndStoredWithinIt)
     // bytes, the text as decoded, as scanned and in upper case, two bytes a
     // character), and the writer with two pages of text and one as UTF-8:
     // 20 times the limit, and a margin for what the allocator keeps.
+    // A sanitizer's shadow memory multiplies every allocation: no bound then.
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(growthMiB, 24 * CMaxPageBodySize / (1024 * 1024)) << "peak memory growth in MiB";
+#endif
 }
 
 } // namespace
