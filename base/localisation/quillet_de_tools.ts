@@ -15,6 +15,14 @@
     <context>
         <name>TUpdateDownloader</name>
         <message>
+            <source>The downloaded file %1 has %2 bytes instead of the announced %3 bytes and has been discarded.</source>
+            <translation>Die heruntergeladene Datei %1 hat %2 Bytes statt der angekündigten %3 Bytes und wurde verworfen.</translation>
+        </message>
+        <message>
+            <source>The downloaded file is not the reference database %1 and has been discarded: %2</source>
+            <translation>Die heruntergeladene Datei ist nicht die Referenzdatenbank %1 und wurde verworfen: %2</translation>
+        </message>
+        <message>
             <source>The downloaded file is no readable reference database (it has no version).</source>
             <translation>Die heruntergeladene Datei ist keine lesbare Referenzdatenbank (sie hat keine Version).</translation>
         </message>
@@ -193,24 +201,60 @@
     <context>
         <name>TfrmQuillet</name>
         <message>
-            <source>No internet connection</source>
-            <translation>Keine Internetverbindung</translation>
+            <source>Update check skipped: there is no connection to the internet.</source>
+            <translation>Updateprüfung übersprungen: Es besteht keine Verbindung zum Internet.</translation>
+        </message>
+        <message>
+            <source>Update check failed: no update information could be retrieved from %1.</source>
+            <translation>Updateprüfung fehlgeschlagen: Von %1 konnten keine Updateinformationen empfangen werden.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TfrmUpdateManager</name>
+        <message>
+            <source>Check for updates</source>
+            <translation>Nach Updates suchen</translation>
+        </message>
+        <message>
+            <source>Asks the update server now what is new.</source>
+            <translation>Fragt den Update-Server jetzt, was es Neues gibt.</translation>
+        </message>
+        <message>
+            <source>No update server is configured, so nothing is checked. Enter its address in %1 &gt; %2 &gt; %3, field &quot;%4&quot;, then click &quot;%5&quot;.</source>
+            <translation>Es ist kein Update-Server eingerichtet, daher wird nichts geprüft. Tragen Sie seine Adresse unter %1 &gt; %2 &gt; %3 im Feld &quot;%4&quot; ein und klicken Sie dann auf &quot;%5&quot;.</translation>
+        </message>
+        <message>
+            <source>Nothing new is listed. Click &quot;%1&quot; to ask the update server %2.</source>
+            <translation>Es ist nichts Neues aufgeführt. Klicken Sie auf &quot;%1&quot;, um den Update-Server %2 zu fragen.</translation>
         </message>
         <message>
             <source>There is no connection to the internet available.</source>
             <translation>Es ist keine Verbindung zum Internet verfügbar.</translation>
         </message>
         <message>
-            <source>Please ensure to have a functional internet connection to use all features of the Corvane.</source>
-            <translation>Bitte sorgen Sie für eine funktionierende Internetverbindung, um alle Funktionen des Corvane nutzen zu können.</translation>
+            <source>No update information could be retrieved from %1.</source>
+            <translation>Von %1 konnten keine Updateinformationen empfangen werden.</translation>
         </message>
         <message>
-            <source>Could not retrieve update information!</source>
-            <translation>Es konnten keine Updateinformationen empfangen werden!</translation>
+            <source>Your software is up to date.</source>
+            <translation>Ihre Software ist auf dem neuesten Stand.</translation>
         </message>
-    </context>
-    <context>
-        <name>TfrmUpdateManager</name>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Suche nach Updates...</translation>
+        </message>
+        <message>
+            <source>The program package could not be handed to the desktop for installation. It has been saved as:
+
+%1
+
+Open it yourself to install it.</source>
+            <translation>Das Programmpaket konnte nicht zur Installation an den Desktop übergeben werden. Es wurde gespeichert unter:
+
+%1
+
+Öffnen Sie es selbst, um es zu installieren.</translation>
+        </message>
         <message>
             <source>UpdateManager</source>
             <translation>UpdateManager</translation>

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstring>
+
 #include <ibase.h>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -127,4 +130,107 @@ void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, c
     if (!AttachSettingProperty(path, userName, password, char(isc_dpb_set_db_readonly), 1, status))
         throw EDatabaseError(
             QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, StatusText(status)).toStdString());
+}
+
+std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const QString &sql)
+{
+    PrepareFirebirdEnvironment();
+    const auto fail = [&path](const QString &what, const ISC_STATUS *status) {
+        return EDatabaseError(QStringLiteral("The database \"%1\" cannot be examined (%2): %3")
+                                  .arg(path, what, StatusText(status))
+                                  .toStdString());
+    };
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    const auto add = [&dpb](char key, const QByteArray &v) {
+        dpb.append(key);
+        dpb.append(char(v.size()));
+        dpb.append(v);
+    };
+    add(char(isc_dpb_user_name), QByteArrayLiteral("SYSDBA"));
+    add(char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
+    add(char(isc_dpb_no_db_triggers), QByteArray(1, char(1)));
+
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
+        throw fail(QStringLiteral("attach"), status);
+    // Whatever happens below, the attachment (and its transaction) ends.
+    isc_tr_handle tr = 0;
+    isc_stmt_handle statement = 0;
+    const auto finish = [&] {
+        ISC_STATUS_ARRAY ignored = {};
+        if (statement)
+            isc_dsql_free_statement(ignored, &statement, DSQL_drop);
+        if (tr)
+            isc_rollback_transaction(ignored, &tr);
+        isc_detach_database(ignored, &db);
+    };
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    std::vector<QStringList> rows;
+    try {
+        if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb))
+            throw fail(QStringLiteral("transaction"), status);
+        if (isc_dsql_allocate_statement(status, &db, &statement))
+            throw fail(QStringLiteral("statement"), status);
+        int columns = 8;
+        std::unique_ptr<char[]> area;
+        XSQLDA *out = nullptr;
+        const auto allocate = [&](int n) {
+            area = std::make_unique<char[]>(XSQLDA_LENGTH(n));
+            out = reinterpret_cast<XSQLDA *>(area.get());
+            std::memset(out, 0, XSQLDA_LENGTH(n));
+            out->version = SQLDA_VERSION1;
+            out->sqln = short(n);
+        };
+        allocate(columns);
+        const QByteArray text = sql.toUtf8();
+        if (isc_dsql_prepare(status, &tr, &statement, 0, text.constData(), SQL_DIALECT_V6, out))
+            throw fail(QStringLiteral("prepare"), status);
+        if (out->sqld > out->sqln) {
+            columns = out->sqld;
+            allocate(columns);
+            if (isc_dsql_describe(status, &statement, SQL_DIALECT_V6, out))
+                throw fail(QStringLiteral("describe"), status);
+        }
+        // Every column is fetched as a text of its own buffer.
+        std::vector<QByteArray> buffers(size_t(out->sqld));
+        std::vector<short> nulls(size_t(out->sqld));
+        for (int i = 0; i < out->sqld; ++i) {
+            XSQLVAR &var = out->sqlvar[i];
+            const int type = var.sqltype & ~1;
+            if (type != SQL_TEXT && type != SQL_VARYING)
+                var.sqllen = 64; // room for any number as text
+            var.sqltype = SQL_VARYING + 1;
+            buffers[size_t(i)] = QByteArray(var.sqllen + 2, '\0');
+            var.sqldata = buffers[size_t(i)].data();
+            var.sqlind = &nulls[size_t(i)];
+        }
+        if (isc_dsql_execute(status, &tr, &statement, SQL_DIALECT_V6, nullptr))
+            throw fail(QStringLiteral("execute"), status);
+        ISC_STATUS fetched;
+        while ((fetched = isc_dsql_fetch(status, &statement, SQL_DIALECT_V6, out)) == 0) {
+            QStringList row;
+            for (int i = 0; i < out->sqld; ++i) {
+                if (nulls[size_t(i)] < 0) {
+                    row << QString();
+                    continue;
+                }
+                const char *data = buffers[size_t(i)].constData();
+                unsigned short length;
+                std::memcpy(&length, data, sizeof length);
+                row << QString::fromUtf8(data + 2, qMin<int>(length, out->sqlvar[i].sqllen));
+            }
+            rows.push_back(row);
+        }
+        if (fetched != 100)
+            throw fail(QStringLiteral("fetch"), status);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return rows;
 }

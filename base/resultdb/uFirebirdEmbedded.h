@@ -6,6 +6,9 @@
 #include "routines/uErrors.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // A database operation that failed; the message names the file concerned.
 class EDatabaseError : public EQuilletError
@@ -30,6 +33,15 @@ void CreateFirebirdDatabase(const QString &path, const QString &userName, const 
 // opened from a file the user may not write (an installed one). Nobody else may
 // have it open. Throws EDatabaseError when that fails.
 void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, const QString &password);
+
+// The rows of `sql`, every column as text (NULL as a null QString), read in an
+// attachment that fires none of the file's database triggers (ON CONNECT,
+// ON TRANSACTION START and the like): the way to look into a file before it
+// is trusted. The embedded engine takes the user name as given; SYSDBA is the
+// one it lets switch the triggers off. Read-only transaction. Throws
+// EDatabaseError (naming the file) when the file cannot be opened or the
+// statement fails.
+std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const QString &sql);
 
 // Text form of a SQL string literal: quotes doubled, so no path or password can
 // change what the statement does.

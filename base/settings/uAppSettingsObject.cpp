@@ -349,7 +349,7 @@ const TProgramKey ProgramKeys[] = {
     Text("DatabasePassword", &S::FDatabasePassword, DefaultDatabasePassword),
     Text("MapTileServerURL", &S::FMapTileServerURL, "https://tile.openstreetmap.org/{z}/{x}/{y}.png"),
     Text("GeocodingServiceURL", &S::FGeocodingServiceURL, "https://nominatim.openstreetmap.org/search"),
-    Text("UpdateServerURL", &S::FUpdateServerURL, "https://www.example.com/quillet/updates/"),
+    Text("UpdateServerURL", &S::FUpdateServerURL),
     Bool("AllowPlainHTTPUpdates", &S::FAllowPlainHTTPUpdates, false),
     // The last completed update: the update intervals count from it.
     DateTime("LastUpdate", &S::FLastUpdate),

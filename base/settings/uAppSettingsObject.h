@@ -59,6 +59,7 @@ enum TUpdateIntervall { uiNone, uiStartUp, uiDaily, uiWeekly, uiMonthly };
 // How an update check ended; the caller tells the user about the two failures.
 enum TUpdateCheckResult {
     ucrChecked,       // the version file was read; the flags say what is on offer
+    ucrNoServer,      // no update server is configured: nothing was asked
     ucrNotDue,        // the interval says no check now (or never): nothing on offer
     ucrNoInternet,    // the system reports no connection: nothing else happened
     ucrNoInformation, // the version file could not be fetched or is unusable
@@ -173,8 +174,10 @@ public:
     // against FLastUpdate), the removal of the update manager's earlier
     // downloads, then the version file, fetched while pending events keep
     // running. Shows nothing; the caller tells the user about ucrNoInternet
-    // and ucrNoInformation.
-    TUpdateCheckResult CheckUpdates();
+    // and ucrNoInformation. Without an update server (FUpdateServerURL empty)
+    // nothing is asked and nothing changes. onRequest (the user asked for the
+    // check) ignores the interval.
+    TUpdateCheckResult CheckUpdates(bool onRequest = false);
     // Deletes the files the update manager downloaded on earlier runs
     // (FUpdateManagerDownloads) that are still in the download folder, and
     // nothing else: the folder is also where the user keeps downloaded images.
@@ -291,7 +294,7 @@ public:
     // Where the update check and the update manager find the version file and
     // the downloads; updates come over HTTPS unless plain HTTP is allowed (a
     // local server).
-    QString FUpdateServerURL = QStringLiteral("https://www.example.com/quillet/updates/");
+    QString FUpdateServerURL; // none until the user enters one: no check runs meanwhile
     bool FAllowPlainHTTPUpdates = false;
 
     // --- Update check: what is installed and what the server offers ----------

@@ -51,12 +51,14 @@ void TApplicationSettingsObject::RemoveEarlierUpdateDownloads()
     FUpdateManagerDownloads = kept;
 }
 
-TUpdateCheckResult TApplicationSettingsObject::CheckUpdates()
+TUpdateCheckResult TApplicationSettingsObject::CheckUpdates(bool onRequest)
 {
+    if (FUpdateServerURL.trimmed().isEmpty())
+        return ucrNoServer;
     const bool online = FOnlineCheck ? FOnlineCheck() : IsOnline();
     if (!online)
         return ucrNoInternet;
-    if (!UpdateCheckDue(FUpdateIntervall, FLastUpdate, QDateTime::currentDateTime())) {
+    if (!onRequest && !UpdateCheckDue(FUpdateIntervall, FLastUpdate, QDateTime::currentDateTime())) {
         UpdateAvailable = false;
         DBUpdatesAvailable = false;
         return ucrNotDue;

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 
+#include <map>
+#include <utility>
+
 namespace {
 
 const char *const Context = "uReferenceDatabases";
@@ -26,9 +29,15 @@ const char *const DamagedText =
     QT_TRANSLATE_NOOP("uReferenceDatabases", "The reference database \"%1\" cannot be read (%2). Delete it and "
                                              "start the program again to restore the delivered one.");
 
+const char *const UnsafeText =
+    QT_TRANSLATE_NOOP("uReferenceDatabases", "The reference database \"%1\" holds database triggers (%2), code that "
+                                             "would run when it is opened, and is not opened. Delete it and start the "
+                                             "program again to restore the delivered one.");
+
 QString Describe(EReferenceDataError::TKind kind, const QString &fileName, const QString &detail, bool translated)
 {
-    const char *text = kind == EReferenceDataError::rdeDamaged ? DamagedText
+    const char *text = kind == EReferenceDataError::rdeUnsafe    ? UnsafeText
+                       : kind == EReferenceDataError::rdeDamaged ? DamagedText
                        : detail.isEmpty()                       ? MissingText
                                                                 : MissingBecauseText;
     const QString message = translated ? QCoreApplication::translate(Context, text) : QString::fromLatin1(text);
@@ -67,6 +76,24 @@ const TFileSchema Schemas[] = {
      "CREATE TABLE TextTranslationsTable (TextID VARCHAR(100) CHARACTER SET UTF8 NOT NULL PRIMARY KEY, "
      "DeutscherText BLOB SUB_TYPE TEXT CHARACTER SET UTF8, EnglishText BLOB SUB_TYPE TEXT CHARACTER SET UTF8);"},
 };
+
+QString Translated(const char *text)
+{
+    return QCoreApplication::translate(Context, text);
+}
+
+// The table and column names of a creation statement "CREATE TABLE Name (Column TYPE ..., ...)",
+// in capitals as the engine stores unquoted names.
+std::pair<QString, QStringList> TableOfStatement(const QString &statement)
+{
+    const qsizetype open = statement.indexOf(QLatin1Char('('));
+    const QString table = statement.left(open).section(QLatin1Char(' '), 2, 2, QString::SectionSkipEmpty).toUpper();
+    QStringList columns;
+    const QString body = statement.mid(open + 1, statement.lastIndexOf(QLatin1Char(')')) - open - 1);
+    for (const QString &part : body.split(QLatin1Char(',')))
+        columns << part.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return {table, columns};
+}
 
 } // namespace
 
@@ -169,6 +196,89 @@ QStringList ReferenceDatabases::CopyMissing(const QString &fromFolder, const QSt
     return copied;
 }
 
+QStringList ReferenceDatabases::DatabaseTriggers(const QString &filePath)
+{
+    // 8192 and above: the database and DDL triggers, whatever their flags say.
+    QStringList names;
+    for (const QStringList &row : QueryWithoutDatabaseTriggers(
+             filePath, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_TYPE >= 8192")))
+        names << row.value(0);
+    return names;
+}
+
+TStatus ReferenceDatabases::CheckSchema(const QString &filePath, const QString &fileName)
+{
+    const QStringList statements = CreationStatements(fileName);
+    if (statements.isEmpty())
+        return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases", "\"%1\" is no reference database of the program."))
+                            .arg(fileName)};
+    std::map<QString, QStringList> expected;
+    for (const QString &statement : statements)
+        expected.insert(TableOfStatement(statement));
+
+    std::vector<QStringList> relations, code;
+    try {
+        // Every relation of the user with its columns, whether it is a view or an external table.
+        relations = QueryWithoutDatabaseTriggers(
+            filePath, QStringLiteral("SELECT TRIM(r.RDB$RELATION_NAME), TRIM(f.RDB$FIELD_NAME), "
+                                     "CASE WHEN r.RDB$VIEW_BLR IS NULL AND r.RDB$EXTERNAL_FILE IS NULL "
+                                     "AND COALESCE(r.RDB$RELATION_TYPE, 0) = 0 THEN 0 ELSE 1 END "
+                                     "FROM RDB$RELATIONS r LEFT JOIN RDB$RELATION_FIELDS f "
+                                     "ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
+                                     "WHERE COALESCE(r.RDB$SYSTEM_FLAG, 0) = 0"));
+        // Code of its own: a reference database is data only.
+        code = QueryWithoutDatabaseTriggers(
+            filePath, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 OR RDB$TRIGGER_TYPE >= 8192 "
+                                     "UNION ALL SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                     "UNION ALL SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS "
+                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                     "UNION ALL SELECT TRIM(RDB$PACKAGE_NAME) FROM RDB$PACKAGES "
+                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    } catch (const EDatabaseError &e) {
+        return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases", "The file is no readable reference database: %1"))
+                            .arg(QString::fromStdString(e.what()))};
+    }
+    if (!code.empty()) {
+        QStringList names;
+        for (const QStringList &row : code)
+            names << row.value(0);
+        return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases",
+                                                     "It holds code (%1); a reference database holds data only."))
+                            .arg(names.join(QStringLiteral(", ")))};
+    }
+    std::map<QString, QStringList> found;
+    for (const QStringList &row : relations) {
+        const QString table = row.value(0).toUpper();
+        if (row.value(2) != QLatin1String("0"))
+            return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases",
+                                                         "Its table %1 is a view or an external table."))
+                                .arg(table)};
+        QStringList &columns = found[table];
+        if (!row.value(1).isNull())
+            columns << row.value(1).toUpper();
+    }
+    for (const auto &[table, columns] : found)
+        if (expected.find(table) == expected.end())
+            return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases",
+                                                         "It holds the table %1, which does not belong to it."))
+                                .arg(table)};
+    for (const auto &[table, columns] : expected) {
+        const auto it = found.find(table);
+        if (it == found.end())
+            return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases", "Its table %1 is missing.")).arg(table)};
+        QStringList have = it->second, want = columns;
+        have.sort();
+        want.sort();
+        if (have != want)
+            return TFailure{Translated(QT_TRANSLATE_NOOP("uReferenceDatabases",
+                                                         "The columns of its table %1 are %2 instead of %3."))
+                                .arg(table, it->second.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")))};
+    }
+    return TStatus();
+}
+
 QString ReferenceDatabases::Version(const QString &filePath, const QString &password)
 {
     if (!QFileInfo(filePath).isFile())
@@ -189,6 +299,16 @@ TReferenceDatabase::TReferenceDatabase(const QString &filePath, const QString &p
     // message about the network; say what is wrong instead.
     if (!QFileInfo(filePath).isFile())
         throw EReferenceDataError(EReferenceDataError::rdeMissing, filePath);
+    // Its database triggers would run with the connection: a file that has
+    // any is not opened (looked for in an attachment that fires none).
+    QStringList triggers;
+    try {
+        triggers = ReferenceDatabases::DatabaseTriggers(filePath);
+    } catch (const EDatabaseError &e) {
+        throw EReferenceDataError(EReferenceDataError::rdeDamaged, filePath, QString::fromStdString(e.what()));
+    }
+    if (!triggers.isEmpty())
+        throw EReferenceDataError(EReferenceDataError::rdeUnsafe, filePath, triggers.join(QStringLiteral(", ")));
     try {
         FConnection = std::make_unique<TDBConnection>(ProgramDatabases::Definition(ItemAccessName, filePath, password));
     } catch (const EDatabaseError &e) {

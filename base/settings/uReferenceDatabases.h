@@ -32,7 +32,9 @@ class TDBConnection;
 class EReferenceDataError : public EQuilletError
 {
 public:
-    enum TKind { rdeMissing, rdeDamaged };
+    // rdeUnsafe: the file holds database triggers (code that would run on
+    // opening it); it is never opened.
+    enum TKind { rdeMissing, rdeDamaged, rdeUnsafe };
     EReferenceDataError(TKind kind, const QString &fileName, const QString &detail = QString());
 
     TKind Kind() const { return FKind; }
@@ -91,6 +93,20 @@ QString DeliveredFolder();
 // (may be null) maps the name of each file that could not be copied to the
 // reason.
 QStringList CopyMissing(const QString &fromFolder, const QString &toFolder, QMap<QString, QString> *errors = nullptr);
+
+// The names of the file's database triggers (ON CONNECT, ON TRANSACTION ...,
+// DDL triggers), looked for in an attachment that fires none; empty when it
+// has none. Every reference database is checked so before it is opened
+// normally. Throws EDatabaseError when the file cannot be examined.
+QStringList DatabaseTriggers(const QString &filePath);
+
+// Ok when the file (examined without firing anything) is the reference
+// database `fileName` and nothing else: exactly the tables and columns its
+// creation statements give, no views or external tables, and no code of its
+// own (triggers, procedures, functions, packages). Failed otherwise with a
+// clear reason in the loaded language. For a downloaded file, before it
+// replaces the installed one.
+TStatus CheckSchema(const QString &filePath, const QString &fileName);
 
 // The version text of a file: MAJORVERSION + "." + MINORVERSION of the first
 // row of VersionTable ("1.12"); empty when the file does not exist, cannot be

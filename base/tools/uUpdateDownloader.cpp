@@ -17,6 +17,13 @@
 TStatus InstallReferenceDatabase(const QString &candidate, const QString &folder, const QString &fileName,
                                  const QString &password)
 {
+    // Looked into without firing anything before it is ever opened normally.
+    const TStatus schema = ReferenceDatabases::CheckSchema(candidate, fileName);
+    if (!schema.Ok())
+        return TFailure{QCoreApplication::translate("TUpdateDownloader",
+                                                    "The downloaded file is not the reference database %1 and has "
+                                                    "been discarded: %2")
+                            .arg(fileName, schema.Error())};
     if (ReferenceDatabases::Version(candidate, password).isEmpty())
         return TFailure{QCoreApplication::translate(
             "TUpdateDownloader", "The downloaded file is no readable reference database (it has no version).")};
@@ -84,6 +91,16 @@ TStatus TUpdateDownloader::CheckSHA256(const TUpdateDownloadJob &job, const QByt
             .arg(job.FileName, SHA256Text(job.SHA256), SHA256Text(sha256))};
 }
 
+TStatus TUpdateDownloader::CheckSize(const TUpdateDownloadJob &job, qint64 size)
+{
+    if (job.OfferedSize < 0 || size == job.OfferedSize)
+        return TStatus();
+    return TFailure{tr("The downloaded file %1 has %2 bytes instead of the announced %3 bytes and has been discarded.")
+                        .arg(job.FileName)
+                        .arg(size)
+                        .arg(job.OfferedSize)};
+}
+
 TResult<QString> TUpdateDownloader::DownloadDatabase(const TUpdateDownloadJob &job)
 {
     // Written beside the installed file, so that the rename stays on one file system.
@@ -92,10 +109,12 @@ TResult<QString> TUpdateDownloader::DownloadDatabase(const TUpdateDownloadJob &j
     if (!candidate.open())
         return TFailure{tr("The file could not be written: %1").arg(candidate.errorString())};
     TFileDownload download;
-    download.MaxSize = job.OfferedSize > 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
+    download.MaxSize = job.OfferedSize >= 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
     download.ComputeSHA256 = true;
     download.Progress = [this](qint64 received, qint64 expected) { emit ItemProgress(received, expected); };
     TStatus done = DownloadToFile(FClient, job.URL, candidate, download);
+    if (done.Ok())
+        done = CheckSize(job, download.Size);
     if (done.Ok())
         done = CheckSHA256(job, download.SHA256);
     if (!done.Ok())
@@ -120,10 +139,12 @@ TResult<QString> TUpdateDownloader::DownloadPackage(const TUpdateDownloadJob &jo
     if (!file.open(QIODevice::WriteOnly))
         return TFailure{tr("The file could not be written: %1").arg(file.errorString())};
     TFileDownload download;
-    download.MaxSize = job.OfferedSize > 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
+    download.MaxSize = job.OfferedSize >= 0 ? job.OfferedSize : MaxUnannouncedDownloadSize;
     download.ComputeSHA256 = true;
     download.Progress = [this](qint64 received, qint64 expected) { emit ItemProgress(received, expected); };
     TStatus done = DownloadToFile(FClient, job.URL, file, download);
+    if (done.Ok())
+        done = CheckSize(job, download.Size);
     if (done.Ok())
         done = CheckSHA256(job, download.SHA256);
     if (!done.Ok()) {

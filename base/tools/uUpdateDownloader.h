@@ -6,9 +6,11 @@
 // What is downloaded is code and data for the program, so nothing is taken
 // unchecked: requests go to HTTPS with a verified certificate (plain HTTP only
 // when the settings allow it for a local server); a file the version file
-// gives a SHA-256 for must match it; a file never exceeds the size the version
-// file announces. A reference database replaces the installed one only once it
-// opens as a database with a version, and then in one step (written beside
+// gives a SHA-256 for must match it; a file must have exactly the size the
+// version file announces. A reference database replaces the installed one
+// only once it has exactly the tables and columns of its kind and no code of
+// its own (looked into without firing its triggers) and opens as a database
+// with a version, and then in one step (written beside
 // it, then renamed over it), so a failed or broken download leaves the
 // installed file as it was. A program package is only saved; the window hands
 // it to the desktop.
@@ -80,6 +82,8 @@ private:
     TResult<QString> Download(const TUpdateDownloadJob &job);
     TResult<QString> DownloadDatabase(const TUpdateDownloadJob &job);
     TResult<QString> DownloadPackage(const TUpdateDownloadJob &job);
+    // Ok when the download has exactly the size the version file announced (or it announced none).
+    static TStatus CheckSize(const TUpdateDownloadJob &job, qint64 size);
     // Ok when the downloaded bytes are what the version file offered.
     static TStatus CheckSHA256(const TUpdateDownloadJob &job, const QByteArray &sha256);
 

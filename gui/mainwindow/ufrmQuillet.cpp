@@ -159,8 +159,7 @@ TfrmQuillet::TfrmQuillet(TCrawlSession &session, QWidget *parent) : QMainWindow(
     FUnavailableActions = {};
     for (QAction *a : FUnavailableActions)
         a->setEnabled(false);
-    // Enabled once the update check has found something newer.
-    acLaunchUpdateManager->setEnabled(false);
+    // The update manager checks on request, so it opens at any time.
 
     SetLanguage(AppSettings->FCurrentLanguageID);
     tbpMainPager->setCurrentIndex(0);
@@ -434,6 +433,11 @@ void TfrmQuillet::CreateControls()
     pbPercentage->setMinimumWidth(160);
     pbPercentage->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #2e9e3e; }"));
     sbQuillet->addWidget(pbPercentage, 1);
+    lblUpdateStatus = new QLabel(sbQuillet);
+    lblUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
+    lblUpdateStatus->setMaximumWidth(420);
+    lblUpdateStatus->hide();
+    sbQuillet->addPermanentWidget(lblUpdateStatus);
     setStatusBar(sbQuillet);
 }
 
@@ -474,17 +478,21 @@ void TfrmQuillet::CheckForUpdates(TSplashScreen *splash)
 void TfrmQuillet::RunUpdateCheck()
 {
     TBusyScope busy(*this);
-    const TUpdateCheckResult result = AppSettings->CheckUpdates();
-    if (result == ucrNoInternet)
-        ShowMessageDialog(this, mkInformation,
-                          tr("No internet connection") + QStringLiteral("\n\n")
-                              + tr("There is no connection to the internet available.") + QStringLiteral("\n\n")
-                              + tr("Please ensure to have a functional internet connection to use all features of the "
-                                   "Corvane."));
-    else if (result == ucrNoInformation)
-        ShowMessageDialog(this, mkInformation, tr("Could not retrieve update information!"));
-    // Database updates alone are offered too, without a question at start-up.
-    acLaunchUpdateManager->setEnabled((AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable));
+    FUpdateCheckResult = AppSettings->CheckUpdates();
+    ShowUpdateCheckResult();
+}
+
+void TfrmQuillet::ShowUpdateCheckResult()
+{
+    QString text;
+    if (FUpdateCheckResult == ucrNoInternet)
+        text = tr("Update check skipped: there is no connection to the internet.");
+    else if (FUpdateCheckResult == ucrNoInformation)
+        text = tr("Update check failed: no update information could be retrieved from %1.")
+                   .arg(AppSettings ? AppSettings->FUpdateServerURL.trimmed() : QString());
+    lblUpdateStatus->setText(text);
+    lblUpdateStatus->setToolTip(text);
+    lblUpdateStatus->setVisible(!text.isEmpty());
 }
 
 void TfrmQuillet::FormShow()
@@ -593,6 +601,8 @@ void TfrmQuillet::UpdateCaption()
 void TfrmQuillet::ApplyTexts()
 {
     UpdateCaption();
+    if (lblUpdateStatus)
+        ShowUpdateCheckResult();
 
     tbpMainPager->setTabText(0, tr("Start"));
     tbpMainPager->setTabText(1, tr("Report"));
@@ -664,8 +674,6 @@ void TfrmQuillet::UpdateButtons()
     // Every row held counts for the domain; the filter only hides rows.
     const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
-    if ((AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
-        acLaunchUpdateManager->setEnabled(true);
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);
     EnableAction(acSaveImagesToFolder, shown > 0);

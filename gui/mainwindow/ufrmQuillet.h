@@ -52,9 +52,9 @@ public:
     // services read, the language, the URL history and the splash lines
     // (splash may be nullptr).
     void StartUp(TSplashScreen *splash);
-    // The start-up steps that follow: the installed versions, the update check
-    // (against the settings' update server) with its message, and the update
-    // manager's action enabled when something newer is on offer.
+    // The start-up steps that follow: the installed versions and the update
+    // check (against the settings' update server; none without one), whose
+    // failure the status bar names.
     void CheckForUpdates(TSplashScreen *splash);
     // Once the window is visible: asks whether to update when a newer program
     // is on offer, and opens the update manager on Yes.
@@ -116,6 +116,8 @@ public:
     QMenu *ResultViewPopUp = nullptr;
     QStatusBar *sbQuillet = nullptr;
     QLabel *FStatusPanels[5] = {};
+    // What the last automatic update check could not do; hidden when nothing failed.
+    QLabel *lblUpdateStatus = nullptr;
     QProgressBar *pbPercentage = nullptr;
     TAlertWindow *FAlertWindow = nullptr;
 
@@ -217,9 +219,12 @@ private:
     void ReturnToIdleAfterReload(const QString &notification, bool disableLinkData);
     // The notification modes of the settings; true when a message box was shown.
     bool Notify(const QString &text);
-    // The update check with its message; enables the update manager's action
-    // when something newer is on offer.
+    // The update check; a failure is named in the status bar (never in a box:
+    // it runs at start-up, behind the splash screen, and at every due check).
     void RunUpdateCheck();
+    // The status bar's text for the last check's result, in the loaded language.
+    void ShowUpdateCheckResult();
+    TUpdateCheckResult FUpdateCheckResult = ucrNotDue;
     // Enables an action only when its window exists in this program.
     void EnableAction(QAction *action, bool enabled);
     bool ActionAvailable(QAction *action) const;

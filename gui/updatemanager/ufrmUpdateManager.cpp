@@ -1,5 +1,6 @@
 #include "updatemanager/ufrmUpdateManager.h"
 
+#include "common/uMessageDialogs.h"
 #include "routines/uGlobalRoutines.h"
 #include "artwork/uQuilletArtwork.h"
 #include "settings/uUpdateCheck.h"
@@ -130,11 +131,8 @@ void TfrmUpdateManager::ApplyTexts()
 {
     setWindowTitle(tr("UpdateManager"));
     lblUpdatesAvailable->setText(ApplicationTitle + QStringLiteral(" - ") + tr("UpdateManager"));
-    btnUpdateApplication->setText(tr("Update now"));
-    btnUpdateApplication->setToolTip(tr("Click here to do start the update process now."));
     lvUpdates->setHeaderLabels({tr("Name"), tr("old Version"), tr("new Version")});
-    lblUpdateDescription->setText(tr("There is a new updates available.") + QLatin1Char(' ')
-                                  + tr("Updates solve errors, include new datasets and new features for your software."));
+    ApplyOfferTexts();
     btnOK->setText(FCloseCaption ? tr("Close") : tr("Cancel"));
     btnHelp->setText(tr("Help"));
     // The database rows say "database" in the language shown.
@@ -143,6 +141,46 @@ void TfrmUpdateManager::ApplyTexts()
         const int index = row->data(colName, ItemRole).toInt();
         if (index >= 0 && index < int(UpdateItems().size()))
             row->setText(colName, RowCaption(UpdateItems()[size_t(index)]));
+    }
+}
+
+void TfrmUpdateManager::ApplyOfferTexts()
+{
+    if (lvUpdates->topLevelItemCount() > 0) {
+        btnUpdateApplication->setText(tr("Update now"));
+        btnUpdateApplication->setToolTip(tr("Click here to do start the update process now."));
+        lblUpdateDescription->setText(tr("There is a new updates available.") + QLatin1Char(' ')
+                                      + tr("Updates solve errors, include new datasets and new features for your software."));
+        return;
+    }
+    btnUpdateApplication->setText(tr("Check for updates"));
+    btnUpdateApplication->setToolTip(tr("Asks the update server now what is new."));
+    if (!AppSettings || AppSettings->FUpdateServerURL.trimmed().isEmpty()) {
+        // The place is named as the settings dialog names it, in the language shown.
+        const auto settings = [](const char *text) { return QCoreApplication::translate("TfrmSettings", text); };
+        lblUpdateDescription->setText(
+            tr("No update server is configured, so nothing is checked. Enter its address in %1 > %2 > %3, field "
+               "\"%4\", then click \"%5\".")
+                .arg(settings("Settings"), settings("Analyser"), settings("Services"), settings("Update server"),
+                     tr("Check for updates")));
+        return;
+    }
+    if (!FChecked) {
+        lblUpdateDescription->setText(tr("Nothing new is listed. Click \"%1\" to ask the update server %2.")
+                                          .arg(tr("Check for updates"), AppSettings->FUpdateServerURL.trimmed()));
+        return;
+    }
+    switch (FCheckResult) {
+    case ucrNoInternet:
+        lblUpdateDescription->setText(tr("There is no connection to the internet available."));
+        break;
+    case ucrNoInformation:
+        lblUpdateDescription->setText(tr("No update information could be retrieved from %1.")
+                                          .arg(AppSettings->FUpdateServerURL.trimmed()));
+        break;
+    default:
+        lblUpdateDescription->setText(tr("Your software is up to date."));
+        break;
     }
 }
 
@@ -182,8 +220,16 @@ void TfrmUpdateManager::AddRow(const TUpdateItem &item)
 
 void TfrmUpdateManager::FormShow()
 {
-    if (!AppSettings)
+    FillRows();
+}
+
+void TfrmUpdateManager::FillRows()
+{
+    lvUpdates->clear();
+    if (!AppSettings) {
+        ApplyOfferTexts();
         return;
+    }
     const TApplicationSettingsObject &s = *AppSettings;
     for (const TUpdateItem &item : UpdateItems()) {
         if (item.Kind == uikProgram && s.UpdateAvailable && s.QuilletUpdateAvailable)
@@ -191,6 +237,25 @@ void TfrmUpdateManager::FormShow()
         else if (item.Kind == uikReferenceDatabase && s.DBUpdatesAvailable && s.*item.Available)
             AddRow(item);
     }
+    ApplyOfferTexts();
+}
+
+void TfrmUpdateManager::CheckNow()
+{
+    if (!AppSettings || AppSettings->FUpdateServerURL.trimmed().isEmpty()) {
+        ApplyOfferTexts();
+        return;
+    }
+    btnUpdateApplication->setEnabled(false);
+    lblDownloadStatus->setText(tr("Checking for updates..."));
+    SetWaitCursor(true);
+    AppSettings->GetInstalledApps();
+    FCheckResult = AppSettings->CheckUpdates(true);
+    FChecked = true;
+    SetWaitCursor(false);
+    lblDownloadStatus->clear();
+    btnUpdateApplication->setEnabled(true);
+    FillRows();
 }
 
 // --- Downloads -----------------------------------------------------------------------------------
@@ -199,6 +264,10 @@ void TfrmUpdateManager::btnUpdateApplicationClick()
 {
     if (!AppSettings || FDownloader)
         return;
+    if (lvUpdates->topLevelItemCount() == 0) {
+        CheckNow();
+        return;
+    }
     TApplicationSettingsObject &s = *AppSettings;
     btnUpdateApplication->setEnabled(false);
     ShowCloseCaption(false);
@@ -294,8 +363,15 @@ void TfrmUpdateManager::ItemFinished(int job, const QString &path, const QString
             const QString name = QFileInfo(path).fileName();
             if (!AppSettings->FUpdateManagerDownloads.contains(name))
                 AppSettings->FUpdateManagerDownloads << name;
-            AppSettings->CloseApp = true;
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            // The program closes for the installation only when the desktop
+            // took the package; otherwise the user is told where it lies.
+            if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+                AppSettings->CloseApp = true;
+            else
+                ShowMessageDialog(this, mkInformation,
+                                  tr("The program package could not be handed to the desktop for installation. It "
+                                     "has been saved as:\n\n%1\n\nOpen it yourself to install it.")
+                                      .arg(QDir::toNativeSeparators(path)));
         }
     }
     delete row;

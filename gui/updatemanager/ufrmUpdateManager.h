@@ -1,10 +1,13 @@
 #pragma once
 // The update manager: lists what the update check found newer on the
-// download server (a program package and reference databases) and downloads
+// download server (a program package and reference databases), checks again
+// on request when nothing is listed (or says that no server is configured),
+// and downloads
 // the items the user leaves ticked, on a thread of its own
 // (uUpdateDownloader.h). Reference databases replace the installed files at
 // once; a program package is handed to the desktop, which installs it, and
-// CloseApp tells the main window to close. The main window opens it modally
+// CloseApp tells the main window to close (only when the desktop took it;
+// otherwise the window names the saved file). The main window opens it modally
 // and reads AppSettings->CloseApp afterwards.
 
 #include "settings/uAppSettingsObject.h"
@@ -52,6 +55,7 @@ public:
     QPushButton *btnGerman = nullptr;
     QPushButton *btnEnglish = nullptr;
 
+    // With rows: downloads the ticked ones; without: checks for updates.
     void btnUpdateApplicationClick();
     void btnOKClick();
 
@@ -68,6 +72,12 @@ private:
     // Showing: one ticked row per item on offer.
     void FormShow();
     void AddRow(const TUpdateItem &item);
+    // The rows of what the last check found newer.
+    void FillRows();
+    // The manual check: asks the server (the interval does not count) and lists the result.
+    void CheckNow();
+    // The description and the button's caption for what is listed now.
+    void ApplyOfferTexts();
     QString RowCaption(const TUpdateItem &item) const;
     void ItemFinished(int row, const QString &path, const QString &error);
     void DownloadsFinished();
@@ -81,5 +91,7 @@ private:
     int FDownloadsStarted = 0;
     bool FProgramDownloaded = false;
     bool FWaitCursor = false;
+    bool FChecked = false; // a manual check ran; FCheckResult says how it ended
+    TUpdateCheckResult FCheckResult = ucrNotDue;
     TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -11,6 +11,7 @@
 #include "settings/uReferenceLookups.h"
 
 #include "support/TestHome.h"
+#include "fixtures/uTestReferenceDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -360,6 +361,84 @@ TEST(DamagedReferenceDatabases, ErrorTextFollowsTheLanguage)
     EXPECT_TRUE(missing.Text().startsWith("Die Referenzdatenbank \"/x/MIMETypeDB.db\" fehlt.")) << missing.Text().toStdString();
     LoadEnglishTexts();
     EXPECT_TRUE(missing.Text().startsWith("The reference database \"/x/MIMETypeDB.db\" is missing."));
+}
+
+TEST(UnsafeReferenceDatabases, AFileWithAConnectTriggerIsNeverOpenedAndTheTriggerNeverRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QString::fromLatin1(RD::HTMLTagDB));
+    ASSERT_TRUE(MakeReferenceDatabaseWithConnectTrigger(file, RD::HTMLTagDB, {1, 9}).Ok());
+    ASSERT_EQ(TriggerRuns(file), 0);
+    EXPECT_EQ(RD::DatabaseTriggers(file), QStringList({"RECORDCONNECT"}));
+
+    try {
+        TReferenceDatabase db(file);
+        ADD_FAILURE() << "opened";
+    } catch (const EReferenceDataError &e) {
+        EXPECT_EQ(e.Kind(), EReferenceDataError::rdeUnsafe);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("holds database triggers (RECORDCONNECT)")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(file)) << e.what();
+        LoadGermanTexts();
+        EXPECT_TRUE(e.Text().contains("Datenbank-Trigger")) << e.Text().toStdString();
+        LoadEnglishTexts();
+    }
+    EXPECT_EQ(RD::Version(file), "");
+    EXPECT_FALSE(RD::CheckSchema(file, RD::HTMLTagDB).Ok());
+    EXPECT_EQ(TriggerRuns(file), 0) << "no look into the file ran its trigger";
+
+    // The fixture's own proof: a normal connection does run it.
+    ASSERT_TRUE(AlterTestReferenceDatabase(file, {}).Ok());
+    EXPECT_EQ(TriggerRuns(file), 1);
+}
+
+TEST(UnsafeReferenceDatabases, OnlyTheTablesAndColumnsOfItsKindPass)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *what;
+        const char *made;          // the kind the file is made as
+        QStringList statements;    // then run on it
+        const char *reason;        // a part of the refusal; empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"the delivered schema", RD::MIMETypeDB, {}, ""},
+        {"another kind of reference database", RD::CSSTagDB, {}, "CSSTAGTABLE, which does not belong"},
+        {"an extra table", RD::MIMETypeDB, {"CREATE TABLE Extra (X INTEGER)"}, "EXTRA, which does not belong"},
+        {"an extra column", RD::MIMETypeDB, {"ALTER TABLE MIMETypeTable ADD Extra INTEGER"},
+         "columns of its table MIMETYPETABLE"},
+        {"a missing column", RD::MIMETypeDB, {"ALTER TABLE MIMETypeTable DROP ALIASOF"},
+         "columns of its table MIMETYPETABLE"},
+        {"no version table", RD::MIMETypeDB, {"DROP TABLE VersionTable"}, "VERSIONTABLE is missing"},
+        {"a view", RD::MIMETypeDB,
+         {"DROP TABLE VersionTable",
+          "CREATE VIEW VersionTable (MAJORVERSION, MINORVERSION) AS SELECT 1, 2 FROM RDB$DATABASE"},
+         "VERSIONTABLE is a view"},
+        {"a table trigger", RD::MIMETypeDB,
+         {"CREATE TRIGGER Busy FOR MIMETypeTable BEFORE INSERT AS BEGIN END"}, "code (BUSY)"},
+        {"a procedure", RD::MIMETypeDB, {"CREATE PROCEDURE Work AS BEGIN END"}, "code (WORK)"},
+        {"a function", RD::MIMETypeDB, {"CREATE FUNCTION Twice (X INTEGER) RETURNS INTEGER AS BEGIN RETURN 2 * X; END"},
+         "code (TWICE)"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("case%1.db").arg(n++));
+        ASSERT_TRUE(MakeTestReferenceDatabase(file, QString::fromLatin1(c.made), std::pair{1, 0}).Ok());
+        const TStatus altered = AlterTestReferenceDatabase(file, c.statements);
+        ASSERT_TRUE(altered.Ok()) << altered.Error().toStdString();
+        const TStatus check = RD::CheckSchema(file, RD::MIMETypeDB);
+        EXPECT_EQ(check.Ok(), QByteArray(c.reason).isEmpty()) << check.Error().toStdString();
+        EXPECT_TRUE(check.Error().contains(QString::fromLatin1(c.reason))) << check.Error().toStdString();
+    }
+    // Every delivered file passes as what it is.
+    for (const QString &name : RD::FileNames()) {
+        const TStatus check = RD::CheckSchema(QDir(Delivered).filePath(name), name);
+        EXPECT_TRUE(check.Ok()) << name.toStdString() << ": " << check.Error().toStdString();
+    }
+    const TStatus noDatabase = RD::CheckSchema(dir.filePath("absent.db"), RD::MIMETypeDB);
+    EXPECT_TRUE(noDatabase.Error().contains("no readable reference database")) << noDatabase.Error().toStdString();
 }
 
 TEST_F(ReferenceLoaders, ADamagedTagFileLeavesTheListAndIsReported)

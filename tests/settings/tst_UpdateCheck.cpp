@@ -288,6 +288,35 @@ TEST_F(UpdateCheckTest, IntervalsAndTheConnectionDecideWhetherTheServerIsAsked)
     EXPECT_EQ(FServer.AllRequests(), FServer.Requests(VersionFile)) << "nothing but the version file was asked for";
 }
 
+TEST_F(UpdateCheckTest, WithoutAServerNothingIsAskedAndAnAskedForCheckIgnoresTheInterval)
+{
+    FServer.SetFile(VersionFile, "Quillet,1.0.0.0|HTML Tag Database,9.9");
+    Install("HTMLTagDB.db", 1, 0);
+    FSettings->GetInstalledApps();
+    int onlineChecks = 0;
+    FSettings->FOnlineCheck = [&onlineChecks] {
+        ++onlineChecks;
+        return true;
+    };
+    FSettings->FUpdateIntervall = uiStartUp;
+    for (const QString &none : {QString(), QStringLiteral("  ")}) {
+        FSettings->FUpdateServerURL = none;
+        EXPECT_EQ(FSettings->CheckUpdates(), ucrNoServer);
+        EXPECT_EQ(FSettings->CheckUpdates(true), ucrNoServer);
+    }
+    EXPECT_EQ(onlineChecks, 0) << "not even the connection is tested";
+    EXPECT_EQ(FServer.AllRequests(), 0);
+
+    // On request the interval does not count.
+    FSettings->FUpdateServerURL = FServer.BaseURL() + "/";
+    FSettings->FUpdateIntervall = uiNone;
+    EXPECT_EQ(FSettings->CheckUpdates(), ucrNotDue);
+    EXPECT_EQ(FServer.Requests(VersionFile), 0);
+    EXPECT_EQ(FSettings->CheckUpdates(true), ucrChecked);
+    EXPECT_EQ(FServer.Requests(VersionFile), 1);
+    EXPECT_TRUE(FSettings->DBUpdatesAvailable);
+}
+
 TEST_F(UpdateCheckTest, AServerWithoutUsableInformationGivesNoInformationAndNothingOnOffer)
 {
     struct TCase {

@@ -12,6 +12,7 @@
 #include "settings/uReferenceDatabases.h"
 #include "settings/uUpdateCheck.h"
 #include "updatemanager/ufrmUpdateManager.h"
+#include "tools/uUpdateDownloader.h"
 
 #include "support/TestHome.h"
 #include "fixtures/uTestDownloadServer.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -39,6 +41,16 @@ const std::string VersionFile = "/downloads/versioninfo.udf";
 
 using TOpenedURLs = TTestOpenedURLs;
 
+// The bytes of an HTML tag database (version 1.1) with an ON CONNECT trigger (uTestReferenceDatabase.h).
+QByteArray TriggerDatabaseBytes()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("HTMLTagDB.db");
+    if (!MakeReferenceDatabaseWithConnectTrigger(path, "HTMLTagDB.db", {1, 1}).Ok())
+        return QByteArray();
+    return FileBytes(path);
+}
+
 class UpdateManagerTest : public ::testing::Test
 {
 protected:
@@ -53,7 +65,10 @@ protected:
         AppSettings->FHTTPConnectionReadTimeOut = 3000;
         AppSettings->FOnlineCheck = [] { return true; };
         QDir().mkpath(AppSettings->DownloadFolder);
-        SetMessageDialogHook([](TMessageKind, const QString &, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+        SetMessageDialogHook([this](TMessageKind, const QString &text, QMessageBox::StandardButtons) {
+            FMessages << text;
+            return QMessageBox::Ok;
+        });
         // A package handed to the desktop arrives here instead.
         QDesktopServices::setUrlHandler("file", &FOpened, "open");
     }
@@ -120,6 +135,7 @@ protected:
     }
 
     TOpenedURLs FOpened;
+    QStringList FMessages;
     TTestDownloadServer FServer;
     std::unique_ptr<TTestServices> FServices;
     std::unique_ptr<TfrmUpdateManager> FWindow;
@@ -193,7 +209,7 @@ TEST_F(UpdateManagerTest, BrokenDownloadsAreReportedAndLeaveTheInstalledFiles)
         QByteArray offered;      // what the server sends
         QByteArray versionField; // the rest of the version file entry after the version
         bool drop;               // the connection ends in the middle of the file
-        const char *reason;      // a part of the reported reason
+        QByteArray reason;       // a part of the reported reason
     };
     const QByteArray good = TestReferenceDatabaseBytes("HTMLTagDB.db", std::pair{1, 1});
     ASSERT_FALSE(good.isEmpty());
@@ -205,6 +221,15 @@ TEST_F(UpdateManagerTest, BrokenDownloadsAreReportedAndLeaveTheInstalledFiles)
         {"a database without a version", "HTMLTagDB.db", "HTML Tag Database",
          TestReferenceDatabaseBytes("HTMLTagDB.db", std::nullopt), "", false, "no readable reference database"},
         {"a file larger than announced", "HTMLTagDB.db", "HTML Tag Database", good, ",100", false, "larger than 100"},
+        {"a file smaller than announced", "HTMLTagDB.db", "HTML Tag Database", good,
+         "," + QByteArray::number(good.size() + 1000), false,
+         "has " + QByteArray::number(good.size()) + " bytes instead of the announced "
+             + QByteArray::number(good.size() + 1000)},
+        {"a reference database of another kind", "HTMLTagDB.db", "HTML Tag Database",
+         TestReferenceDatabaseBytes("CSSTagDB.db", std::pair{1, 1}), "", false,
+         "not the reference database HTMLTagDB.db"},
+        {"a database with a connect trigger", "HTMLTagDB.db", "HTML Tag Database", TriggerDatabaseBytes(), "", false,
+         "code (RECORDCONNECT"},
         {"a file missing on the server", "HTMLTagDB.db", "HTML Tag Database", QByteArray(), "", false, "404"},
         // Last: the server keeps dropping this path from here on.
         {"a connection that drops mid-file", "HTMLTagDB.db", "HTML Tag Database", good, "", true, ""},
@@ -239,6 +264,38 @@ TEST_F(UpdateManagerTest, BrokenDownloadsAreReportedAndLeaveTheInstalledFiles)
         EXPECT_FALSE(FWindow->isVisible());
         FWindow.reset();
     }
+}
+
+TEST_F(UpdateManagerTest, ADownloadedDatabaseWithATriggerIsRefusedWithoutRunningIt)
+{
+    Install("HTMLTagDB.db", 1, 0);
+    // A candidate as the downloader leaves it beside the installed file.
+    const QString candidate = AppSettings->SettingsFolder + ".HTMLTagDB.db.test.download";
+    ASSERT_TRUE(MakeReferenceDatabaseWithConnectTrigger(candidate, "HTMLTagDB.db", {1, 1}).Ok());
+    const TStatus installed =
+        InstallReferenceDatabase(candidate, AppSettings->SettingsFolder, "HTMLTagDB.db", AppSettings->FDatabasePassword);
+    EXPECT_FALSE(installed.Ok());
+    EXPECT_TRUE(installed.Error().contains("RECORDCONNECT")) << installed.Error().toStdString();
+    EXPECT_EQ(TriggerRuns(candidate), 0) << "looking into the download ran its trigger";
+    EXPECT_EQ(InstalledVersion("HTMLTagDB.db"), "1.0");
+}
+
+TEST_F(UpdateManagerTest, APackageNothingCouldOpenKeepsTheProgramAndNamesTheFile)
+{
+    Install("HTMLTagDB.db", 1, 0);
+    const QByteArray installer = "#!/bin/sh\necho never run\n";
+    FServer.SetFile("/downloads/Quillet-Installer.exe", installer);
+    // The desktop has nothing that opens the file: the hand-off fails.
+    QDesktopServices::setUrlHandler("file", &FOpened, "noSuchHandler");
+    CheckAndShow("Quillet-Installer.exe,9.0.0.0," + QByteArray::number(installer.size()) + "|HTML Tag Database,0.1");
+    ASSERT_EQ(Rows(), QStringList({"Quillet"}));
+    ASSERT_TRUE(Update());
+    const QString package = AppSettings->DownloadFolder + "/Quillet-Installer.exe";
+    EXPECT_EQ(FileBytes(package), installer);
+    EXPECT_TRUE(FOpened.Opened.isEmpty());
+    EXPECT_FALSE(AppSettings->CloseApp) << "the program stays when nothing installs the package";
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(QDir::toNativeSeparators(package))) << FMessages[0].toStdString();
 }
 
 TEST_F(UpdateManagerTest, PlainHTTPIsRefusedUnlessAllowed)

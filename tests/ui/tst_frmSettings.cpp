@@ -624,7 +624,7 @@ TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
              EXPECT_EQ(t.Edit("edGeoIpInfoServiceURL")->text(), "http://api.ipinfodb.com/v3/");
              EXPECT_EQ(t.Edit("edMapTileServerURL")->text(), "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
              EXPECT_EQ(t.Edit("edGeocodingServiceURL")->text(), "https://nominatim.openstreetmap.org/search");
-             EXPECT_EQ(t.Edit("edUpdateServerURL")->text(), "https://www.example.com/quillet/updates/");
+             EXPECT_EQ(t.Edit("edUpdateServerURL")->text(), "");
              EXPECT_FALSE(t.Tick("cbAllowPlainHTTPUpdates")->isChecked());
              EXPECT_FALSE(t.Tick("cbAcceptInvalidTLSCertificates")->isChecked());
              EXPECT_EQ(t.Edit("edDatabasePassword")->text(), QString::fromLatin1(DefaultDatabasePassword));
