@@ -783,15 +783,16 @@ TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
 {
-    for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder,
-                       FWindow->acLaunchUpdateManager})
+    for (QAction *a : {FWindow->acShowLinkItemData, FWindow->acShowDomainData, FWindow->acSaveImagesToFolder})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // The update manager checks on request, so it opens at any time.
+    EXPECT_TRUE(FWindow->acLaunchUpdateManager->isEnabled());
     CrawlToTheEnd();
     for (QAction *a : {FWindow->acGenerateAnalysisReport, FWindow->acGenerateURLReport, FWindow->acGenerateDomainReport})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    // The image download works on the crawl's rows; the update manager waits for an update on offer.
+    // The image download works on the crawl's rows.
     EXPECT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
-    EXPECT_FALSE(FWindow->acLaunchUpdateManager->isEnabled());
+    EXPECT_TRUE(FWindow->acLaunchUpdateManager->isEnabled());
     EXPECT_TRUE(FWindow->acSpiderSettings->isEnabled());
     EXPECT_TRUE(FWindow->acReportSettings->isEnabled());
     // The detail windows exist: the domain data with rows, the link data with a selected row.
@@ -849,7 +850,7 @@ TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
     EXPECT_EQ(host, "127.0.0.1");
 
     // The update manager's follow-up asks the update server again: one of the
-    // test on a closed port, so the check ends with its message.
+    // test on a closed port, so the check ends with its line in the status bar.
     AppSettings->FUpdateServerURL = "http://127.0.0.1:1/";
     AppSettings->FAllowPlainHTTPUpdates = true;
     AppSettings->FOnlineCheck = [] { return true; };
@@ -867,8 +868,10 @@ TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
     });
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(rows, 1);
-    ASSERT_EQ(FMessages.size(), 1u);
-    EXPECT_EQ(FMessages[0].Text, "Could not retrieve update information!");
+    EXPECT_TRUE(FMessages.empty());
+    EXPECT_TRUE(FWindow->lblUpdateStatus->isVisibleTo(FWindow));
+    EXPECT_EQ(FWindow->lblUpdateStatus->text(),
+              "Update check failed: no update information could be retrieved from http://127.0.0.1:1/.");
     EXPECT_FALSE(AppSettings->UpdateAvailable);
     EXPECT_TRUE(FWindow->isVisible());
 }
