@@ -5,6 +5,7 @@
 #include "mainwindow/uSplashScreen.h"
 #include "mainwindow/ufrmQuillet.h"
 #include "routines/uGlobalRoutines.h"
+#include "settings/uAppSettingsObject.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -71,13 +72,23 @@ void TDesktopProgram::Start(const QString &fileToOpen)
 
     // Reference databases that are missing or unreadable are named once, over
     // the window; the program goes on without their lists.
+    // The splash screen stays on top: a box shown at start-up would hide behind it.
+    const auto closeSplash = [this] {
+        if (FSplash)
+            FSplash->close();
+    };
     const QStringList problems = FServices->ReferenceDataProblems();
     if (!problems.isEmpty())
-        QTimer::singleShot(0, &window, [&window, problems] {
+        QTimer::singleShot(0, &window, [&window, problems, closeSplash] {
+            closeSplash();
             ShowMessageDialog(&window, mkError, problems.join(QStringLiteral("\n\n")));
         });
     // Once the window is up: the question whether to update now.
-    QTimer::singleShot(0, &window, &TfrmQuillet::FormShow);
+    QTimer::singleShot(0, &window, [&window, closeSplash] {
+        if (AppSettings && AppSettings->UpdateAvailable)
+            closeSplash();
+        window.FormShow();
+    });
     if (!fileToOpen.isEmpty())
         QTimer::singleShot(0, &window, [&window, fileToOpen] { window.OpenResultFileArgument(fileToOpen); });
 }

@@ -2,14 +2,15 @@
 // and all): a first start with the default settings asks nobody and shows
 // nothing; a due check that fails is named in the status bar, never in a box;
 // the update manager says where to set an update server when none is
-// configured and checks on request against one of the test on 127.0.0.1; a
-// reference database with a database trigger in the settings folder is
+// configured and checks on request against one of the test on 127.0.0.1; no
+// box at start-up opens behind the splash screen; a reference database with a database trigger in the settings folder is
 // refused at start without its trigger running.
 
 #include "common/uMessageDialogs.h"
 #include "fixtures/uTestDownloadServer.h"
 #include "fixtures/uTestHTTPServer.h"
 #include "fixtures/uTestReferenceDatabase.h"
+#include "mainwindow/uSplashScreen.h"
 #include "mainwindow/ufrmQuillet.h"
 #include "quillet/uDesktopProgram.h"
 #include "settings/uAppSettingsObject.h"
@@ -81,6 +82,8 @@ protected:
         QDir(TestHome::DocumentsPath() + "/Varnholt").removeRecursively();
         SetMessageDialogHook([this](TMessageKind, const QString &text, QMessageBox::StandardButtons) {
             FMessages << text;
+            if (FProgram && FProgram->Splash() && FProgram->Splash()->isVisible())
+                FBoxesBehindSplash << text;
             return QMessageBox::Ok;
         });
         // Where the program keeps its settings, learnt from one program; then
@@ -128,6 +131,7 @@ protected:
 
     QString FSettingsFolder, FSettingsFile;
     QStringList FMessages;
+    QStringList FBoxesBehindSplash; // shown while the splash screen (always on top) was up
     std::unique_ptr<TDesktopProgram> FProgram;
     TfrmQuillet *FWindow = nullptr;
 };
@@ -183,6 +187,24 @@ TEST_F(UpdateStartUpTest, ADueCheckThatFailsIsNamedInTheStatusBarWithoutABox)
         EXPECT_TRUE(UpdateStatus().startsWith(QString::fromUtf8(c.german))) << UpdateStatus().toStdString();
         Quit();
     }
+}
+
+TEST_F(UpdateStartUpTest, TheQuestionWhetherToUpdateIsNotHiddenBehindTheSplashScreen)
+{
+    TTestDownloadServer server;
+    server.SetFile(VersionFile, "Quillet-Installer.exe,99.0.0.0,10|HTML Tag Database,0.1");
+    ASSERT_TRUE(server.Start());
+    Launch([&server] {
+        AppSettings->FUpdateServerURL = server.BaseURL() + "/";
+        AppSettings->FAllowPlainHTTPUpdates = true;
+        AppSettings->FUpdateIntervall = uiStartUp;
+        AppSettings->FOnlineCheck = [] { return true; };
+    });
+    EXPECT_EQ(server.Requests(VersionFile), 1);
+    ASSERT_EQ(FMessages.size(), 1) << FMessages.join("\n").toStdString();
+    EXPECT_TRUE(FMessages[0].contains("Would you like to update to Version 99.0.0.0")) << FMessages[0].toStdString();
+    EXPECT_TRUE(FBoxesBehindSplash.isEmpty());
+    EXPECT_EQ(UpdateStatus(), "");
 }
 
 TEST_F(UpdateStartUpTest, TheUpdateManagerWithoutAServerSaysWhereToSetOne)
@@ -277,6 +299,7 @@ TEST_F(UpdateStartUpTest, AReferenceDatabaseWithATriggerIsRefusedAtStartWithoutR
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_TRUE(FMessages[0].contains("holds database triggers (RECORDCONNECT)")) << FMessages[0].toStdString();
     EXPECT_TRUE(FMessages[0].contains(file)) << FMessages[0].toStdString();
+    EXPECT_TRUE(FBoxesBehindSplash.isEmpty());
     Quit();
     EXPECT_EQ(TriggerRuns(file), 0);
 }
