@@ -280,8 +280,9 @@ TEST_F(UpdateStartUpTest, TheUpdateManagerChecksOnRequest)
     ASSERT_EQ(descriptions.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].what);
-        if (!steps[i].description.isEmpty())
+        if (!steps[i].description.isEmpty()) {
             EXPECT_EQ(descriptions[i], steps[i].description);
+        }
         EXPECT_EQ(rows[i], steps[i].rows);
         EXPECT_EQ(buttons[i], steps[i].button);
     }
