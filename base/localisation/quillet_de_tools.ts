@@ -201,6 +201,14 @@
     <context>
         <name>TfrmQuillet</name>
         <message>
+            <source>Update check skipped</source>
+            <translation>Updateprüfung übersprungen</translation>
+        </message>
+        <message>
+            <source>Update check failed</source>
+            <translation>Updateprüfung fehlgeschlagen</translation>
+        </message>
+        <message>
             <source>Update check skipped: there is no connection to the internet.</source>
             <translation>Updateprüfung übersprungen: Es besteht keine Verbindung zum Internet.</translation>
         </message>

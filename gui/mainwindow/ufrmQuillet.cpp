@@ -433,11 +433,12 @@ void TfrmQuillet::CreateControls()
     pbPercentage->setMinimumWidth(160);
     pbPercentage->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #2e9e3e; }"));
     sbQuillet->addWidget(pbPercentage, 1);
+    // Stands where the progress bar is until something runs; it never widens the window.
     lblUpdateStatus = new QLabel(sbQuillet);
     lblUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
-    lblUpdateStatus->setMaximumWidth(420);
+    lblUpdateStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblUpdateStatus->hide();
-    sbQuillet->addPermanentWidget(lblUpdateStatus);
+    sbQuillet->addWidget(lblUpdateStatus, 1);
     setStatusBar(sbQuillet);
 }
 
@@ -484,15 +485,20 @@ void TfrmQuillet::RunUpdateCheck()
 
 void TfrmQuillet::ShowUpdateCheckResult()
 {
-    QString text;
-    if (FUpdateCheckResult == ucrNoInternet)
+    // A short line where the progress bar stands; the whole sentence as its tooltip.
+    QString line, text;
+    if (FUpdateCheckResult == ucrNoInternet) {
+        line = tr("Update check skipped");
         text = tr("Update check skipped: there is no connection to the internet.");
-    else if (FUpdateCheckResult == ucrNoInformation)
+    } else if (FUpdateCheckResult == ucrNoInformation) {
+        line = tr("Update check failed");
         text = tr("Update check failed: no update information could be retrieved from %1.")
                    .arg(AppSettings ? AppSettings->FUpdateServerURL.trimmed() : QString());
-    lblUpdateStatus->setText(text);
+    }
+    lblUpdateStatus->setText(line);
     lblUpdateStatus->setToolTip(text);
-    lblUpdateStatus->setVisible(!text.isEmpty());
+    lblUpdateStatus->setVisible(!line.isEmpty());
+    pbPercentage->setVisible(line.isEmpty());
 }
 
 void TfrmQuillet::FormShow()
@@ -674,6 +680,11 @@ void TfrmQuillet::UpdateButtons()
     // Every row held counts for the domain; the filter only hides rows.
     const int rows = FResultModel->RecordCount(), shown = FResultModel->rowCount();
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
+    // A crawl or a reload gives the progress bar its place back.
+    if (FUpdateCheckResult != ucrNotDue && (Crawler().FStatus != csIdle || AppSettings->FAppMode != amIdle)) {
+        FUpdateCheckResult = ucrNotDue;
+        ShowUpdateCheckResult();
+    }
     EnableAction(acShowDomainData, rows > 0);
     EnableAction(acShowLinkItemData, selected);
     EnableAction(acSaveImagesToFolder, shown > 0);

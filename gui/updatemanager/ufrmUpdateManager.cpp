@@ -155,6 +155,8 @@ void TfrmUpdateManager::ApplyOfferTexts()
     }
     btnUpdateApplication->setText(tr("Check for updates"));
     btnUpdateApplication->setToolTip(tr("Asks the update server now what is new."));
+    // Nothing to download: the other button just closes the window.
+    ShowCloseCaption(true);
     if (!AppSettings || AppSettings->FUpdateServerURL.trimmed().isEmpty()) {
         // The place is named as the settings dialog names it, in the language shown.
         const auto settings = [](const char *text) { return QCoreApplication::translate("TfrmSettings", text); };

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -124,9 +125,14 @@ protected:
         FProgram.reset();
         FWindow = nullptr;
     }
+    // The status bar's line of the update check and its whole text (its tooltip); empty when hidden.
     QString UpdateStatus() const
     {
         return FWindow->lblUpdateStatus->isVisibleTo(FWindow) ? FWindow->lblUpdateStatus->text() : QString();
+    }
+    QString UpdateStatusText() const
+    {
+        return FWindow->lblUpdateStatus->isVisibleTo(FWindow) ? FWindow->lblUpdateStatus->toolTip() : QString();
     }
 
     QString FSettingsFolder, FSettingsFile;
@@ -160,15 +166,16 @@ TEST_F(UpdateStartUpTest, ADueCheckThatFailsIsNamedInTheStatusBarWithoutABox)
     struct TCase {
         const char *what;
         bool online;
-        QString english;
+        QString line;    // in the status bar
+        QString english; // its tooltip
         const char *german;
     };
     const std::vector<TCase> cases = {
-        {"a server on a closed port", true,
+        {"a server on a closed port", true, "Update check failed",
          "Update check failed: no update information could be retrieved from " + closed + ".",
          "Updateprüfung fehlgeschlagen: Von "},
-        {"no connection", false, "Update check skipped: there is no connection to the internet.",
-         "Updateprüfung übersprungen"},
+        {"no connection", false, "Update check skipped", "Update check skipped: there is no connection to the internet.",
+         "Updateprüfung übersprungen: Es besteht"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,11 +187,14 @@ TEST_F(UpdateStartUpTest, ADueCheckThatFailsIsNamedInTheStatusBarWithoutABox)
             AppSettings->FOnlineCheck = [&c] { return c.online; };
         });
         EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join("\n").toStdString();
-        EXPECT_EQ(UpdateStatus(), c.english);
+        EXPECT_EQ(UpdateStatus(), c.line);
+        EXPECT_EQ(UpdateStatusText(), c.english);
+        EXPECT_FALSE(FWindow->pbPercentage->isVisibleTo(FWindow)) << "the line stands in its place";
+        EXPECT_EQ(FWindow->size(), QSize(1180, 720)) << "the line does not widen the window";
         if (c.online)
             Screenshot(*FWindow, "start-update-check-failed");
         FWindow->SetLanguage(lIdGerman);
-        EXPECT_TRUE(UpdateStatus().startsWith(QString::fromUtf8(c.german))) << UpdateStatus().toStdString();
+        EXPECT_TRUE(UpdateStatusText().startsWith(QString::fromUtf8(c.german))) << UpdateStatusText().toStdString();
         Quit();
     }
 }
@@ -210,8 +220,8 @@ TEST_F(UpdateStartUpTest, TheQuestionWhetherToUpdateIsNotHiddenBehindTheSplashSc
 TEST_F(UpdateStartUpTest, TheUpdateManagerWithoutAServerSaysWhereToSetOne)
 {
     Launch();
-    QString description, button, afterClick;
-    bool enabled = false;
+    QString description, button, afterClick, closeButton;
+    bool enabled = false, closedByButton = false;
     ASSERT_TRUE(RunModal<TfrmUpdateManager>(FWindow->acLaunchUpdateManager, [&](TfrmUpdateManager &w) {
         description = w.lblUpdateDescription->text();
         button = w.btnUpdateApplication->text();
@@ -219,12 +229,17 @@ TEST_F(UpdateStartUpTest, TheUpdateManagerWithoutAServerSaysWhereToSetOne)
         Screenshot(w, "update-manager-no-server");
         w.btnUpdateApplication->click();
         afterClick = w.lblUpdateDescription->text();
+        closeButton = w.btnOK->text();
+        w.btnOK->click();
+        closedByButton = !w.isVisible();
     }));
     EXPECT_EQ(description, "No update server is configured, so nothing is checked. Enter its address in Settings > "
                            "Analyser > Services, field \"Update server\", then click \"Check for updates\".");
     EXPECT_EQ(button, "Check for updates");
     EXPECT_TRUE(enabled);
     EXPECT_EQ(afterClick, description);
+    EXPECT_EQ(closeButton, "Close");
+    EXPECT_TRUE(closedByButton);
     EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join("\n").toStdString();
     EXPECT_EQ(UpdateStatus(), "");
 }

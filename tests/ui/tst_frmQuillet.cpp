@@ -870,10 +870,16 @@ TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(FMessages.empty());
     EXPECT_TRUE(FWindow->lblUpdateStatus->isVisibleTo(FWindow));
-    EXPECT_EQ(FWindow->lblUpdateStatus->text(),
+    EXPECT_EQ(FWindow->lblUpdateStatus->text(), "Update check failed");
+    EXPECT_EQ(FWindow->lblUpdateStatus->toolTip(),
               "Update check failed: no update information could be retrieved from http://127.0.0.1:1/.");
     EXPECT_FALSE(AppSettings->UpdateAvailable);
     EXPECT_TRUE(FWindow->isVisible());
+    EXPECT_FALSE(FWindow->pbPercentage->isVisibleTo(FWindow));
+    // The next crawl gives the progress bar its place back.
+    CrawlToTheEnd();
+    EXPECT_FALSE(FWindow->lblUpdateStatus->isVisibleTo(FWindow));
+    EXPECT_TRUE(FWindow->pbPercentage->isVisibleTo(FWindow));
 }
 
 TEST_F(MainWindowTest, RecordsArrivingByTheThousandAreInsertedInBatches)
