@@ -148,15 +148,3 @@ TEST(DesktopSignals, ProgramsStartedByTheProgramGetTheInterruptsUnblocked)
 }
 
 } // namespace
-
-// Blocks the interrupts before any thread exists, as the desktop program's main() does.
-int main(int argc, char **argv)
-{
-    TApplicationServices::PrepareProcess(true);
-    TestHome::Install();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
