@@ -20,12 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -37,14 +37,6 @@
 namespace {
 
 const std::string VersionFile = "/downloads/versioninfo.udf";
-
-// Lets events run for a while (the start-up's timers fire at once).
-void Settle(int ms = 400)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // Runs work on the modal window of type W once an action has opened it.
 template <typename W>
@@ -116,7 +108,7 @@ protected:
         if (arrange)
             arrange();
         FProgram->Start();
-        Settle();
+        QTest::qWait(400); // the start-up's queued steps run
     }
     void Quit()
     {
