@@ -133,7 +133,6 @@ void TfrmUpdateManager::ApplyTexts()
     lblUpdatesAvailable->setText(ApplicationTitle + QStringLiteral(" - ") + tr("UpdateManager"));
     lvUpdates->setHeaderLabels({tr("Name"), tr("old Version"), tr("new Version")});
     ApplyOfferTexts();
-    btnOK->setText(FCloseCaption ? tr("Close") : tr("Cancel"));
     btnHelp->setText(tr("Help"));
     // The database rows say "database" in the language shown.
     for (int i = 0; i < lvUpdates->topLevelItemCount(); ++i) {
@@ -144,8 +143,15 @@ void TfrmUpdateManager::ApplyTexts()
     }
 }
 
+bool TfrmUpdateManager::CloseCaption() const
+{
+    // Nothing listed: the button just closes the window.
+    return FCloseCaption || (lvUpdates->topLevelItemCount() == 0 && !FDownloader);
+}
+
 void TfrmUpdateManager::ApplyOfferTexts()
 {
+    btnOK->setText(CloseCaption() ? tr("Close") : tr("Cancel"));
     if (lvUpdates->topLevelItemCount() > 0) {
         btnUpdateApplication->setText(tr("Update now"));
         btnUpdateApplication->setToolTip(tr("Click here to do start the update process now."));
@@ -155,8 +161,6 @@ void TfrmUpdateManager::ApplyOfferTexts()
     }
     btnUpdateApplication->setText(tr("Check for updates"));
     btnUpdateApplication->setToolTip(tr("Asks the update server now what is new."));
-    // Nothing to download: the other button just closes the window.
-    ShowCloseCaption(true);
     if (!AppSettings || AppSettings->FUpdateServerURL.trimmed().isEmpty()) {
         // The place is named as the settings dialog names it, in the language shown.
         const auto settings = [](const char *text) { return QCoreApplication::translate("TfrmSettings", text); };
@@ -196,7 +200,7 @@ QString TfrmUpdateManager::RowCaption(const TUpdateItem &item) const
 void TfrmUpdateManager::ShowCloseCaption(bool close)
 {
     FCloseCaption = close;
-    btnOK->setText(close ? tr("Close") : tr("Cancel"));
+    btnOK->setText(CloseCaption() ? tr("Close") : tr("Cancel"));
 }
 
 // --- The list -----------------------------------------------------------------------------------
@@ -396,7 +400,7 @@ void TfrmUpdateManager::reject()
 
 void TfrmUpdateManager::btnOKClick()
 {
-    if (!FCloseCaption) {
+    if (!CloseCaption()) {
         // Cancel: a running download stops after the current file; before any
         // download the window stays open.
         AbortUpdate = true;

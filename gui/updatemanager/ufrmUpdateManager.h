@@ -82,6 +82,8 @@ private:
     void ItemFinished(int row, const QString &path, const QString &error);
     void DownloadsFinished();
     void ShowCloseCaption(bool close);
+    // Whether the close button reads "Close" (and closes): after a cancelled or failed run, or with nothing listed.
+    bool CloseCaption() const;
     void SetWaitCursor(bool wait);
 
     QPointer<TUpdateDownloader> FDownloader;
