@@ -56,7 +56,8 @@ TEST_F(ResultViewModelTest, CellTexts)
         const auto r = Record("http://127.0.0.1/a", usAnalysed, c.httpStatus, "text/html");
         EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colURL), "http://127.0.0.1/a");
         EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colHTTPStatus), c.statusText) << c.httpStatus;
-        EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colMimeType), "text/html");
+        // Without an answer no server named a type.
+        EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colMimeType), c.httpStatus == -1 ? "" : "text/html");
     }
     EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "URL");
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "HTTP Status");

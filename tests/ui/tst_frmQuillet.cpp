@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
     EXPECT_EQ(Panel(2), QStringLiteral("Analysed URL's: %1").arg(Model().rowCount()));
     EXPECT_EQ(Panel(0), "Threads: 0");
     EXPECT_TRUE(Panel(4).startsWith("elapsed time: ")) << Panel(4).toStdString();
-    EXPECT_TRUE(Panel(4).endsWith(" Second(s))")) << Panel(4).toStdString();
+    EXPECT_TRUE(Panel(4).endsWith(" Second(s)")) << Panel(4).toStdString();
     EXPECT_EQ(FWindow->pbPercentage->value(), 100) << "a complete crawl stays at 100 %";
     EXPECT_FALSE(FWindow->btnStart->isHidden());
     EXPECT_TRUE(FWindow->btnStop->isHidden());
