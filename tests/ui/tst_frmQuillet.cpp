@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
         const bool failed = u.endsWith("/missing.html") || u == NoAnswerURL();
         EXPECT_EQ(colour, failed ? QColor(255, 0, 0) : QColor(0, 128, 0)) << u.toStdString();
     }
-    EXPECT_EQ(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus), "");
+    EXPECT_TRUE(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).startsWith("no answer")) << Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).toStdString();
     EXPECT_TRUE(Model()
                     .data(Model().index(RowOf(NoAnswerURL()), TResultViewModel::colHTTPStatus), Qt::ToolTipRole)
                     .toString()
@@ -941,7 +941,12 @@ TEST_F(MainWindowTest, ExportListWritesTheCrawlsRowsAndSaysWhyItCannot)
         EXPECT_TRUE(proposed.startsWith(AppSettings->ReportsFolder + "/"));
         EXPECT_EQ(QFileInfo(proposed).completeBaseName(), QFileInfo(database).completeBaseName());
         if (c.lines > 0) {
-            EXPECT_TRUE(FMessages.empty());
+            // Rows and file are confirmed (the CSV file has a header line besides).
+            ASSERT_EQ(FMessages.size(), size_t(1));
+            EXPECT_EQ(FMessages[0].Kind, mkInformation);
+            EXPECT_EQ(FMessages[0].Text, QStringLiteral("%1 row(s) written to \"%2\".")
+                                             .arg(c.content == ecURLRows ? c.lines - 1 : c.lines)
+                                             .arg(c.file));
             QFile f(c.file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll().count('\n'), c.lines);
