@@ -454,8 +454,8 @@
         <translation>URL&apos;s in der Datenbank</translation>
     </message>
     <message>
-        <source>URL&apos;s processed/Links processed</source>
-        <translation>Bearbeitete URL&apos;s/Links</translation>
+        <source>Links processed</source>
+        <translation>Verarbeitete Links</translation>
     </message>
     <message>
         <source>URL&apos;s with Description Tag:</source>

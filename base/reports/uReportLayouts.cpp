@@ -34,7 +34,7 @@ const TNamedText SiteTexts[] = {
     {"memoDomainAnalysisTime", REPORT_TEXT("Analyse time:")},
     {"memoDomainAddedCount", REPORT_TEXT("URL's in database")},
     {"memoDomainAnalysedCount", REPORT_TEXT("URL's analysed")},
-    {"memoDomainProcessedCount", REPORT_TEXT("URL's processed/Links processed")},
+    {"memoDomainProcessedCount", REPORT_TEXT("Links processed")},
     {"memoServerCPU", REPORT_TEXT("CPU:")},
     {"memoServerOS", REPORT_TEXT("OS:")},
     {"memoNameServer", REPORT_TEXT("Nameserver:")},
