@@ -94,6 +94,9 @@ TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
             if (ok && !it.value().isNull())
                 d.Statistics[it.key()] = value;
         }
+        // Files written before a missing tag was counted hold 0 here: the pages tell.
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTDESCRIPTION")] = db.PagesWithoutTagCount(QStringLiteral("DESCRIPTIONLENGTH"));
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTKEYORDTAG")] = db.PagesWithoutTagCount(QStringLiteral("KEYWORDSLENGTH"));
     }
     return d;
 }

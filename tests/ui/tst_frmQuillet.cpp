@@ -1339,6 +1339,12 @@ TEST_F(MainWindowTest, CountersCountLinksAndTheMissingDescriptionsAndTheTimeRead
         stored = db.Scalar("SELECT GLOBALURLWITHOUTDESCRIPTION FROM AnalyseStatisticsTable").toLongLong();
     }
     EXPECT_EQ(stored, 4);
+    // A file written before a missing tag was counted holds 0: the window counts the pages.
+    {
+        TResultDBReader db(file);
+        QSqlQuery q(db.Database());
+        ASSERT_TRUE(q.exec("UPDATE AnalyseStatisticsTable SET GLOBALURLWITHOUTDESCRIPTION = 0")) << q.lastError().text().toStdString();
+    }
     QString shown;
     const auto *domain = RunModal<TfrmExtendedDomainData>(FWindow->acShowDomainData, [&](TfrmExtendedDomainData &w) {
         if (TValueLabel *label = w.Value("lblGLOBALURLWITHOUTDESCRIPTION"))
