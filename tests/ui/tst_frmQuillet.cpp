@@ -1300,9 +1300,11 @@ TEST_F(MainWindowTest, ResultCellsShowWhatTheCrawlMeasuredAndWhyAURLGotNoAnswer)
     EXPECT_EQ(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus), "keine Antwort: " + reason);
     FWindow->SetLanguage(lIdEnglish);
 
-    FWindow->vstQuilletResults->header()->resizeSection(TResultViewModel::colURL, 300);
-    FWindow->vstQuilletResults->header()->resizeSection(TResultViewModel::colHTTPStatus, 330);
-    FWindow->resize(1600, 700);
+    // Every column in the picture: each as wide as its texts, the status at most 360 pixels.
+    QHeaderView *header = FWindow->vstQuilletResults->header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    header->resizeSection(TResultViewModel::colHTTPStatus, std::min(360, header->sectionSize(TResultViewModel::colHTTPStatus)));
+    FWindow->resize(2200, 600);
     Screenshot("result-cells-after-crawl");
 
     EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
