@@ -3,6 +3,7 @@
 // by the help, first on a desktop where no browser opens web pages (the
 // address must be shown), then with one that opens them.
 
+#include "fixtures/uLoopbackServices.h"
 #include "artwork/uQuilletArtwork.h"
 #include "common/uMessageDialogs.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
@@ -156,6 +157,7 @@ protected:
         FProgram = std::make_unique<TDesktopProgram>();
         FMain = &FProgram->Window();
         ASSERT_NE(AppSettings, nullptr);
+        UseLoopbackServices(*AppSettings);
         PointHelpAtLoopback(FMain->FMakerAddresses);
         FMain->SetLanguage(lIdEnglish);
     }
