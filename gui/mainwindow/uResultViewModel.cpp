@@ -155,7 +155,7 @@ int TResultViewModel::CompareNodes(const TURLNodeTreeData &a, const TURLNodeTree
     case colHTTPStatus:
         return a.URLHttpStatus < b.URLHttpStatus ? 1 : -1;
     case colMimeType:
-        return CompareTextFolded(a.URLMimeType, b.URLMimeType);
+        return CompareTextFolded(GetText(a, colMimeType), GetText(b, colMimeType));
     case colServerRetries:
         return a.URLRetryCount == b.URLRetryCount ? 0 : (a.URLRetryCount < b.URLRetryCount ? -1 : 1);
     default:

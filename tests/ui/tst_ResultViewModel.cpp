@@ -114,7 +114,8 @@ TEST_F(ResultViewModelTest, SortRules)
         // URLs and MIME types compare without regard to ASCII letter case.
         {0, Qt::AscendingOrder, {"http://A/", "http://b/", "http://c/", "http://d/", "http://e/"}},
         {0, Qt::DescendingOrder, {"http://e/", "http://d/", "http://c/", "http://b/", "http://A/"}},
-        {2, Qt::AscendingOrder, {"http://c/", "http://A/", "http://d/", "http://b/", "http://e/"}},
+        // A URL without an answer shows no type and sorts as an empty one.
+        {2, Qt::AscendingOrder, {"http://e/", "http://c/", "http://A/", "http://d/", "http://b/"}},
         // Ascending by status puts higher codes first; equal codes keep the
         // order they had, in both directions.
         {1, Qt::AscendingOrder, {"http://A/", "http://c/", "http://b/", "http://d/", "http://e/"}},
