@@ -221,13 +221,19 @@ TEST_F(ImageDownloaderTest, FilesOfTheChosenTypesArriveByteForByteInTheirFolders
     }
 }
 
-TEST_F(ImageDownloaderTest, TwoURLsOfOneNameWriteOneFileTheLaterWins)
+TEST_F(ImageDownloaderTest, TwoURLsOfOneNameKeepAFileEach)
 {
     Offer("/first/same.png", "first", "image/png");
     Offer("/second/same.png", "second", "image/png");
     TImageDownloader downloader(Job(false));
+    QSignalSpy files(&downloader, &TImageDownloader::FileFinished);
     ASSERT_TRUE(RunToEnd(downloader));
-    EXPECT_EQ(FileBytes(Target("same.png")), "second");
+    // The second of one name gets a number; the window names each file as saved.
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(QStringList({files[0][0].toString(), files[1][0].toString()}), QStringList({"same.png", "same-2.png"}));
+    QStringList contents = {QString::fromUtf8(FileBytes(Target("same.png"))), QString::fromUtf8(FileBytes(Target("same-2.png")))};
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"first", "second"}));
 }
 
 TEST_F(ImageDownloaderTest, AFileThatBreaksOffLeavesAnEarlierFileOfItsNameAsItWas)
