@@ -46,7 +46,7 @@ run() { # name, cli
     --set PageRankServiceURL=http://$closed/tbr --set GeoIpInfoServiceURL=http://$closed/ \
     --set DNSServer=$closed --set WhoisServer=$closed --set WhoisServerDE=$closed \
     >"$work/$name.out" 2>"$work/$name.err" || true
-  echo "$name: $(echo "$(date +%s.%N) - $t0" | bc) s, $(tr '\r' '\n' < "$work/$name.err" | grep "Analysed URL's" | tail -1)"
+  echo "$name: $(echo "$(date +%s.%N) - $t0" | bc) s, $(tr '\r' '\n' < "$work/$name.err" | grep "Analysed URLs" | tail -1)"
   local db; db="$(tail -1 "$work/$name.out")"
   # Rows as the newer build exports them, without IDs and times, sorted.
   HOME="$home" "$new" export "$db" --out "$work/$name-urls.csv" >/dev/null

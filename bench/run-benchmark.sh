@@ -85,7 +85,7 @@ fi
 
 read -r q_secs q_kb < "$work/quillet.time"
 read -r w_secs w_kb < "$work/wget.time"
-summary="$(tr '\r' '\n' < "$work/quillet.err" | grep "Analysed URL's" | tail -1)"
+summary="$(tr '\r' '\n' < "$work/quillet.err" | grep "Analysed URLs" | tail -1)"
 database="$(tail -1 "$work/quillet.out")"
 wget_urls="$(grep -c '^--' "$work/wget.log" || true)"
 

@@ -46,8 +46,8 @@ std::array<QString, 5> StatusPanelTexts(const TStatusPanelValues &v)
     // The window's own texts: their translations belong to it.
     const auto tr = [](const char *text) { return QCoreApplication::translate("TfrmQuillet", text); };
     return {tr("Threads:") + QLatin1Char(' ') + QString::number(v.Threads),
-            tr("URL's in Database:") + QLatin1Char(' ') + QString::number(v.Added),
-            tr("Analysed URL's:") + QLatin1Char(' ') + QString::number(v.Analysed),
+            tr("URLs in Database:") + QLatin1Char(' ') + QString::number(v.Added),
+            tr("Analysed URLs:") + QLatin1Char(' ') + QString::number(v.Analysed),
             // Every link found is counted, also links to URLs already known.
             tr("Links processed:") + QLatin1Char(' ') + QString::number(v.Processed),
             v.RunningClock ? RunningClockText(tr("elapsed time:"), v.Start, v.Now)

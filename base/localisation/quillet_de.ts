@@ -156,7 +156,7 @@
         <translation>Die Ergebnisliste der URLs enthält zur Zeit keine Einträge.</translation>
     </message>
     <message>
-        <source>URL's in Database:</source>
+        <source>URLs in Database:</source>
         <translation>URLs in der Datenbank:</translation>
     </message>
     <message>
@@ -168,7 +168,7 @@
         <translation>Threads:</translation>
     </message>
     <message>
-        <source>Analysed URL's:</source>
+        <source>Analysed URLs:</source>
         <translation>Analysierte URLs:</translation>
     </message>
     <message>
@@ -279,7 +279,7 @@
         <translation>externe Links</translation>
     </message>
     <message>
-        <source>refering Links</source>
+        <source>referring Links</source>
         <translation>verweisende Links</translation>
     </message>
     <message>

@@ -304,51 +304,51 @@
         <translation>H%1 Tags</translation>
     </message>
     <message>
-        <source>URL&apos;s with Title Tag:</source>
+        <source>URLs with Title Tag:</source>
         <translation>URLs mit Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Title Tag:</source>
+        <source>URLs without Title Tag:</source>
         <translation>URLs ohne Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Title Tag:</source>
+        <source>URLs with too long Title Tag:</source>
         <translation>URLs mit zu langem Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Title Tag:</source>
+        <source>URLs with too short Title Tag:</source>
         <translation>URLs mit zu kurzem Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with Description Tag:</source>
+        <source>URLs with Description Tag:</source>
         <translation>URLs mit Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Description Tag:</source>
+        <source>URLs without Description Tag:</source>
         <translation>URLs ohne Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Description Tag:</source>
+        <source>URLs with too long Description Tag:</source>
         <translation>URLs mit zu langem Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Description Tag:</source>
+        <source>URLs with too short Description Tag:</source>
         <translation>URLs mit zu kurzem Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with Keywords Tag:</source>
+        <source>URLs with Keywords Tag:</source>
         <translation>URLs mit Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Keywords Tag:</source>
+        <source>URLs without Keywords Tag:</source>
         <translation>URLs ohne Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Keywords Tag:</source>
+        <source>URLs with too long Keywords Tag:</source>
         <translation>URLs mit zu langem Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Keywords Tag:</source>
+        <source>URLs with too short Keywords Tag:</source>
         <translation>URLs mit zu kurzem Keywords Tag:</translation>
     </message>
     <message>
@@ -356,23 +356,23 @@
         <translation>Externe Verlinkung in der Domain:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Canonical URL Tag:</source>
+        <source>URLs with a Canonical URL Tag:</source>
         <translation>URLs mit Canonical URL Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with an Alternate Tag:</source>
+        <source>URLs with an Alternate Tag:</source>
         <translation>URLs mit Alternate Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Refresh Tag:</source>
+        <source>URLs with a Refresh Tag:</source>
         <translation>URLs mit Refresh Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Robots Tag conatining &apos;NoIndex&apos;:</source>
+        <source>URLs with a Robots Tag containing &apos;NoIndex&apos;:</source>
         <translation>URLs mit einem Robots Tag mit &apos;NoIndex&apos;:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Robots Tag conatining &apos;NoFollow&apos;:</source>
+        <source>URLs with a Robots Tag containing &apos;NoFollow&apos;:</source>
         <translation>URLs mit einem Robots Tag mit &apos;NoFollow&apos;:</translation>
     </message>
     <message>
@@ -380,7 +380,7 @@
         <translation>Inline CSS Verwendung in der Domain:</translation>
     </message>
     <message>
-        <source>URL&apos;s containing a Feed</source>
+        <source>URLs containing a Feed</source>
         <translation>URLs mit einem Feed</translation>
     </message>
     <message>
@@ -459,7 +459,7 @@
         <translation>META Keywords</translation>
     </message>
     <message>
-        <source>refering URLs</source>
+        <source>referring URLs</source>
         <translation>verweisende URLs</translation>
     </message>
     <message>
@@ -587,7 +587,7 @@
         <translation>Zeichensatz</translation>
     </message>
     <message>
-        <source>Refering links</source>
+        <source>Referring links</source>
         <translation>Verweisende Links</translation>
     </message>
     <message>

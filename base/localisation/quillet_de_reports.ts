@@ -354,7 +354,7 @@
         <translation>Anzahl</translation>
     </message>
     <message>
-        <source>Refering links</source>
+        <source>Referring links</source>
         <translation>Verweisende Links</translation>
     </message>
     <message>
@@ -438,128 +438,128 @@
         <translation>URL</translation>
     </message>
     <message>
-        <source>URL&apos;s analysed</source>
-        <translation>Analysierte URL&apos;s</translation>
+        <source>URLs analysed</source>
+        <translation>Analysierte URLs</translation>
     </message>
     <message>
-        <source>URL&apos;s containing a Feed</source>
-        <translation>URL&apos;s mit einem Feed</translation>
+        <source>URLs containing a Feed</source>
+        <translation>URLs mit einem Feed</translation>
     </message>
     <message>
-        <source>URL&apos;s containing an image</source>
-        <translation>URL&apos;s mit einem Bild</translation>
+        <source>URLs containing an image</source>
+        <translation>URLs mit einem Bild</translation>
     </message>
     <message>
-        <source>URL&apos;s in database</source>
-        <translation>URL&apos;s in der Datenbank</translation>
+        <source>URLs in database</source>
+        <translation>URLs in der Datenbank</translation>
     </message>
     <message>
         <source>Links processed</source>
         <translation>Verarbeitete Links</translation>
     </message>
     <message>
-        <source>URL&apos;s with Description Tag:</source>
-        <translation>URL&apos;s mit Description Tag:</translation>
+        <source>URLs with Description Tag:</source>
+        <translation>URLs mit Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with Keywords Tag:</source>
-        <translation>URL&apos;s mit Keywords Tag:</translation>
+        <source>URLs with Keywords Tag:</source>
+        <translation>URLs mit Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with Title Tag:</source>
-        <translation>URL&apos;s mit Title Tag:</translation>
+        <source>URLs with Title Tag:</source>
+        <translation>URLs mit Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Base URL Tag</source>
-        <translation>URL&apos;s mit einem Base URL Tag</translation>
+        <source>URLs with a Base URL Tag</source>
+        <translation>URLs mit einem Base URL Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Canonical URL Tag</source>
-        <translation>URL&apos;s mit einem Canonical URL Tag</translation>
+        <source>URLs with a Canonical URL Tag</source>
+        <translation>URLs mit einem Canonical URL Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Canonical URL Tag:</source>
-        <translation>URL&apos;s mit einem Canonical URL Tag:</translation>
+        <source>URLs with a Canonical URL Tag:</source>
+        <translation>URLs mit einem Canonical URL Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a HTTP status code 4XX</source>
-        <translation>URL&apos;s mit einem HTTP Statuscode 4XX</translation>
+        <source>URLs with a HTTP status code 4XX</source>
+        <translation>URLs mit einem HTTP Statuscode 4XX</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Refresh Tag:</source>
-        <translation>URL&apos;s mit einem Refresh Tag:</translation>
+        <source>URLs with a Refresh Tag:</source>
+        <translation>URLs mit einem Refresh Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Robots Tag conatining &apos;NoFollow&apos;:</source>
-        <translation>URL&apos;s mit einem Robots Tag mit &apos;NoFollow&apos;:</translation>
+        <source>URLs with a Robots Tag containing &apos;NoFollow&apos;:</source>
+        <translation>URLs mit einem Robots Tag mit &apos;NoFollow&apos;:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Robots Tag conatining &apos;NoIndex&apos;:</source>
-        <translation>URL&apos;s mit einem Robots Tag mit &apos;NoIndex&apos;:</translation>
+        <source>URLs with a Robots Tag containing &apos;NoIndex&apos;:</source>
+        <translation>URLs mit einem Robots Tag mit &apos;NoIndex&apos;:</translation>
     </message>
     <message>
-        <source>URL&apos;s with a Robots Tag</source>
-        <translation>URL&apos;s mit einem Robots Tag</translation>
+        <source>URLs with a Robots Tag</source>
+        <translation>URLs mit einem Robots Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with an Alternate Tag</source>
-        <translation>URL&apos;s mit einem Alternate Tag</translation>
+        <source>URLs with an Alternate Tag</source>
+        <translation>URLs mit einem Alternate Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with an Alternate Tag:</source>
-        <translation>URL&apos;s mit einem Alternate Tag:</translation>
+        <source>URLs with an Alternate Tag:</source>
+        <translation>URLs mit einem Alternate Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with link depending Tags</source>
-        <translation>URL&apos;s mit Tags zur Verlinkung</translation>
+        <source>URLs with link depending Tags</source>
+        <translation>URLs mit Tags zur Verlinkung</translation>
     </message>
     <message>
-        <source>URL&apos;s with no Description Tag</source>
-        <translation>URL&apos;s ohne Description Tag</translation>
+        <source>URLs with no Description Tag</source>
+        <translation>URLs ohne Description Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with no Keywords Tag</source>
-        <translation>URL&apos;s ohne Keywords Tag</translation>
+        <source>URLs with no Keywords Tag</source>
+        <translation>URLs ohne Keywords Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with no Title Tag</source>
-        <translation>URL&apos;s ohne Title Tag</translation>
+        <source>URLs with no Title Tag</source>
+        <translation>URLs ohne Title Tag</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Description Tag:</source>
-        <translation>URL&apos;s mit zu langem Description Tag:</translation>
+        <source>URLs with too long Description Tag:</source>
+        <translation>URLs mit zu langem Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Keywords Tag:</source>
-        <translation>URL&apos;s mit zu langem Keywords Tag:</translation>
+        <source>URLs with too long Keywords Tag:</source>
+        <translation>URLs mit zu langem Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too long Title Tag:</source>
-        <translation>URL&apos;s mit zu langem Title Tag:</translation>
+        <source>URLs with too long Title Tag:</source>
+        <translation>URLs mit zu langem Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Description Tag:</source>
-        <translation>URL&apos;s mit zu kurzem Description Tag:</translation>
+        <source>URLs with too short Description Tag:</source>
+        <translation>URLs mit zu kurzem Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Keywords Tag:</source>
-        <translation>URL&apos;s mit zu kurzem Keywords Tag:</translation>
+        <source>URLs with too short Keywords Tag:</source>
+        <translation>URLs mit zu kurzem Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s with too short Title Tag:</source>
-        <translation>URL&apos;s mit zu kurzem Title Tag:</translation>
+        <source>URLs with too short Title Tag:</source>
+        <translation>URLs mit zu kurzem Title Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Description Tag:</source>
-        <translation>URL&apos;s ohne Description Tag:</translation>
+        <source>URLs without Description Tag:</source>
+        <translation>URLs ohne Description Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Keywords Tag:</source>
-        <translation>URL&apos;s ohne Keywords Tag:</translation>
+        <source>URLs without Keywords Tag:</source>
+        <translation>URLs ohne Keywords Tag:</translation>
     </message>
     <message>
-        <source>URL&apos;s without Title Tag:</source>
-        <translation>URL&apos;s ohne Title Tag:</translation>
+        <source>URLs without Title Tag:</source>
+        <translation>URLs ohne Title Tag:</translation>
     </message>
     <message>
         <source>Usage count</source>

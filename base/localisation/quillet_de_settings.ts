@@ -36,8 +36,8 @@
         <translation>H1 - H6 Tags in den URLs ermitteln</translation>
     </message>
     <message>
-        <source>Analyse external URL&apos;s</source>
-        <translation>Externe URL&apos;s analysieren</translation>
+        <source>Analyse external URLs</source>
+        <translation>Externe URLs analysieren</translation>
     </message>
     <message>
         <source>respect robots.txt: list the URLs it disallows, do not fetch them</source>
@@ -92,7 +92,7 @@
         <translation>Version:</translation>
     </message>
     <message>
-        <source>Automaticaly scroll to last added URL items in the URL list</source>
+        <source>Automatically scroll to last added URL items in the URL list</source>
         <translation>Automatisch zu den zuletzt hinzugefügten URLs in der URL Liste scrollen</translation>
     </message>
     <message>
@@ -100,7 +100,7 @@
         <translation>Status der URLs in der URL Liste farbig anzeigen</translation>
     </message>
     <message>
-        <source>Automaticaly resize URL column in the URL list</source>
+        <source>Automatically resize URL column in the URL list</source>
         <translation>Breite der URL Spalte in der URL Liste automatisch anpassen</translation>
     </message>
     <message>
@@ -260,7 +260,7 @@
         <translation>Erhöhung der Wartezeit</translation>
     </message>
     <message>
-        <source>HTTP authentification retries</source>
+        <source>HTTP authentication retries</source>
         <translation>Anmeldeversuche per HTTP</translation>
     </message>
     <message>
@@ -296,7 +296,7 @@
         <translation>Doppelklick auf einen Eintrag übernimmt ihn.</translation>
     </message>
     <message>
-        <source> IPInfo DB Account Daten </source>
+        <source> IPInfo DB Account Data </source>
         <translation> IPInfo DB Kontodaten </translation>
     </message>
     <message>

@@ -62,7 +62,7 @@
             <translation>Fertig</translation>
         </message>
         <message>
-            <source>This dialog will guide you thru the download process. You can select files/filegroups via the MIME type and download all files of the analysed domain to a custom directory.</source>
+            <source>This dialog will guide you through the download process. You can select files/filegroups via the MIME type and download all files of the analysed domain to a custom directory.</source>
             <translation>Dieser Dialog führt Sie durch den Downloadvorgang. Sie können Dateien/Dateigruppen über den MIME-Typ auswählen und alle Dateien der analysierten Domain in ein eigenes Verzeichnis herunterladen.</translation>
         </message>
         <message>
@@ -94,7 +94,7 @@
             <translation>Downloadoptionen:</translation>
         </message>
         <message>
-            <source>create seperate folder for each MIME type</source>
+            <source>create separate folder for each MIME type</source>
             <translation>für jeden MIME-Typ einen eigenen Ordner anlegen</translation>
         </message>
         <message>
@@ -138,7 +138,7 @@
             <translation>Auswahl der MIME-Typen</translation>
         </message>
         <message>
-            <source>Select the MIME types wich should be downloaded.</source>
+            <source>Select the MIME types which should be downloaded.</source>
             <translation>Wählen Sie die MIME-Typen, die heruntergeladen werden sollen.</translation>
         </message>
         <message>
@@ -162,7 +162,7 @@
             <translation>Der Download wurde abgebrochen</translation>
         </message>
         <message>
-            <source>The download has been finished succesfully.</source>
+            <source>The download has been finished successfully.</source>
             <translation>Der Download wurde erfolgreich beendet.</translation>
         </message>
         <message>
@@ -272,7 +272,7 @@
             <translation>Der Download von %1 ist fehlgeschlagen: %2</translation>
         </message>
         <message>
-            <source>The download has been finished succesfully.</source>
+            <source>The download has been finished successfully.</source>
             <translation>Der Download wurde erfolgreich beendet.</translation>
         </message>
         <message>

@@ -32,7 +32,7 @@ const std::array<TColumnEntry, 15> ColumnTable = {{
     {"sColumnPageRank", QT_TRANSLATE_NOOP("uGlobalResStrings", "PageRank")},
     {"sColumnURLInternalLinks", QT_TRANSLATE_NOOP("uGlobalResStrings", "internal Links")},
     {"sColumnURLExternalLinks", QT_TRANSLATE_NOOP("uGlobalResStrings", "external Links")},
-    {"sColumnURLIncomingLinks", QT_TRANSLATE_NOOP("uGlobalResStrings", "refering Links")},
+    {"sColumnURLIncomingLinks", QT_TRANSLATE_NOOP("uGlobalResStrings", "referring Links")},
     {"sColumnURLDataSize", QT_TRANSLATE_NOOP("uGlobalResStrings", "Data size")},
     {"sColumnAnalysisTime", QT_TRANSLATE_NOOP("uGlobalResStrings", "Analysis time")},
     {"sColumnURLServerInfo", QT_TRANSLATE_NOOP("uGlobalResStrings", "Server info")},

@@ -303,18 +303,18 @@ void TReportDataModule::InsertChartRows()
     for (int i = 0; i < 6; ++i)
         chart("GlobalHTTPStatusTable", "HTTPSTATUS", "URLCOUNT",
               ReportText(REPORT_TEXT("HTTP status code")) + QLatin1String(classes[i]), status[i], i + 1);
-    chart("TitleTagChartTable", "TITLETYPE", "TITLECOUNT", ReportText(REPORT_TEXT("URL's with Title Tag:")),
+    chart("TitleTagChartTable", "TITLETYPE", "TITLECOUNT", ReportText(REPORT_TEXT("URLs with Title Tag:")),
           GlobalTitleCount, 1);
-    chart("TitleTagChartTable", "TITLETYPE", "TITLECOUNT", ReportText(REPORT_TEXT("URL's without Title Tag:")),
+    chart("TitleTagChartTable", "TITLETYPE", "TITLECOUNT", ReportText(REPORT_TEXT("URLs without Title Tag:")),
           GlobalURLsWithoutTitleTagCount, 2);
     chart("DescriptionTagChartTable", "DESCRIPTIONTYPE", "DESCRIPTIONCOUNT",
-          ReportText(REPORT_TEXT("URL's with Description Tag:")), GlobalDescriptionCount, 1);
+          ReportText(REPORT_TEXT("URLs with Description Tag:")), GlobalDescriptionCount, 1);
     chart("DescriptionTagChartTable", "DESCRIPTIONTYPE", "DESCRIPTIONCOUNT",
-          ReportText(REPORT_TEXT("URL's without Description Tag:")), GlobalURLsWithoutDescriptionTagCount, 2);
-    chart("KeywordsTagChartTable", "KEYWORDSTYPE", "KEYWORDSCOUNT", ReportText(REPORT_TEXT("URL's with Keywords Tag:")),
+          ReportText(REPORT_TEXT("URLs without Description Tag:")), GlobalURLsWithoutDescriptionTagCount, 2);
+    chart("KeywordsTagChartTable", "KEYWORDSTYPE", "KEYWORDSCOUNT", ReportText(REPORT_TEXT("URLs with Keywords Tag:")),
           GlobalKeywordsCount, 1);
     chart("KeywordsTagChartTable", "KEYWORDSTYPE", "KEYWORDSCOUNT",
-          ReportText(REPORT_TEXT("URL's without Keywords Tag:")), GlobalURLsWithoutKeywordsTagCount, 2);
+          ReportText(REPORT_TEXT("URLs without Keywords Tag:")), GlobalURLsWithoutKeywordsTagCount, 2);
 }
 
 void TReportDataModule::PrepareURLRows()

@@ -32,7 +32,7 @@ const TNamedText URLTexts[] = {
     {"memoReportURLLinkage", REPORT_TEXT("Linkage information")},
     {"memoReportURLInternalLinks", REPORT_TEXT("Internal links")},
     {"memoReportURLExternalLinks", REPORT_TEXT("External links")},
-    {"memoReportURLReferringLinks", REPORT_TEXT("Refering links")},
+    {"memoReportURLReferringLinks", REPORT_TEXT("Referring links")},
     {"memoReportURLAnalysisInfo", REPORT_TEXT("Analysis information")},
     {"memoReportURLRequestDateTime", REPORT_TEXT("Request timestamp")},
     {"memoReportURLAnalysisTime", REPORT_TEXT("Analysis time")},

@@ -63,14 +63,76 @@ const char ApplicationSection[] = "Application";
 
 const QStringList &DefaultUserAgents()
 {
+    // The program's own name, today's desktop and mobile browsers, and the
+    // crawlers of the large search engines, so a site can be seen as they see it.
     static const QStringList agents = {
         QStringLiteral("Varnholt SEO Software"),
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/136.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/136.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:138.0) Gecko/20100101 Firefox/138.0"),
+        QStringLiteral("Mozilla/5.0 (X11; Linux x86_64; rv:138.0) Gecko/20100101 Firefox/138.0"),
+        QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+                       "Version/18.4 Safari/605.1.15"),
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/136.0.0.0 Safari/537.36 Edg/136.0.0.0"),
+        QStringLiteral("Mozilla/5.0 (Linux; Android 10; K) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/136.0.0.0 Mobile Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (iPhone; CPU iPhone OS 18_4 like Mac OS X) AppleWebKit/605.1.15 "
+                       "(KHTML, like Gecko) Version/18.4 Mobile/15E148 Safari/604.1"),
+        QStringLiteral("Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; Googlebot/2.1; "
+                       "+http://www.google.com/bot.html) Chrome/136.0.7103.92 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (Linux; Android 6.0.1; Nexus 5X Build/MMB29P) AppleWebKit/537.36 "
+                       "(KHTML, like Gecko) Chrome/136.0.7103.92 Mobile Safari/537.36 "
+                       "(compatible; Googlebot/2.1; +http://www.google.com/bot.html)"),
+        QStringLiteral("Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; bingbot/2.0; "
+                       "+http://www.bing.com/bingbot.htm) Chrome/136.0.0.0 Safari/537.36"),
+        QStringLiteral("Mozilla/5.0 (compatible; YandexBot/3.0; +http://yandex.com/bots)"),
+        QStringLiteral("DuckDuckBot/1.1; (+http://duckduckgo.com/duckduckbot.html)"),
+        QStringLiteral("Mozilla/5.0 (compatible; Baiduspider/2.0; +http://www.baidu.com/search/spider.html)"),
+    };
+    return agents;
+}
+
+namespace {
+
+// What earlier versions offered and wrote into every settings file.
+const QStringList &RetiredUserAgents()
+{
+    static const QStringList agents = {
         QStringLiteral("Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)"),
         QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0"),
         QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"),
         QStringLiteral("Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 Epiphany/1.4.4 (Ubuntu)"),
     };
     return agents;
+}
+
+} // namespace
+
+QStringList RenewedUserAgentList(const QStringList &stored, const QString &current)
+{
+    const auto retired = [&](const QString &agent) { return RetiredUserAgents().contains(agent) && agent != current; };
+    if (std::none_of(stored.begin(), stored.end(), retired))
+        return stored;
+    QStringList renewed;
+    bool offered = false;
+    for (const QString &agent : stored) {
+        if (!retired(agent)) {
+            if (!renewed.contains(agent))
+                renewed.append(agent);
+            continue;
+        }
+        if (offered)
+            continue;
+        // Today's offer takes the place of the first retired entry.
+        offered = true;
+        for (const QString &fresh : DefaultUserAgents())
+            if (!stored.contains(fresh))
+                renewed.append(fresh);
+    }
+    return renewed;
 }
 
 TLanguageID LanguageOfLocale(const QLocale &locale)
@@ -533,6 +595,8 @@ void LoadProgramSection(S &s, const CSimpleIniA &ini, const char *section)
             for (const QString &agent : ReadNumberedKeys(ini, section, k.Name, count - 1))
                 if (!agent.isEmpty())
                     s.FUserAgentList.append(agent);
+            // The current user agent is read before the list.
+            s.FUserAgentList = RenewedUserAgentList(s.FUserAgentList, s.FCurrentUserAgent);
             break;
         }
         default:

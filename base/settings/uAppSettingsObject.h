@@ -71,8 +71,13 @@ enum TUpdateCheckResult {
 bool AddToSortedList(QStringList &list, const QString &item);
 bool SortedListContains(const QStringList &list, const QString &item);
 
-// The five user agents a first start offers, in their order.
+// The user agents a first start offers, in their order.
 const QStringList &DefaultUserAgents();
+
+// A stored user-agent list with the entries earlier versions offered replaced
+// by today's offer (at the place of the first of them); entries of the user's
+// own and the current user agent stay where they are.
+QStringList RenewedUserAgentList(const QStringList &stored, const QString &current);
 
 // The language a first start (no settings file yet) shows for a desktop
 // locale: German for German locales, English for all others.

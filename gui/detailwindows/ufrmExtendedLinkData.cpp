@@ -397,7 +397,7 @@ void TfrmExtendedLinkData::ApplyTexts()
     const QString colon = QStringLiteral(":");
     const QStringList pageCaptions = {tr("Link data"),     tr("Extended link data"), tr("Link source"),
                                       tr("Image info"),    tr("Link distribution"),  tr("META keywords"),
-                                      tr("refering URLs"), tr("linked URLs"),        tr("URL H tag distribution"),
+                                      tr("referring URLs"), tr("linked URLs"),        tr("URL H tag distribution"),
                                       tr("META tags"),     tr("Redirections"),       tr("Connection protocol")};
     const QStringList descriptions = {
         tr("The global data of the URL, its linkage and the analysis of its fetch."),
@@ -430,7 +430,7 @@ void TfrmExtendedLinkData::ApplyTexts()
     captions(gbGlobalInformation, {tr("URL") + colon, tr("MIME type") + colon, tr("HTTP status code") + colon,
                                    tr("Last updated"), tr("PageRank") + colon, tr("Root URL"), tr("Level"),
                                    tr("Location"), tr("Feed"), tr("Encoding")});
-    captions(gbLinkageInformation, {tr("External links") + colon, tr("Internal links") + colon, tr("Refering links")});
+    captions(gbLinkageInformation, {tr("External links") + colon, tr("Internal links") + colon, tr("Referring links")});
     captions(gbAnalysisInformation, {tr("Analysis time"), tr("Request timestamp"), tr("Retries"), tr("Server")});
     captions(gbMETAInformation, {tr("Title tag") + colon, tr("Follow tag") + colon, tr("META Description"),
                                  tr("META keywords"), tr("DOC type"), tr("Base Tag"), tr("Robots Tag")});

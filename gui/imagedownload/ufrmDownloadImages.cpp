@@ -234,7 +234,7 @@ void TfrmDownloadImages::ApplyTexts()
     const QString steps[5] = {tr("Welcome"), tr("MIME Types"), tr("Download"), tr("Progress"), tr("Finish")};
     for (int i = 0; i < 5; ++i)
         lblSteps[i]->setText(steps[i]);
-    lblWelcomeText->setText(tr("This dialog will guide you thru the download process. You can select files/filegroups "
+    lblWelcomeText->setText(tr("This dialog will guide you through the download process. You can select files/filegroups "
                                "via the MIME type and download all files of the analysed domain to a custom "
                                "directory."));
     lblMIMETypes->setText(tr("MIME type(s):"));
@@ -242,7 +242,7 @@ void TfrmDownloadImages::ApplyTexts()
     lblDestinationFolder->setText(tr("Destination folder:"));
     btnBrowse->setToolTip(tr("Choose the destination folder"));
     lblDownloadOptions->setText(tr("Download options:"));
-    cbSeparateFolders->setText(tr("create seperate folder for each MIME type"));
+    cbSeparateFolders->setText(tr("create separate folder for each MIME type"));
     lblFileProgress->setText(tr("Current file:"));
     lblMIMETypeProgress->setText(tr("Current MIME type:"));
     lblOverallProgress->setText(tr("Overall:"));
@@ -275,7 +275,7 @@ void TfrmDownloadImages::UpdateStepDisplay()
     };
     const TStep texts[5] = {
         {tr("Welcome"), QString()},
-        {tr("MIME Type selection"), tr("Select the MIME types wich should be downloaded.")},
+        {tr("MIME Type selection"), tr("Select the MIME types which should be downloaded.")},
         {tr("Download"), tr("Download location and options.")},
         {tr("Progress"), tr("Download progress.")},
         {tr("Finished"), tr("Download finished. View download LOG.")},
@@ -295,7 +295,7 @@ void TfrmDownloadImages::ShowPage(int page)
     if (page == wpProgress)
         DownloadFiles();
     else if (page == wpFinished)
-        AddToLog(Cancelled ? tr("The download has been cancelled") : tr("The download has been finished succesfully."));
+        AddToLog(Cancelled ? tr("The download has been cancelled") : tr("The download has been finished successfully."));
 }
 
 void TfrmDownloadImages::btnNextClick()
@@ -472,7 +472,7 @@ void TfrmDownloadImages::DownloadFiles()
                                       const QString &error) {
                 if (error.isEmpty()) {
                     AddToLog(downloading + QLatin1Char(' ') + name + QLatin1Char(' ') + from + QLatin1Char(' ') + origin);
-                    lblStatus->setText(tr("The download has been finished succesfully."));
+                    lblStatus->setText(tr("The download has been finished successfully."));
                     pbFile->setValue(pbFile->maximum());
                 } else {
                     AddToLog(tr("The download of %1 from %2 failed: %3").arg(name, origin, error));

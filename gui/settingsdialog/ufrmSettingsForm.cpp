@@ -79,7 +79,7 @@ const TControlText ControlTexts[] = {
     {"cbDetectImagesAndFilesInCSSFiles", QT_TRANSLATE_NOOP("TfrmSettings", "detect images and files in css files")},
     {"cbDetectImagesAndFilesInXMLFiles", QT_TRANSLATE_NOOP("TfrmSettings", "detect images and files in xml files")},
     {"cbDetectH1ToH6Tags", QT_TRANSLATE_NOOP("TfrmSettings", "detect H1 - H6 tags in the URLs")},
-    {"cbAnalyseExternalURLs", QT_TRANSLATE_NOOP("TfrmSettings", "Analyse external URL's")},
+    {"cbAnalyseExternalURLs", QT_TRANSLATE_NOOP("TfrmSettings", "Analyse external URLs")},
     {"cbRespectRobotsTxt",
      QT_TRANSLATE_NOOP("TfrmSettings", "respect robots.txt: list the URLs it disallows, do not fetch them")},
     {"lblMaximalAnalyseItems", QT_TRANSLATE_NOOP("TfrmSettings", "maximum URLs to analyse")},
@@ -98,10 +98,10 @@ const TControlText ControlTexts[] = {
     {"lblLastVersion", QT_TRANSLATE_NOOP("TfrmSettings", "Version:")},
     // Result view.
     {"cbAutoScrollToAddedItems",
-     QT_TRANSLATE_NOOP("TfrmSettings", "Automaticaly scroll to last added URL items in the URL list")},
+     QT_TRANSLATE_NOOP("TfrmSettings", "Automatically scroll to last added URL items in the URL list")},
     {"cbUseColorForItemStatus",
      QT_TRANSLATE_NOOP("TfrmSettings", "Use colored URL item text in the URL list to display the status")},
-    {"cbAutoSizeURLColumn", QT_TRANSLATE_NOOP("TfrmSettings", "Automaticaly resize URL column in the URL list")},
+    {"cbAutoSizeURLColumn", QT_TRANSLATE_NOOP("TfrmSettings", "Automatically resize URL column in the URL list")},
     {"cbAutoSort", QT_TRANSLATE_NOOP("TfrmSettings", "automatically sort the results")},
     // Notifications.
     {"cbUseNotifications", QT_TRANSLATE_NOOP("TfrmSettings", "use notifications")},
@@ -146,7 +146,7 @@ const TControlText ControlTexts[] = {
     {"lblHTTPConnectionRetryMaxSleepTime",
      QT_TRANSLATE_NOOP("TfrmSettings", "maximum delay time between the HTTP requests")},
     {"lblHTTPConnectionRetryMaxSleepTimeIncrementor", QT_TRANSLATE_NOOP("TfrmSettings", "delay time incrementor")},
-    {"lblHTTPAuthentificationRetries", QT_TRANSLATE_NOOP("TfrmSettings", "HTTP authentification retries")},
+    {"lblHTTPAuthentificationRetries", QT_TRANSLATE_NOOP("TfrmSettings", "HTTP authentication retries")},
     // Proxy.
     {"cbUseProxy", QT_TRANSLATE_NOOP("TfrmSettings", "Use proxy settings")},
     {"lblProxyServer", QT_TRANSLATE_NOOP("TfrmSettings", "Proxy server")},
@@ -158,7 +158,7 @@ const TControlText ControlTexts[] = {
     {"lblUserAgent", QT_TRANSLATE_NOOP("TfrmSettings", "Useragent list:")},
     {"lblUserAgentHint", QT_TRANSLATE_NOOP("TfrmSettings", "Double-click an entry to use it.")},
     // GEO IP information.
-    {"gbIPInfoDBAccount", QT_TRANSLATE_NOOP("TfrmSettings", " IPInfo DB Account Daten ")},
+    {"gbIPInfoDBAccount", QT_TRANSLATE_NOOP("TfrmSettings", " IPInfo DB Account Data ")},
     {"lblIPInfoDBAPIKey", QT_TRANSLATE_NOOP("TfrmSettings", "API key")},
     {"btnCreateIPInfoDBAccount", QT_TRANSLATE_NOOP("TfrmSettings", "Create IPInfoDB account")},
     {"gbIPGeoInfoAnalyseDepth", QT_TRANSLATE_NOOP("TfrmSettings", "IP GEO information analysis depth")},
@@ -607,6 +607,7 @@ void TfrmSettings::FillUserAgentPage(QWidget *page)
     lbUserAgent->setMinimumHeight(180);
     connect(lbUserAgent, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { edCurrentUserAgent->setText(item->text()); });
+    connect(edCurrentUserAgent, &QLineEdit::textChanged, this, &TfrmSettings::MarkCurrentUserAgent);
     layout->addWidget(lbUserAgent);
     QLabel *hint = Caption(page, "lblUserAgentHint");
     hint->setWordWrap(true);
@@ -831,9 +832,20 @@ void TfrmSettings::LoadSettings()
     edCurrentUserAgent->setText(ShownCurrentUserAgent(s.FCurrentUserAgent));
     lbUserAgent->clear();
     lbUserAgent->addItems(s.FUserAgentList);
+    MarkCurrentUserAgent();
     UpdateDependentControls();
     FLoading = false;
     btnApply->setEnabled(false);
+}
+
+// The list entry in use is the selected one; an agent of the user's own that
+// the list does not hold is shown in the edit field only.
+void TfrmSettings::MarkCurrentUserAgent()
+{
+    const QList<QListWidgetItem *> found = lbUserAgent->findItems(edCurrentUserAgent->text(), Qt::MatchExactly);
+    lbUserAgent->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    if (!found.isEmpty())
+        lbUserAgent->scrollToItem(found.first());
 }
 
 void TfrmSettings::SaveSettings()
@@ -890,6 +902,7 @@ void TfrmSettings::btnDefaultsClick()
     else if (page == spUserAgent) {
         lbUserAgent->clear();
         lbUserAgent->addItems(DefaultUserAgents());
+        MarkCurrentUserAgent();
     }
     UpdateDependentControls();
     FLoading = false;

@@ -127,6 +127,7 @@ private:
     void FillHTTPConnectionPage(QWidget *page);
     void FillProxyPage(QWidget *page);
     void FillUserAgentPage(QWidget *page);
+    void MarkCurrentUserAgent();
     void FillGEOIpPage(QWidget *page);
     void FillServicesPage(QWidget *page);
     void FillTopicPage(QWidget *page, TSettingsPage topic);

@@ -284,7 +284,7 @@ void TfrmUpdateManager::ItemFinished(int job, const QString &path, const QString
         lblDownloadStatus->setText(failure);
         return;
     }
-    lblDownloadProgress->setText(tr("The download has been finished succesfully."));
+    lblDownloadProgress->setText(tr("The download has been finished successfully."));
     const TUpdateItem *item = UpdateItemOfCaption(caption);
     if (AppSettings) {
         AppSettings->FFilesToUpdate << path;
@@ -359,8 +359,8 @@ void TfrmUpdateManager::DownloadsFinished()
         btnUpdateApplication->setEnabled(true);
         return;
     }
-    lblDownloadStatus->setText(tr("The download has been finished succesfully."));
-    lblDownloadProgress->setText(tr("The download has been finished succesfully."));
+    lblDownloadStatus->setText(tr("The download has been finished successfully."));
+    lblDownloadProgress->setText(tr("The download has been finished successfully."));
     pbDownload->setValue(pbDownload->maximum());
     btnUpdateApplication->setEnabled(false);
     if (AppSettings && FDownloadsStarted > 0) {

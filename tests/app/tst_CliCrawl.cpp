@@ -48,7 +48,7 @@ TEST_F(CliCrawl, CrawlPrintsTheDatabaseAsItsLastLine)
     ASSERT_TRUE(QFile::exists(last)) << last.toStdString();
     EXPECT_TRUE(last.startsWith(TestHome::DocumentsPath() + "/Varnholt/Quillet/Results/"));
     EXPECT_TRUE(r.err.contains("The analysis of the website has been successfully finished."));
-    EXPECT_TRUE(r.err.contains("Analysed URL's: 2"));
+    EXPECT_TRUE(r.err.contains("Analysed URLs: 2"));
     TResultDBReader db(last);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE STATUS = 2").toInt(), 2);
     EXPECT_EQ(db.Scalar("SELECT MAXTHREADCOUNT FROM AnalyseSettingsTable").toInt(), 2);

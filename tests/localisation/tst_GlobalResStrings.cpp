@@ -38,7 +38,7 @@ TEST_F(GlobalResStringsTest, ColumnKeysConvertToCaptionsAndBackInTheLoadedLangua
         {"sColumnPageRank", "PageRank", "PageRank"},
         {"sColumnURLInternalLinks", "internal Links", "interne Links"},
         {"sColumnURLExternalLinks", "external Links", "externe Links"},
-        {"sColumnURLIncomingLinks", "refering Links", "verweisende Links"},
+        {"sColumnURLIncomingLinks", "referring Links", "verweisende Links"},
         {"sColumnURLDataSize", "Data size", "Datengröße"},
         {"sColumnAnalysisTime", "Analysis time", "Analysezeit"},
         {"sColumnURLServerInfo", "Server info", "Server Information"},

@@ -159,8 +159,8 @@ TEST_F(Reports, AnalysisReportCountsTitlesDescriptionsAndKeywordsIgnoringLetterC
               QStringList({"Internal links|" + statistics[0]["GLOBALINTERNALLINKS"].toString(),
                            "External links|" + statistics[0]["GLOBALEXTERNALLINKS"].toString()}));
     EXPECT_EQ(TableRows(file, "SELECT TITLETYPE, TITLECOUNT FROM TitleTagChartTable"),
-              QStringList({"URL's with Title Tag:|" + statistics[0]["GLOBALTITLE"].toString(),
-                           "URL's without Title Tag:|" + statistics[0]["GLOBALURLWITHOUTTITLETAG"].toString()}));
+              QStringList({"URLs with Title Tag:|" + statistics[0]["GLOBALTITLE"].toString(),
+                           "URLs without Title Tag:|" + statistics[0]["GLOBALURLWITHOUTTITLETAG"].toString()}));
 }
 
 // Pages without a description or keywords tag lack them: counted in the
@@ -193,9 +193,9 @@ TEST_F(Reports, PagesWithoutDescriptionAndKeywordsTagsCountAsWithout)
     data.Close();
     const QString file = data.ReportDatabaseFile();
     EXPECT_EQ(TableRows(file, "SELECT DESCRIPTIONTYPE, DESCRIPTIONCOUNT FROM DescriptionTagChartTable"),
-              QStringList({"URL's with Description Tag:|0", "URL's without Description Tag:|2"}));
+              QStringList({"URLs with Description Tag:|0", "URLs without Description Tag:|2"}));
     EXPECT_EQ(TableRows(file, "SELECT KEYWORDSTYPE, KEYWORDSCOUNT FROM KeywordsTagChartTable"),
-              QStringList({"URL's with Keywords Tag:|0", "URL's without Keywords Tag:|2"}));
+              QStringList({"URLs with Keywords Tag:|0", "URLs without Keywords Tag:|2"}));
     for (const char *list : {"NoDescriptionQueryDataset", "NoKeywordsQueryDataset"}) {
         QStringList urls;
         const auto &d = datasets.at(QLatin1String(list));
@@ -274,24 +274,24 @@ TEST_F(Reports, EveryReportBuildsInBothLanguagesWithEveryNameResolved)
 {
     const std::vector<TReportCase> cases = {
         {rkAnalyseReportSpider, "analysis", lIdEnglish,
-         {"Analyse Report", "URL's with no Title Tag", "Title of the Domain sorted by usage count",
-          "Keywords of the Domain sorted by usage count", "URL's with a HTTP status code 4XX", "HTTP Status code list",
+         {"Analyse Report", "URLs with no Title Tag", "Title of the Domain sorted by usage count",
+          "Keywords of the Domain sorted by usage count", "URLs with a HTTP status code 4XX", "HTTP Status code list",
           "Not Found", "Robots.txt", "Disallow: /private/", "Shared description"},
          {"Google PageRank TOP", "Nicht gefunden"}},
         {rkAnalyseReportSpider, "analysis", lIdGerman,
-         {"Analysebericht", "URL's ohne Title Tag", "Liste der HTTP Statuscodes", "Nicht gefunden", "von"},
-         {"Analyse Report", "URL's with no Title Tag"}},
+         {"Analysebericht", "URLs ohne Title Tag", "Liste der HTTP Statuscodes", "Nicht gefunden", "von"},
+         {"Analyse Report", "URLs with no Title Tag"}},
         {rkDomainReportSpider, "domain", lIdEnglish,
          {"Domain Report", "Link distribution", "H Tag distribution of the domain sorted by usage count",
           "HTTP status codes of the domain sorted by HTTP status code", "Humans.txt", "Developer: A. Person"},
-         {"PageRank distribution of the domain", "Google PageRank TOP", "URL's with too short Title Tag:",
-          "URL's with no Title Tag"}},
+         {"PageRank distribution of the domain", "Google PageRank TOP", "URLs with too short Title Tag:",
+          "URLs with no Title Tag"}},
         {rkDomainReportSpider, "domain", lIdGerman,
          {"Domainbericht", "Verteilung der Links", "Inhalt"},
          {"Domain Report", "Link distribution"}},
         // The domain data window's report: the PageRank lines and pages besides.
         {rkDomainReport, "domain-pagerank", lIdEnglish,
-         {"Domain Report", "PageRank distribution of the domain sorted by PageRank", "URL's with too short Title Tag:",
+         {"Domain Report", "PageRank distribution of the domain sorted by PageRank", "URLs with too short Title Tag:",
           "Google PageRank"},
          {}},
         {rkURLReportSpider, "url", lIdEnglish,
@@ -427,7 +427,7 @@ TEST_F(Reports, WithoutReferenceDatabasesReportsArePrintedWithoutTheirTexts)
     ASSERT_TRUE(g.Report) << g.Error.toStdString();
     EXPECT_EQ(g.Warnings.size(), 2) << g.Warnings.join("; ").toStdString();
     const QString all = PageTexts(*g.Report).join('\n');
-    EXPECT_TRUE(all.contains("URL's with no Title Tag"));
+    EXPECT_TRUE(all.contains("URLs with no Title Tag"));
     EXPECT_FALSE(all.contains("HTTP Status code list")) << "no codes: the appendix is left out";
 
     // With them, the descriptions print.

@@ -182,12 +182,7 @@ TEST_F(AppSettingsTest, NewObjectStartsWithItsFirstRunValues)
                               s.FnmInfoPanel, s.FnmNotificationSound})
         EXPECT_FALSE(notification);
     EXPECT_EQ(s.FCurrentUserAgent, "Varnholt SEO Software");
-    EXPECT_EQ(s.FUserAgentList,
-              QStringList({"Varnholt SEO Software",
-                           "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)",
-                           "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0",
-                           "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)",
-                           "Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 Epiphany/1.4.4 (Ubuntu)"}));
+    EXPECT_EQ(s.FUserAgentList, DefaultUserAgents());
     EXPECT_TRUE(s.FAvailableTableItems.isEmpty());
     EXPECT_EQ(s.FSelectedTableItems,
               QStringList({"sColumnAnalysisTime", "sColumnHTTPStatus", "sColumnPageRank", "sColumnServerRetries",
@@ -305,12 +300,22 @@ const std::vector<std::string> FirstStartProgramSection = {
     "SelectedTableItemsEntry13=sColumnURLServerInfo",
     "SelectedTableItemsEntry14=sColumnURLTitleTag",
     "CurrentUserAgent15=Varnholt SEO Software",
-    "UserAgentEntryCount=5",
+    "UserAgentEntryCount=15",
     "UserAgentEntry0=Varnholt SEO Software",
-    "UserAgentEntry1=Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)",
-    "UserAgentEntry2=Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0",
-    "UserAgentEntry3=Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)",
-    "UserAgentEntry4=Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 Epiphany/1.4.4 (Ubuntu)",
+    "UserAgentEntry1=Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/136.0.0.0 Safari/537.36",
+    "UserAgentEntry2=Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/136.0.0.0 Safari/537.36",
+    "UserAgentEntry3=Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:138.0) Gecko/20100101 Firefox/138.0",
+    "UserAgentEntry4=Mozilla/5.0 (X11; Linux x86_64; rv:138.0) Gecko/20100101 Firefox/138.0",
+    "UserAgentEntry5=Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.4 Safari/605.1.15",
+    "UserAgentEntry6=Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/136.0.0.0 Safari/537.36 Edg/136.0.0.0",
+    "UserAgentEntry7=Mozilla/5.0 (Linux; Android 10; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/136.0.0.0 Mobile Safari/537.36",
+    "UserAgentEntry8=Mozilla/5.0 (iPhone; CPU iPhone OS 18_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.4 Mobile/15E148 Safari/604.1",
+    "UserAgentEntry9=Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; Googlebot/2.1; +http://www.google.com/bot.html) Chrome/136.0.7103.92 Safari/537.36",
+    "UserAgentEntry10=Mozilla/5.0 (Linux; Android 6.0.1; Nexus 5X Build/MMB29P) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/136.0.7103.92 Mobile Safari/537.36 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)",
+    "UserAgentEntry11=Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; bingbot/2.0; +http://www.bing.com/bingbot.htm) Chrome/136.0.0.0 Safari/537.36",
+    "UserAgentEntry12=Mozilla/5.0 (compatible; YandexBot/3.0; +http://yandex.com/bots)",
+    "UserAgentEntry13=DuckDuckBot/1.1; (+http://duckduckgo.com/duckduckbot.html)",
+    "UserAgentEntry14=Mozilla/5.0 (compatible; Baiduspider/2.0; +http://www.baidu.com/search/spider.html)",
     "UseHTTPStatus9XXURLColor=1",
     "UseHTTPStatus5XXURLColo=1",
     "UseHTTPStatus4XXURLColor=1",
@@ -804,6 +809,87 @@ TEST_F(AppSettingsTest, UserAgentsAndTheNumberedCurrentUserAgentKey)
     }
 }
 
+TEST_F(AppSettingsTest, OfferedUserAgentsAreTodaysBrowsersAndSearchEngineCrawlers)
+{
+    // Each kind once at least, told by the words a server looks for.
+    const std::vector<std::pair<const char *, QStringList>> kinds = {
+        {"Chrome on Windows", {"Windows NT 10.0", "Chrome/", "Safari/537.36"}},
+        {"Firefox", {"Gecko/20100101", "Firefox/"}},
+        {"Safari on macOS", {"Macintosh", "Version/", "Safari/605"}},
+        {"Edge", {"Windows NT 10.0", "Edg/"}},
+        {"Chrome on Android", {"Android", "Chrome/", "Mobile Safari"}},
+        {"Safari on iPhone", {"iPhone", "Version/", "Mobile/"}},
+        {"Googlebot desktop", {"Googlebot/2.1", "Chrome/", "Safari/"}},
+        {"Googlebot smartphone", {"Googlebot/2.1", "Android", "Mobile Safari"}},
+        {"Bingbot", {"bingbot/2.0"}},
+    };
+    for (const auto &[name, words] : kinds) {
+        const bool offered = std::any_of(DefaultUserAgents().begin(), DefaultUserAgents().end(), [&](const QString &a) {
+            return std::all_of(words.begin(), words.end(), [&](const QString &w) { return a.contains(w); });
+        });
+        EXPECT_TRUE(offered) << name;
+    }
+    for (const QString &agent : DefaultUserAgents()) {
+        EXPECT_FALSE(agent.contains("MSIE") || agent.contains("Firefox/12") || agent.contains("Epiphany"))
+            << agent.toStdString();
+        EXPECT_EQ(DefaultUserAgents().count(agent), 1) << agent.toStdString();
+    }
+}
+
+TEST_F(AppSettingsTest, SettingsOfAnEarlierVersionOfferTodaysUserAgentsAndKeepTheChosenOne)
+{
+    const QString msie6 = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+    const QString firefox12 = "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0";
+    // What every earlier version wrote, before the user's own entries.
+    const QByteArray earlierList = "UserAgentEntry0=Varnholt SEO Software\n"
+                                   "UserAgentEntry1=Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)\n"
+                                   "UserAgentEntry2=Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 "
+                                   "Firefox/12.0\n"
+                                   "UserAgentEntry3=Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)\n"
+                                   "UserAgentEntry4=Mozilla/5.0 (X11; U; Linux i586; en-US; rv:1.7.3) Gecko/20040924 "
+                                   "Epiphany/1.4.4 (Ubuntu)\n";
+    const QStringList offer = DefaultUserAgents();
+    const QStringList offerAfterFirst = offer.mid(1);
+    struct Case {
+        const char *Name;
+        QByteArray Lines;
+        QString Current;
+        QStringList Agents;
+    };
+    const std::vector<Case> cases = {
+        {"the program's own name chosen: today's offer", "UserAgentEntryCount=5\n" + earlierList +
+         "SelectedTableItemsEntryCount=0\nCurrentUserAgent0=Varnholt SEO Software\n",
+         "Varnholt SEO Software", offer},
+        {"a retired browser chosen: still used and still in the list, at its place",
+         "UserAgentEntryCount=5\n" + earlierList + "SelectedTableItemsEntryCount=0\nCurrentUserAgent0=" +
+             msie6.toUtf8() + "\n",
+         msie6, QStringList{"Varnholt SEO Software"} + offerAfterFirst + QStringList{msie6}},
+        {"an agent of the user's own chosen, in the list: both kept",
+         "UserAgentEntryCount=6\n" + earlierList +
+             "UserAgentEntry5=MyAgent/1.0\nSelectedTableItemsEntryCount=0\nCurrentUserAgent0=MyAgent/1.0\n",
+         "MyAgent/1.0", offer + QStringList{"MyAgent/1.0"}},
+        {"an agent typed in, in no list: still used",
+         "UserAgentEntryCount=5\n" + earlierList + "SelectedTableItemsEntryCount=0\nCurrentUserAgent0=Typed/2.0\n",
+         "Typed/2.0", offer},
+        {"a list of the user's own: left as it is",
+         "UserAgentEntryCount=2\nUserAgentEntry0=B\nUserAgentEntry1=" + firefox12.toUtf8() +
+             "\nSelectedTableItemsEntryCount=0\nCurrentUserAgent0=" + firefox12.toUtf8() + "\n",
+         firefox12, {"B", firefox12}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto settings = LoadedFrom("[Quillet]\n" + c.Lines);
+        EXPECT_EQ(settings->FCurrentUserAgent, c.Current);
+        EXPECT_EQ(settings->FUserAgentList, c.Agents);
+        // What is written is read back unchanged: the renewal happens once.
+        ASSERT_TRUE(settings->SaveSettings());
+        auto next = NewSettings();
+        ASSERT_TRUE(next->LoadSettings());
+        EXPECT_EQ(next->FUserAgentList, c.Agents);
+        EXPECT_EQ(next->FCurrentUserAgent, c.Current);
+    }
+}
+
 TEST_F(AppSettingsTest, CurrentUserAgentSurvivesAnEmptyColumnChoice)
 {
     auto first = NewSettings();
@@ -1127,7 +1213,7 @@ TEST_F(AppSettingsTest, SettingsFolderThatCannotBeCreatedLeavesTheObjectUsable)
     EXPECT_FALSE(settings->LoadSettings()) << "the first-start write fails";
     EXPECT_FALSE(settings->SaveSettings());
     EXPECT_EQ(settings->FNumberOfThreads, 10);
-    EXPECT_EQ(settings->FUserAgentList.size(), 5);
+    EXPECT_EQ(settings->FUserAgentList, DefaultUserAgents());
 }
 
 TEST_F(AppSettingsTest, FailedWriteKeepsThePreviousFile)

@@ -196,7 +196,7 @@ TEST_F(DownloadImagesTest, FiveStepsFromTheImageTypesToTheLog)
     EXPECT_TRUE(log.contains("Created folder " + Target("image_png"))) << log.toStdString();
     EXPECT_TRUE(log.contains("Downloading a.png from http://127.0.0.1")) << log.toStdString();
     EXPECT_TRUE(log.contains("Downloading photo.jpg from http://127.0.0.1")) << log.toStdString();
-    EXPECT_TRUE(log.trimmed().endsWith("The download has been finished succesfully.")) << log.toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith("The download has been finished successfully.")) << log.toStdString();
     Screenshot("download-finished");
 
     FWindow->btnCancel->click();

@@ -354,8 +354,8 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
     EXPECT_EQ(ShownURLs(), std::set<QString>({url, base + "/a.html", base + "/b.html", base + "/c.html",
                                               base + "/missing.html", base + "/style.css", NoAnswerURL()}));
     EXPECT_EQ(qint64(Model().rowCount()), DomainCrawler->FProgressData->FAdded.load());
-    EXPECT_EQ(Panel(1), QStringLiteral("URL's in Database: %1").arg(Model().rowCount()));
-    EXPECT_EQ(Panel(2), QStringLiteral("Analysed URL's: %1").arg(Model().rowCount()));
+    EXPECT_EQ(Panel(1), QStringLiteral("URLs in Database: %1").arg(Model().rowCount()));
+    EXPECT_EQ(Panel(2), QStringLiteral("Analysed URLs: %1").arg(Model().rowCount()));
     EXPECT_EQ(Panel(0), "Threads: 0");
     EXPECT_TRUE(Panel(4).startsWith("elapsed time: ")) << Panel(4).toStdString();
     EXPECT_TRUE(Panel(4).endsWith(" Second(s)")) << Panel(4).toStdString();
@@ -545,8 +545,8 @@ TEST_F(MainWindowTest, ReopeningTheDatabaseGivesTheSameRowsAndCounters)
     EXPECT_EQ(DomainCrawler->FProgressData->FProcessed.load(), processed);
     EXPECT_EQ(DomainCrawler->FAnalyseURL, url);
     EXPECT_EQ(DomainCrawler->FResultDataBaseFileName, file);
-    EXPECT_EQ(Panel(1), QStringLiteral("URL's in Database: %1").arg(added));
-    EXPECT_EQ(Panel(2), QStringLiteral("Analysed URL's: %1").arg(analysed));
+    EXPECT_EQ(Panel(1), QStringLiteral("URLs in Database: %1").arg(added));
+    EXPECT_EQ(Panel(2), QStringLiteral("Analysed URLs: %1").arg(analysed));
     EXPECT_EQ(AlertText(), "The analysis database has been successfully loaded.");
     EXPECT_EQ(FWindow->cbURL->currentText(), url);
     EXPECT_TRUE(FWindow->windowTitle().endsWith(" - " + url + " (" + QFileInfo(file).fileName() + ")"))
@@ -1152,7 +1152,7 @@ TEST_F(MainWindowTest, ColumnsFromTheDatabaseAndTheirChoice)
     // The header menu offers every column under the caption of its key.
     ASSERT_EQ(FWindow->ResultViewHeaderPopup->actions().size(), TResultViewModel::ColumnCount);
     EXPECT_EQ(FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colTitle]->text(), "Title tag");
-    EXPECT_EQ(FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colIncomingLinks]->text(), "refering Links");
+    EXPECT_EQ(FWindow->ResultViewHeaderPopup->actions()[TResultViewModel::colIncomingLinks]->text(), "referring Links");
     FWindow->SetLanguage(lIdGerman);
     EXPECT_EQ(Model().headerData(TResultViewModel::colTitle, Qt::Horizontal).toString(), "Titel Tag");
     FWindow->SetLanguage(lIdEnglish);
@@ -1224,7 +1224,7 @@ TEST_F(MainWindowTest, FilterAboveTheList)
         ASSERT_TRUE(WaitFor([this, &c] { return ShownURLs() == c.urls; }, 5000))
             << ShownURLs().size() << " rows shown";
         EXPECT_EQ(bar.lblFilterCount->text(), QStringLiteral("%1 of 7 URLs shown").arg(c.urls.size()));
-        EXPECT_EQ(Panel(1), "URL's in Database: 7") << "the counters count every URL";
+        EXPECT_EQ(Panel(1), "URLs in Database: 7") << "the counters count every URL";
     }
     bar.cbStatusClass->setCurrentIndex(bar.cbStatusClass->findData(int(sc4xx)));
     bar.edFilterText->clear();

@@ -378,6 +378,56 @@ TEST_F(SettingsDialogTest, EmptyFieldsAreSavedAsTheyRead)
     EXPECT_EQ(again.edCurrentUserAgent->text(), "Varnholt SEO Software") << "and shown so the next time";
 }
 
+// A settings file of an earlier version: today's user agents are offered, and
+// the agent in use stays in use and is the one marked in the list.
+TEST_F(SettingsDialogTest, UserAgentOfAnEarlierVersionStaysChosen)
+{
+    const QString msie6 = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+    struct Case {
+        const char *Name;
+        QString Stored;
+        bool Listed;
+    };
+    const std::vector<Case> cases = {
+        {"a browser earlier versions offered", msie6, true},
+        {"the program's own name", "Varnholt SEO Software", true},
+        {"one typed in, in no list", "Typed/2.0", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile file(AppSettings->SettingsFileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Quillet]\nUserAgentEntryCount=3\nUserAgentEntry0=Varnholt SEO Software\n"
+                   "UserAgentEntry1=Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)\n"
+                   "UserAgentEntry2=" + msie6.toUtf8() + "\nSelectedTableItemsEntryCount=0\nCurrentUserAgent0=" +
+                   c.Stored.toUtf8() + "\n");
+        file.close();
+        ASSERT_TRUE(AppSettings->LoadSettings());
+        TfrmSettings &d = Open();
+        Show(d.UserAgentNode);
+        EXPECT_EQ(d.edCurrentUserAgent->text(), c.Stored);
+        const QStringList agents = UserAgents();
+        for (const QString &offered : DefaultUserAgents())
+            EXPECT_TRUE(agents.contains(offered)) << offered.toStdString();
+        EXPECT_FALSE(agents.contains("Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2; Trident/6.0)"));
+        QListWidgetItem *marked = d.lbUserAgent->currentItem();
+        if (c.Listed) {
+            ASSERT_NE(marked, nullptr);
+            EXPECT_EQ(marked->text(), c.Stored);
+            EXPECT_TRUE(marked->isSelected());
+        } else {
+            EXPECT_EQ(marked, nullptr);
+        }
+        if (c.Stored == msie6)
+            Screenshot("useragent-earlier-version");
+        // OK keeps it in use.
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(AppSettings->FCurrentUserAgent, c.Stored);
+        TearDown();
+        SetUp();
+    }
+}
+
 // --- Defaults ----------------------------------------------------------------------------
 
 TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
@@ -518,7 +568,7 @@ TEST_F(SettingsDialogTest, DefaultsResetsThePageShown)
              EXPECT_EQ(d.edCurrentUserAgent->text(), "Mine") << "the current user agent stays";
          },
          [](const S &s) {
-             EXPECT_EQ(s.FUserAgentList.size(), 5);
+             EXPECT_EQ(s.FUserAgentList, DefaultUserAgents());
              EXPECT_EQ(s.FUserAgentList.first(), "Varnholt SEO Software");
              EXPECT_EQ(s.FCurrentUserAgent, "Mine");
          }},
