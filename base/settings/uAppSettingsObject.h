@@ -298,6 +298,18 @@ public:
     // local server).
     QString FUpdateServerURL = QStringLiteral("https://www.example.com/quillet/updates/");
     bool FAllowPlainHTTPUpdates = false;
+    // The maker's pages and contact address (see uMakerAddresses.h) and the
+    // text in every report page's footer; empty: not shown.
+    QString FMakerWebsiteURL;
+    QString FMakerProductURL;
+    QString FMakerOnlineHelpURL;
+    QString FMakerContactURL;
+    QString FMakerErrorReportURL;
+    QString FMakerFeatureRequestURL;
+    QString FMakerFacebookURL;
+    QString FMakerTwitterURL;
+    QString FMakerContactEMail;
+    QString FReportFooterText;
 
     // --- Update check: what is installed and what the server offers ----------
     QStringList UpdateString; // the entries of the version file
