@@ -667,12 +667,13 @@ void TfrmQuillet::UpdateButtons()
     const bool selected = vstQuilletResults->selectionModel() && vstQuilletResults->selectionModel()->hasSelection();
     if ((AppSettings->UpdateAvailable || AppSettings->DBUpdatesAvailable))
         acLaunchUpdateManager->setEnabled(true);
-    EnableAction(acShowDomainData, rows > 0);
-    EnableAction(acShowLinkItemData, selected);
-    EnableAction(acSaveImagesToFolder, shown > 0);
-    // A crawl or a reload owns the controller: nothing may reset it meanwhile.
+    // A crawl or a reload owns the controller: nothing may reset it meanwhile,
+    // and the domain data and the image download wait for its file to be complete.
     const bool idle = Crawler().FStatus == csIdle && AppSettings->FAppMode == amIdle &&
                       !Busy();
+    EnableAction(acShowDomainData, idle && rows > 0);
+    EnableAction(acShowLinkItemData, selected);
+    EnableAction(acSaveImagesToFolder, idle && shown > 0);
     EnableAction(acGetSiteStructure, idle);
     EnableAction(acLoadAnalyseDB, idle);
     EnableAction(acStopProcessing, AppSettings->FAppMode == amAnalysing);
@@ -980,7 +981,7 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
     // success, and the user hears of it whatever the notification settings.
     if (Crawler().HasWriteFailure())
         ShowMessageDialog(this, mkError, CrawlWriteFailureText(FShownFile, Crawler().WriteFailure()));
-    else
+    else if (!FCloseWhenCrawlEnds)
         Notify(Crawler().FCancelled ? tr("The analysis of the website has been cancelled.")
                                          : tr("The analysis of the website has been successfully finished."));
     vstQuilletResults->viewport()->update();
@@ -994,6 +995,8 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
     LoadColumnValues();
     // The link data needs a selected row.
     UpdateButtons();
+    if (FCloseWhenCrawlEnds)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfrmQuillet::ReturnToIdleAfterReload(const QString &notification, bool disableLinkData)
@@ -1227,7 +1230,12 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (Crawler().FStatus == csRunning) {
+    // A crawl is in progress from its start until the window has taken its
+    // end: also while it is being finished (its index and statistics, run on
+    // the stack below while events go on) and in the moments after.
+    const bool crawling = AppSettings->FAppMode == amAnalysing ||
+                          (Crawler().FStatus != csIdle && AppSettings->FAppMode != amReloading);
+    if (crawling) {
         const auto answer =
             FCloseWithoutAsking
                 ? QMessageBox::Yes
@@ -1235,6 +1243,13 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
                                     tr("There is an analysis in process. Do you want to cancel the current analysation?"),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
+            e->ignore();
+            return;
+        }
+        if (Crawler().FStatus != csRunning && AppSettings->FAppMode == amAnalysing) {
+            // Nothing is left to cancel: the window closes once the end of the
+            // crawl has returned and its file is complete.
+            FCloseWhenCrawlEnds = true;
             e->ignore();
             return;
         }

@@ -246,6 +246,7 @@ private:
     QTimer FStatusRefreshTimer;
     int FBusyDepth = 0;
     bool FCloseRequested = false;
+    bool FCloseWhenCrawlEnds = false; // asked while the crawl was being finished
     bool FCloseWithoutAsking = false; // see CloseWithoutAsking
     bool FClosing = false;
     bool FReloadCancelRequested = false;

@@ -3,6 +3,7 @@
 // format written and read back, the language, the URL report's URL, and the
 // answers to bad arguments.
 
+#include "support/TestPDF.h"
 #include "uCliRun.h"
 #include "uReportSite.h"
 
@@ -15,23 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs a poppler tool and gives its standard output.
-QString Poppler(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PDFPages(const QString &file)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption).match(Poppler("pdfinfo", {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 QString LastLine(const QString &out)
 {

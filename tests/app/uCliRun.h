@@ -31,7 +31,8 @@ inline QStringList LocalServices()
 {
     const QString closed = QString("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort());
     return {"--set", "DNSServer=" + closed, "--set", "WhoisServer=" + closed, "--set", "WhoisServerDE=" + closed,
-            "--set", "GeoIpInfoServiceURL=http://" + closed + "/", "--set", "ThreadCreationDelay=0"};
+            "--set", "GeoIpInfoServiceURL=http://" + closed + "/", "--set", "PageRankServiceURL=http://" + closed + "/tbr",
+            "--set", "UpdateServerURL=http://" + closed + "/updates/", "--set", "ThreadCreationDelay=0"};
 }
 
 // childSetup, when given, runs in the child process before the program starts

@@ -20,6 +20,7 @@
 //                    measured length and is not listed)
 // and robots.txt and humans.txt. Outside services point at closed loopback ports.
 
+#include "fixtures/uLoopbackServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "fixtures/uCrawlRunner.h"
 #include "engine/uDomainCrawler32.h"
@@ -96,18 +97,13 @@ inline void Serve(httplib::Server &s)
 // the crawl did not end). AppSettings must exist.
 inline QString Crawl(TTestHTTPServer &server)
 {
-    const QString closed = QStringLiteral("127.0.0.1:%1").arg(TTestHTTPServer::ClosedPort());
     AppSettings->FNumberOfThreads = 3;
     AppSettings->FThreadCreationDelay = 0;
     AppSettings->FHTTPConnectionRetries = 1;
     AppSettings->FHTTPConnectionReadTimeOut = 3000;
     AppSettings->FHTTPConnectionTimeOut = 3000;
     AppSettings->FDetectH1toH6Tags = true;
-    AppSettings->FDNSServer = closed;
-    AppSettings->FWhoisServer = closed;
-    AppSettings->FWhoisServerDE = closed;
-    AppSettings->FGeoIpInfoServiceURL = QStringLiteral("http://%1/").arg(closed);
-    AppSettings->FPageRankServiceURL = QStringLiteral("http://%1/").arg(closed);
+    UseLoopbackServices(*AppSettings);
     TDomainCrawler crawler;
     DomainCrawler = &crawler;
     TCrawlRunner runner(crawler);

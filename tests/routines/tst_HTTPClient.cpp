@@ -812,3 +812,20 @@ TEST_F(HTTPClientTest, AddressesFoundAreSharedByTheClientsOfACache)
 }
 
 } // namespace
+
+// ./test runs the tests where only loopback can be reached (scripts/offline):
+// a request meant for the outside fails at once there instead of leaving the
+// machine. Guards that the namespace really is in place when it says so.
+TEST(OfflineTestRun, AnAddressOffTheMachineFailsAtOnce)
+{
+    if (qgetenv("QUILLET_OFFLINE") != "1")
+        GTEST_SKIP() << "not run inside the loopback-only namespace of ./test";
+    THTTPClient client;
+    client.Settings().ConnectTimeOut = 10000;
+    const auto started = std::chrono::steady_clock::now();
+    // 192.0.2.1 is reserved for documentation: it is never anybody's server.
+    const THTTPResponse r = client.Get(QStringLiteral("http://192.0.2.1/"));
+    EXPECT_FALSE(r.Success);
+    EXPECT_FALSE(r.TimedOut) << "refused by the missing route, not left to time out";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}

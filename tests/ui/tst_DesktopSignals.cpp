@@ -1,6 +1,8 @@
 // The desktop program as a session manager, a service stop or Ctrl-C end it:
 // SIGTERM, SIGINT or SIGHUP sent to the started program while it crawls.
 
+#include "support/TestWait.h"
+#include "fixtures/uLoopbackServices.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uTestHTTPServer.h"
 #include "mainwindow/ufrmQuillet.h"
@@ -26,16 +28,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &done, int boundMs = 60000)
-{
-    const QDeadlineTimer deadline(boundMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 struct TSignalCase
 {
@@ -79,6 +71,7 @@ TEST_P(DesktopSignalTest, EndsTheCrawlInOrderSavesTheSettingsAndQuits)
     TfrmQuillet &window = program->Window();
     window.StartUp(nullptr);
     window.show();
+    UseLoopbackServices(*AppSettings);
     AppSettings->FNumberOfThreads = 3;
     AppSettings->FThreadCreationDelay = 0;
     AppSettings->FHTTPConnectionReadTimeOut = 120000; // the stop, not a time-out, ends the stalled request
@@ -155,15 +148,3 @@ TEST(DesktopSignals, ProgramsStartedByTheProgramGetTheInterruptsUnblocked)
 }
 
 } // namespace
-
-// Blocks the interrupts before any thread exists, as the desktop program's main() does.
-int main(int argc, char **argv)
-{
-    TApplicationServices::PrepareProcess(true);
-    TestHome::Install();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,6 +3,7 @@
 // that open them. Every page of both windows is saved as a screenshot under
 // the build folder (linkdata-<page>.png, domaindata-<page>.png).
 
+#include "support/TestWait.h"
 #include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
@@ -61,16 +62,6 @@ using TOpenedURLs = TTestOpenedURLs;
 
 const QString ScreenshotFolder = QStringLiteral(QUILLET_BUILD_DIR);
 
-bool WaitFor(const std::function<bool()> &done, int boundMs = 20000)
-{
-    const QDeadlineTimer deadline(boundMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // Waits until the window's map has loaded what it could, its results delivered.
 bool WaitForMap(TfrmExtendedDomainData &window, int boundMs = 20000)

@@ -3,6 +3,7 @@
 // by the help, which shows the window's chapter of the manual in the language
 // shown, on a desktop with and without a browser alike.
 
+#include "fixtures/uLoopbackServices.h"
 #include "artwork/uQuilletArtwork.h"
 #include "common/uMessageDialogs.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
@@ -136,6 +137,7 @@ protected:
         FProgram = std::make_unique<TDesktopProgram>();
         FMain = &FProgram->Window();
         ASSERT_NE(AppSettings, nullptr);
+        UseLoopbackServices(*AppSettings);
         FMain->SetLanguage(lIdEnglish);
     }
 

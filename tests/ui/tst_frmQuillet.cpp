@@ -5,6 +5,8 @@
 // new user met. Each test leaves a screenshot of the window under the build
 // folder.
 
+#include "support/TestWait.h"
+#include "fixtures/uLoopbackServices.h"
 #include "support/TestOpenedURLs.h"
 #include "mainwindow/uAlertWindow.h"
 #include "settings/uAppSettingsObject.h"
@@ -30,6 +32,10 @@
 #include "engine/uCrawlSession.h"
 #include "updatemanager/ufrmUpdateManager.h"
 #include "support/TestHome.h"
+#include "support/TestPDF.h"
+#include "detailwindows/ufrmExtendedDomainData.h"
+#include "detailwindows/ufrmExtendedLinkData.h"
+#include "reportwindow/ufrmReportGenerator.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -49,6 +55,7 @@
 #include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QProgressBar>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,16 +84,21 @@ struct TShownMessage
     QString Text;
 };
 
-// Waits, letting events run, until done() holds; false when the bound ran out.
-bool WaitFor(const std::function<bool()> &done, int boundMs = 60000)
+
+// Acts on the next modal window of type W once it is on top: the actions
+// under test open their windows with exec(), which returns only when closed.
+template <class W>
+void WhenModalOpens(QObject *owner, std::function<void(W &)> act)
 {
-    const QDeadlineTimer deadline(boundMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    auto *poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(*window);
+        }
+    });
+    poll->start(10);
 }
 
 class MainWindowTest : public ::testing::Test
@@ -166,6 +178,7 @@ protected:
         ASSERT_NE(AppSettings, nullptr);
         ASSERT_NE(DomainCrawler, nullptr);
         FWindow->StartUp(nullptr);
+        UseLoopbackServices(*AppSettings);
         AppSettings->FNumberOfThreads = 3;
         AppSettings->FThreadCreationDelay = 0;
         AppSettings->FHTTPConnectionRetries = 2;
@@ -1380,6 +1393,157 @@ TEST_F(MainWindowTest, ResultFileNamedAtStartUpOpens)
     }
     QDir::setCurrent(previous);
 }
+
+TEST_F(MainWindowTest, ClosingWhileTheCrawlIsBeingFinishedAsksAndClosesAfterItsEnd)
+{
+    // The end of a crawl (its index and statistics) runs while events go
+    // on; a close in that time used to go unasked, the crawl finishing unseen.
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        FMessages.clear();
+        FAnswer = answer;
+        Start(FServer.URL("/"));
+        ASSERT_TRUE(WaitFor([] { return DomainCrawler->FStatus == csRunning; }));
+        int closes = 0;
+        bool closed = true;
+        auto *poll = new QTimer(FWindow);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            if (DomainCrawler->FStatus != csRunning) {
+                poll->stop();
+                ++closes;
+                closed = FWindow->close();
+            }
+        });
+        poll->start(1);
+        ASSERT_TRUE(WaitFor([&] { return closes > 0; }));
+        EXPECT_FALSE(closed) << "the window waits for the end of the crawl";
+        ASSERT_GE(FMessages.size(), 1u);
+        EXPECT_EQ(FMessages[0].Kind, mkConfirmation);
+        const QString file = DomainCrawler->FResultDataBaseFileName;
+        if (answer == QMessageBox::No) {
+            ASSERT_TRUE(WaitUntilIdle());
+            EXPECT_TRUE(FWindow->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(WaitFor([this] { return !FWindow->isVisible(); }));
+        EXPECT_EQ(AppSettings->FAppMode, amIdle);
+        EXPECT_EQ(DomainCrawler->FStatus, csIdle);
+        EXPECT_EQ(FMessages.size(), 1u) << "no notification of the end over a closing window";
+        TResultDBReader db(file);
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+    }
+}
+
+TEST_F(MainWindowTest, DomainDataAndImageDownloadWaitForTheEndOfTheCrawl)
+{
+    Start(FServer.URL("/hang/"));
+    ASSERT_TRUE(WaitFor([this] { return Model().rowCount() >= 2; }));
+    FWindow->UpdateButtons();
+    for (QAction *a : {FWindow->acShowDomainData, FWindow->acSaveImagesToFolder})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString() << " cannot act while the crawl runs";
+    // Clicked all the same (a shortcut), they leave the crawl and the close question alone.
+    FWindow->acShowDomainData->trigger();
+    FWindow->acSaveImagesToFolder->trigger();
+    FAnswer = QMessageBox::No;
+    EXPECT_FALSE(FWindow->close());
+    ASSERT_EQ(FMessages.size(), 1u);
+    EXPECT_EQ(FMessages[0].Kind, mkConfirmation);
+    FWindow->acStopProcessing->trigger();
+    ASSERT_TRUE(WaitUntilIdle());
+    for (QAction *a : {FWindow->acShowDomainData, FWindow->acSaveImagesToFolder})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, EveryReportOpensWithItsPagesAndTheAnalysisReportExportsToPDF)
+{
+    CrawlToTheEnd();
+    FMessages.clear();
+    const int row = RowOf(FServer.URL("/"));
+    ASSERT_GE(row, 0);
+    FWindow->vstQuilletResults->selectionModel()->select(
+        Model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FWindow->UpdateButtons();
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("analysis.pdf");
+    SetReportFileDialogHook([&pdf](TReportFileDialogKind, const QString &, const QString &, const QString &) { return pdf; });
+    struct TReportSeen
+    {
+        int Previewed = -1; // pages in the preview
+        int Built = -1;     // pages of the report built
+        int Exported = -1;  // pages of the PDF written from the window
+    };
+    // Reads the report window as it opens, exports when asked, and closes it.
+    auto seeReport = [this](TReportSeen &seen, bool exportPDF, const QString &pdfFile, const QString &shot) {
+        WhenModalOpens<TfrmReportGenerator>(FWindow, [&seen, exportPDF, pdfFile, shot](TfrmReportGenerator &w) {
+            seen.Previewed = w.pvReport->pageCount();
+            seen.Built = int(w.Report().Pages.size());
+            QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+            w.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/") + shot + QStringLiteral(".png"));
+            if (exportPDF) {
+                w.acPDFExport->trigger();
+                seen.Exported = PDFPages(pdfFile);
+            }
+            w.reject();
+        });
+    };
+    struct TCase
+    {
+        const char *Name;
+        bool ExportPDF;
+        std::function<void(TReportSeen &)> Open;
+    };
+    const std::vector<TCase> cases{
+        {"analysis report", true,
+         [&](TReportSeen &seen) {
+             seeReport(seen, true, pdf, "report-analysis");
+             FWindow->acGenerateAnalysisReport->trigger();
+         }},
+        {"URL report", false,
+         [&](TReportSeen &seen) {
+             seeReport(seen, false, pdf, "report-url");
+             FWindow->acGenerateURLReport->trigger();
+         }},
+        {"domain report", false,
+         [&](TReportSeen &seen) {
+             seeReport(seen, false, pdf, "report-domain");
+             FWindow->acGenerateDomainReport->trigger();
+         }},
+        {"domain data window's report", false,
+         [&](TReportSeen &seen) {
+             WhenModalOpens<TfrmExtendedDomainData>(FWindow, [&](TfrmExtendedDomainData &d) {
+                 seeReport(seen, false, pdf, "report-from-domaindata");
+                 d.acGenerateReport->trigger();
+                 d.reject();
+             });
+             FWindow->acShowDomainData->trigger();
+         }},
+        {"link data window's report", false,
+         [&](TReportSeen &seen) {
+             WhenModalOpens<TfrmExtendedLinkData>(FWindow, [&](TfrmExtendedLinkData &d) {
+                 seeReport(seen, false, pdf, "report-from-linkdata");
+                 d.acGenerateReport->trigger();
+                 d.reject();
+             });
+             FWindow->acShowLinkItemData->trigger();
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        FMessages.clear();
+        TReportSeen seen;
+        c.Open(seen);
+        for (const TShownMessage &m : FMessages)
+            ADD_FAILURE() << "message instead of a report: " << m.Text.toStdString();
+        EXPECT_GT(seen.Built, 0) << "the report window opened with pages";
+        EXPECT_EQ(seen.Previewed, seen.Built) << "every page built is in the preview";
+        if (c.ExportPDF) {
+            EXPECT_EQ(seen.Exported, seen.Built) << "the PDF has the pages of the preview";
+        }
+    }
+    SetReportFileDialogHook({});
+}
+
 
 } // namespace
 
