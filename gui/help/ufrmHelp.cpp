@@ -117,10 +117,11 @@ void TfrmHelp::ShowPage(TLanguageID language, const QString &page)
 {
     const bool switched = language != FLanguage;
     FLanguage = language;
-    if (switched)
-        tbPage->clearHistory();
     ApplyTexts();
     tbPage->setSource(PageURL(language, page));
+    // Back never leads into the other language.
+    if (switched)
+        tbPage->clearHistory();
 }
 
 void TfrmHelp::ApplyTexts()
