@@ -42,6 +42,12 @@ qint64 TDomainData::Statistic(const QString &column) const
     return it == Statistics.end() ? -1 : it->second;
 }
 
+QString TDomainData::LookupFailure(const QString &lookup) const
+{
+    const auto it = LookupFailures.find(lookup);
+    return it == LookupFailures.end() ? QString() : it->second;
+}
+
 TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
 {
     TDomainData d;
@@ -53,6 +59,10 @@ TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
     QStringList columns = DomainTextColumns;
     columns << QStringLiteral("ANALYSISDATE") << QStringLiteral("HTTPSTATUS") << QStringLiteral("FAVICON")
             << QStringLiteral("MOBILEICON");
+    const QString failures = QStringLiteral("LOOKUPFAILURES");
+    const bool withFailures = db.HasColumn(QStringLiteral("AnalyseResultDomainTable"), failures);
+    if (withFailures)
+        columns << failures;
     const auto domain = db.DomainRow(columns);
     if (!domain)
         return d;
@@ -65,6 +75,13 @@ TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
     d.HTTPStatus = StatusOf(domain->value(QStringLiteral("HTTPSTATUS")));
     d.FavIcon = domain->value(QStringLiteral("FAVICON")).toByteArray();
     d.MobileIcon = domain->value(QStringLiteral("MOBILEICON")).toByteArray();
+    // One line per failed lookup: its name, a tab and why.
+    if (withFailures)
+        for (const QString &line : domain->value(failures).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            if (tab > 0)
+                d.LookupFailures[line.left(tab)] = line.mid(tab + 1);
+        }
     if (d.HTTPStatus == -1)
         if (const auto start = db.URLRowByURL(rootURL, {QStringLiteral("HTTPSTATUS")}))
             d.HTTPStatus = StatusOf(start->value(QStringLiteral("HTTPSTATUS")));
@@ -77,6 +94,9 @@ TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
             if (ok && !it.value().isNull())
                 d.Statistics[it.key()] = value;
         }
+        // Files written before a missing tag was counted hold 0 here: the pages tell.
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTDESCRIPTION")] = db.PagesWithoutTagCount(QStringLiteral("DESCRIPTIONLENGTH"));
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTKEYORDTAG")] = db.PagesWithoutTagCount(QStringLiteral("KEYWORDSLENGTH"));
     }
     return d;
 }

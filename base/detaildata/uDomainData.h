@@ -32,6 +32,9 @@ struct TDomainData
     // when the domain row has none; -1 when neither has one.
     int HTTPStatus = -1;
     QByteArray FavIcon, MobileIcon;
+    // Why an outside lookup ("DNS", "GEO", "WHOIS") gave nothing; files of
+    // older versions hold no reasons.
+    std::map<QString, QString> LookupFailures;
 
     // Statistics row: column name -> value (absent when there is no row).
     bool HasStatisticsRow = false;
@@ -41,6 +44,8 @@ struct TDomainData
     QString Text(const QString &column) const;
     // A statistics value; -1 when missing.
     qint64 Statistic(const QString &column) const;
+    // Why a lookup failed; empty when it did not (or the file does not say).
+    QString LookupFailure(const QString &lookup) const;
 };
 
 // Reads everything about the site whose start URL is rootURL. Database errors

@@ -178,9 +178,9 @@ public:
     QString FLogFileName;
     std::unique_ptr<QFile> FLOGFile;
     bool FOnlyDomainAnalysis = false;
-    int FMinTitleLength = 50;
+    int FMinTitleLength = 30;
     int FMaxTitleLength = 60;
-    int FMinDescriptionLength = 150;
+    int FMinDescriptionLength = 70;
     int FMaxDescriptionLength = 160;
     int FMinKeywordsLength = 150;
     int FMaxKeywordsLength = 175;

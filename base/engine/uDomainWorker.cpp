@@ -119,6 +119,16 @@ struct TDomainWorker::TDomainValues
     QByteArray ScreenShot;
     QString FavIconFile;
     QString MobileIconFile;
+    // Outside lookups that failed, one line each: "DNS", "GEO" or "WHOIS", a
+    // tab and why (LOOKUPFAILURES), so that the window can say why a value is missing.
+    QString LookupFailures;
+
+    void LookupFailed(const char *lookup, const QString &why)
+    {
+        if (!why.isEmpty())
+            LookupFailures += QLatin1String(lookup) + QLatin1Char('\t') + QString(why).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                              QLatin1Char('\n');
+    }
 
     QString &Column(const char *name)
     {
@@ -215,7 +225,8 @@ TDomainWorker::TDomainWorker(QObject *FormHandle, const QString &ResultDataBaseF
     FParsedURLHost = site.Host;
     FParsedURLProtocol = site.Protocol;
     FURLName = site.URLName;
-    FWWWURLName = site.WWWURLName;
+    // An address or localhost has no www form: nothing is named for it.
+    FWWWURLName = HostHasWWWForm(site.Host) ? site.WWWURLName : QString();
     FThreadStatus.store(0);
     start();
 }
@@ -276,18 +287,18 @@ EDatabaseError TDomainWorker::QueryError(const QSqlQuery &query)
 }
 
 template <typename TStep>
-void TDomainWorker::RunStep(int code, TStep &&step)
+QString TDomainWorker::RunStep(int code, TStep &&step)
 {
     QString msg;
     try {
         step();
-        return;
+        return {};
     } catch (const EFetchError &e) {
         // A document the site does not have is no error worth a line. Its
         // status decides, not a "404" somewhere in the message (a port or a
         // path can hold one too).
         if (e.StatusCode == 404)
-            return;
+            return {};
         msg = ExceptionText(e);
     } catch (const EDatabaseError &e) {
         // The site's facts could not be stored: the crawl stops as for any failed write.
@@ -297,6 +308,7 @@ void TDomainWorker::RunStep(int code, TStep &&step)
         msg = CurrentExceptionText();
     }
     Log(code, msg);
+    return msg;
 }
 
 void TDomainWorker::Execute()
@@ -376,13 +388,13 @@ void TDomainWorker::Execute()
         FetchSitemaps(v);
         PostProgress();
 
-        RunStep(100310, [&] { ResolveDNS(v); });
+        v.LookupFailed("DNS", RunStep(100310, [&] { ResolveDNS(v); }));
         PostProgress();
 
-        RunStep(100490, [&] { LookUpGeoInfo(v); });
+        v.LookupFailed("GEO", RunStep(100490, [&] { LookUpGeoInfo(v); }));
         PostProgress();
 
-        RunStep(100320, [&] { LookUpWhois(v); });
+        v.LookupFailed("WHOIS", RunStep(100320, [&] { LookUpWhois(v); }));
         PostProgress();
 
         RunStep(100330, [&] {
@@ -547,12 +559,16 @@ void TDomainWorker::ResolveDNS(TDomainValues &v)
 void TDomainWorker::LookUpGeoInfo(TDomainValues &v)
 {
     const QString ip = v.Column("DOMAINIPV4");
-    if (ip.isEmpty())
+    if (FGeoIpInfoAnalysationDepth != 0 && FGeoIpInfoAnalysationDepth != 1)
         return;
-    if (FGeoIpInfoAnalysationDepth == 0)
-        GetCountryGeoInfo(FGeoIpInfoApiKey, ip, v.GeoInfo, FGeoIpInfoServiceURL);
-    else if (FGeoIpInfoAnalysationDepth == 1)
-        GetCityGeoInfo(FGeoIpInfoApiKey, ip, v.GeoInfo, FGeoIpInfoServiceURL);
+    // Why there is no answer is kept for the window; it is no error of the crawl.
+    if (ip.isEmpty()) {
+        v.LookupFailed("GEO", QStringLiteral("no IPv4 address of the host is known"));
+        return;
+    }
+    v.LookupFailed("GEO", FGeoIpInfoAnalysationDepth == 0
+                              ? GetCountryGeoInfo(FGeoIpInfoApiKey, ip, v.GeoInfo, FGeoIpInfoServiceURL)
+                              : GetCityGeoInfo(FGeoIpInfoApiKey, ip, v.GeoInfo, FGeoIpInfoServiceURL));
 }
 
 void TDomainWorker::LookUpWhois(TDomainValues &v)
@@ -580,7 +596,7 @@ void TDomainWorker::UpdateDomainRow(const TDomainValues &v)
         "RESPONSIBLEMAIL", "ERRORMAIL", "EXCHANGESERVER", "GEOINFOIP", "GEOINFOSTATUS", "GEOINFOCOUNTRYCODE",
         "GEOINFOCOUNTRYNAME", "GEOINFOREGIONCODE", "GEOINFOCITY", "GEOINFOZIPPOSTALCODE", "GEOINFOLATITUDE",
         "GEOINFOLONGITUDE", "GEOINFOTIMEZONEOFFSET", "REVERSEDNSLOOKUP", "FAVICONFILE", "MOBILEICONFILE",
-        "URLSOURCE", "HTTPSTATUS"};
+        "URLSOURCE", "HTTPSTATUS", "LOOKUPFAILURES"};
     QStringList assignments;
     for (const char *c : columns)
         assignments << QLatin1String(c) + QStringLiteral(" = :") + QLatin1String(c);
@@ -624,6 +640,7 @@ void TDomainWorker::UpdateDomainRow(const TDomainValues &v)
     bind("MOBILEICONFILE", text(v.MobileIconFile));
     bind("URLSOURCE", text(v.URLSource));
     bind("HTTPSTATUS", v.HTTPStatus);
+    bind("LOOKUPFAILURES", text(v.LookupFailures));
     bind("DOMAINURL", FCurrentURL);
     if (!q.exec())
         throw QueryError(q);

@@ -91,9 +91,10 @@ private:
 
     void Execute();
     // Runs one guarded step; a failure is logged with code unless it is a
-    // request answered with 404.
+    // request answered with 404. Returns the failure's message; empty when
+    // the step succeeded (or met a 404).
     template <typename TStep>
-    void RunStep(int code, TStep &&step);
+    QString RunStep(int code, TStep &&step);
     void Log(int code, const QString &msg);
     // Logs a failed statement (100120) and gives the error to throw.
     EDatabaseError QueryError(const QSqlQuery &query);

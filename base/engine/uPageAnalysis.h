@@ -15,8 +15,8 @@ struct TPageAnalysisSettings
     bool FDetectXMLFiles = true;
     bool FDetectCSSFiles = true;
     int FMaxURLLevel = 10;
-    int FMinTitleLength = 50, FMaxTitleLength = 60;
-    int FMinDescriptionLength = 150, FMaxDescriptionLength = 160;
+    int FMinTitleLength = 30, FMaxTitleLength = 60;
+    int FMinDescriptionLength = 70, FMaxDescriptionLength = 160;
     int FMinKeywordsLength = 150, FMaxKeywordsLength = 175;
 };
 

@@ -8,10 +8,9 @@
 
 QString RunningClockText(const QString &label, const QDateTime &start, const QDateTime &now)
 {
+    // The same text as the stored duration shows once the crawl has ended.
     const qint64 seconds = start.isValid() ? qMax<qint64>(0, start.secsTo(now)) : 0;
-    const QTime clock = QTime(0, 0).addSecs(int(seconds % 86400));
-    return label + QLatin1Char(' ') + LongTimeText(clock) + QStringLiteral(" (") + QString::number(seconds) +
-           QLatin1Char(' ') + QCoreApplication::translate("uGlobalResStrings", "Second(s)") + QLatin1Char(')');
+    return DurationPanelText(label, seconds);
 }
 
 QString DurationPanelText(const QString &label, qint64 seconds)
@@ -49,7 +48,8 @@ std::array<QString, 5> StatusPanelTexts(const TStatusPanelValues &v)
     return {tr("Threads:") + QLatin1Char(' ') + QString::number(v.Threads),
             tr("URLs in Database:") + QLatin1Char(' ') + QString::number(v.Added),
             tr("Analysed URLs:") + QLatin1Char(' ') + QString::number(v.Analysed),
-            tr("Processed URLs:") + QLatin1Char(' ') + QString::number(v.Processed),
+            // Every link found is counted, also links to URLs already known.
+            tr("Links processed:") + QLatin1Char(' ') + QString::number(v.Processed),
             v.RunningClock ? RunningClockText(tr("elapsed time:"), v.Start, v.Now)
                            : DurationPanelText(tr("elapsed time:"), v.Seconds)};
 }

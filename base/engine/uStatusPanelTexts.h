@@ -25,8 +25,7 @@ TStatusPanelValues StatusPanelValuesOf(const TDomainCrawler &crawler, bool runni
 // The five panels' texts in the current language.
 std::array<QString, 5> StatusPanelTexts(const TStatusPanelValues &values);
 
-// "elapsed time:" + " " + (now - start) as a time of day in the locale's long
-// time format + " (" + whole seconds + " " + "Second(s)" + ")".
+// "elapsed time:" + " " + the duration text of (now - start), as DurationPanelText.
 QString RunningClockText(const QString &label, const QDateTime &start, const QDateTime &now);
 // "elapsed time:" + " " + the duration text of the seconds.
 QString DurationPanelText(const QString &label, qint64 seconds);

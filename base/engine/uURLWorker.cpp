@@ -646,6 +646,9 @@ void TURLWorker::WriteResults()
     FURLSourceString = QString();
     FUpperCaseURLSourceString = QString();
     if (FWriter) {
+        // The server's character set, else the one the page declares (its meta
+        // tag or XML declaration): the encoding the page was read in.
+        const QString charset = !FCurrentCharset.isEmpty() ? FCurrentCharset : DeclaredCharset(FURLSource);
         TPageWrite page;
         if (!FCurrentURLSourceString.isEmpty()) {
             FCurrentURLSourceString = QString();
@@ -675,7 +678,7 @@ void TURLWorker::WriteResults()
         bind("ANALYSISTIME", qint32(FTimeStop - FTimeStart));
         bind("MIMETYPE", FCurrentMimeType);
         bind("REQUESTDATETIME", FCurrentRequestDateTime);
-        bind("CHARSET", FCurrentCharset);
+        bind("CHARSET", charset);
         bind("SERVER", FCurrentServer);
         bind("LOCATION", FCurrentURLLocation);
         bind("TITLE", FTempTagTitle);

@@ -168,8 +168,8 @@
         <translation>Analysierte URLs:</translation>
     </message>
     <message>
-        <source>Processed URLs:</source>
-        <translation>Verarbeitete URLs:</translation>
+        <source>Links processed:</source>
+        <translation>Verarbeitete Links:</translation>
     </message>
     <message>
         <source>elapsed time:</source>

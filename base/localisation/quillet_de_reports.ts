@@ -454,8 +454,8 @@
         <translation>URLs in der Datenbank</translation>
     </message>
     <message>
-        <source>URLs processed/Links processed</source>
-        <translation>Bearbeitete URLs/Links</translation>
+        <source>Links processed</source>
+        <translation>Verarbeitete Links</translation>
     </message>
     <message>
         <source>URLs with Description Tag:</source>

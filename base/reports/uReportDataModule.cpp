@@ -237,8 +237,9 @@ void TReportDataModule::ReadStatistics()
     GlobalDescriptionCount = get("GLOBALDESCRIPTION");
     GlobalKeywordsCount = get("GLOBALKEYWORD");
     GlobalURLsWithoutTitleTagCount = get("GLOBALURLWITHOUTTITLETAG");
-    GlobalURLsWithoutDescriptionTagCount = get("GLOBALURLWITHOUTDESCRIPTION");
-    GlobalURLsWithoutKeywordsTagCount = get("GLOBALURLWITHOUTKEYORDTAG");
+    // Counted from the pages, as the window does: older files stored 0 for pages without the tag.
+    GlobalURLsWithoutDescriptionTagCount = qint32(FResultDB->PagesWithoutTagCount(QStringLiteral("DESCRIPTIONLENGTH")));
+    GlobalURLsWithoutKeywordsTagCount = qint32(FResultDB->PagesWithoutTagCount(QStringLiteral("KEYWORDSLENGTH")));
     TempNeededSeconds = Number(row.value(QStringLiteral("NEEDEDSECONDS")));
 }
 

@@ -34,7 +34,7 @@ const TNamedText SiteTexts[] = {
     {"memoDomainAnalysisTime", REPORT_TEXT("Analyse time:")},
     {"memoDomainAddedCount", REPORT_TEXT("URLs in database")},
     {"memoDomainAnalysedCount", REPORT_TEXT("URLs analysed")},
-    {"memoDomainProcessedCount", REPORT_TEXT("URLs processed/Links processed")},
+    {"memoDomainProcessedCount", REPORT_TEXT("Links processed")},
     {"memoServerCPU", REPORT_TEXT("CPU:")},
     {"memoServerOS", REPORT_TEXT("OS:")},
     {"memoNameServer", REPORT_TEXT("Nameserver:")},
@@ -289,7 +289,7 @@ TReportSection GlobalInfo2(bool withPageRank)
     AddTagSection(s, REPORT_TEXT("Title Tag"), "Title", "GLOBALTITLE", "GLOBALURLWITHOUTTITLETAG",
                   "GLOBALURLTITLETAGTOSHORT", "GLOBALURLTITLETAGTOLONG", withPageRank, "TitleTagChartDataset",
                   "TITLETYPE", "TITLECOUNT");
-    AddTagSection(s, REPORT_TEXT("Description Tag"), "Description", "GLOBALDESCRIPTION", "GLOBALURLWITHOUTDESCRIPTION",
+    AddTagSection(s, REPORT_TEXT("Description Tag"), "Description", "GLOBALDESCRIPTION", "PAGESWITHOUTDESCRIPTION",
                   "GLOBALURLDESCRIPTIONTOSHORT", "GLOBALURLDESCRIPTIONTOLONG", withPageRank,
                   "DescriptionTagChartDataset", "DESCRIPTIONTYPE", "DESCRIPTIONCOUNT");
     return s;
@@ -300,7 +300,7 @@ TReportSection GlobalInfo3(bool withPageRank)
     TReportSection s;
     s.Name = QStringLiteral("GlobalInfo3");
     s.LeaveOutWhenEmpty = false;
-    AddTagSection(s, REPORT_TEXT("Keywords Tag"), "Keywords", "GLOBALKEYWORD", "GLOBALURLWITHOUTKEYORDTAG",
+    AddTagSection(s, REPORT_TEXT("Keywords Tag"), "Keywords", "GLOBALKEYWORD", "PAGESWITHOUTKEYWORDS",
                   "GLOBALURLKEYWORDTAGTOSHORT", "GLOBALURLKEYWORDTAGTOLONG", withPageRank, "KeywordsTagChartDataset",
                   "KEYWORDSTYPE", "KEYWORDSCOUNT");
     s.Blocks.push_back(ReportSectionHeading(Name("memoLinkageTagsTitle"), Width));

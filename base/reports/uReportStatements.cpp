@@ -79,7 +79,13 @@ TQuery DomainDataQuery()
 TQuery StatisticsDataQuery()
 {
     return {"StatisticsDataQuery", "StatisticsDataQueryDataSet", qdResult,
-            "SELECT FIRST 1 * FROM AnalyseStatisticsTable", {}, {}};
+            // The pages without a description or keywords tag counted from the
+            // pages (as ResultDBReader::PagesWithoutTagCount): files written
+            // before the crawl counted a missing tag stored 0.
+            "SELECT FIRST 1 s.*, (SELECT COUNT(*) FROM AnalyseResultURLTable u WHERE u.DESCRIPTIONLENGTH <= 0 AND "
+            "u.TITLELENGTH <> -1) AS PAGESWITHOUTDESCRIPTION, (SELECT COUNT(*) FROM AnalyseResultURLTable u WHERE "
+            "u.KEYWORDSLENGTH <= 0 AND u.TITLELENGTH <> -1) AS PAGESWITHOUTKEYWORDS FROM AnalyseStatisticsTable s",
+            {}, {}};
 }
 
 // A list of the URL rows of HTML pages whose text column is not empty, in

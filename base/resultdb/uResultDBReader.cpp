@@ -83,6 +83,13 @@ std::vector<TResultDBReader::TRow> TResultDBReader::Rows(const QString &sql, con
     return ReadRows(*query);
 }
 
+qint64 TResultDBReader::PagesWithoutTagCount(const QString &lengthColumn)
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE %1 <= 0 AND TITLELENGTH <> -1")
+                      .arg(ColumnList({lengthColumn})))
+        .toLongLong();
+}
+
 QVariant TResultDBReader::Scalar(const QString &sql, const QVariantMap &params)
 {
     const auto rows = Rows(sql, params);

@@ -47,7 +47,7 @@ const std::vector<TTableDef> &AllTables()
                             "GEOINFOCITY", "GEOINFOZIPPOSTALCODE", "GEOINFOLATITUDE", "GEOINFOLONGITUDE",
                             "GEOINFOTIMEZONEOFFSET", "REVERSEDNSLOOKUP"}),
                {{"FAVICON", ByteBlob}, {"MOBILEICON", ByteBlob}},
-               TextColumns({"FAVICONFILE", "MOBILEICONFILE"})})},
+               TextColumns({"FAVICONFILE", "MOBILEICONFILE", "LOOKUPFAILURES"})})},
         {"AnalyseSettingsTable",
          Join({{{"ANALYSEURL", UrlKey}},
                Typed("INTEGER", {"ANALYSERMODE", "DETECTPAGERANK", "STRIPOFFURLPARAMS", "DETECTIMAGESANDFILES",

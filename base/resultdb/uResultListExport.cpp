@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -244,7 +245,8 @@ QStringList ResultListExport::FieldNames(TExportContent content)
 }
 
 TExportResult ResultListExport::Export(const QString &databaseFile, const QString &outFile, TExportContent content,
-                                       const TExportProgress &progress, const QString &password)
+                                       const TExportProgress &progress, const QString &password,
+                                       const std::vector<qint32> *urlRowIDs)
 {
     TExportResult result;
     const std::optional<TExportFormat> format = FormatForFile(outFile);
@@ -289,21 +291,42 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
         const int countField = counts.InMemory ? int(names.indexOf(QLatin1String(ReferringLinksField))) : -1;
         std::vector<QVariant> values(size_t(names.size()));
         writer.Header(buffer);
+        // Chosen rows are kept as written until the walk ends, then written in their order.
+        const bool chosen = urlRowIDs && content == ecURLRows;
+        QHash<qint32, size_t> place;
+        std::vector<QByteArray> chosenRows;
+        if (chosen) {
+            place.reserve(qsizetype(urlRowIDs->size()));
+            for (size_t i = 0; i < urlRowIDs->size(); ++i)
+                place.insert((*urlRowIDs)[i], i);
+            chosenRows.resize(urlRowIDs->size());
+        }
+        qint64 walked = 0;
         db.ForEachRow(Statement(content, db, counts), {}, [&](const QSqlQuery &q) {
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = q.value(int(i));
-            if (countField >= 0)
-                values[size_t(countField)] = counts.Count(values[size_t(countField)]);
-            writer.Row(buffer, values);
-            ++result.Rows;
-            if (buffer.size() >= FlushBytes)
-                flush();
-            if (progress && result.Rows % ProgressEveryRows == 0 && !progress(result.Rows, std::max(total, result.Rows)))
+            ++walked;
+            // ID is the first field of a URL row.
+            if (!chosen || place.contains(qint32(q.value(0).toLongLong()))) {
+                for (size_t i = 0; i < values.size(); ++i)
+                    values[i] = q.value(int(i));
+                if (countField >= 0)
+                    values[size_t(countField)] = counts.Count(values[size_t(countField)]);
+                writer.Row(chosen ? chosenRows[place.value(qint32(values[0].toLongLong()))] : buffer, values);
+                ++result.Rows;
+                if (buffer.size() >= FlushBytes)
+                    flush();
+            }
+            if (progress && walked % ProgressEveryRows == 0 && !progress(walked, std::max(total, walked)))
                 result.Cancelled = true;
             return !writeError && !result.Cancelled;
         });
+        for (QByteArray &row : chosenRows) {
+            buffer += row;
+            row = QByteArray();
+            if (buffer.size() >= FlushBytes)
+                flush();
+        }
         flush();
-        if (progress && !writeError && !result.Cancelled && !progress(result.Rows, std::max(total, result.Rows)))
+        if (progress && !writeError && !result.Cancelled && !progress(walked, std::max(total, walked)))
             result.Cancelled = true;
     } catch (const EDatabaseError &e) {
         file.cancelWriting();

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum TExportFormat { efCSV, efJSONLines };
 enum TExportContent { ecURLRows, ecLinkRows };
@@ -61,9 +62,13 @@ std::optional<TExportFormat> FormatForFile(const QString &fileName);
 // The field names of a content, in the order they are written.
 QStringList FieldNames(TExportContent content);
 
-// Writes the rows of `databaseFile` to `outFile`. Never throws.
+// Writes the rows of `databaseFile` to `outFile`. Never throws. With urlRowIDs,
+// URL rows are only the rows of these IDs, in this order (a list as it is
+// shown: filtered and sorted); IDs without a row are left out. Rows() counts
+// the rows written.
 TExportResult Export(const QString &databaseFile, const QString &outFile, TExportContent content,
                      const TExportProgress &progress = {},
-                     const QString &password = QString::fromLatin1(DefaultDatabasePassword));
+                     const QString &password = QString::fromLatin1(DefaultDatabasePassword),
+                     const std::vector<qint32> *urlRowIDs = nullptr);
 
 } // namespace ResultListExport

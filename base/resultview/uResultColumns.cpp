@@ -19,7 +19,7 @@ const std::array<TResultColumnInfo, ResultColumnCount> Columns = {{
     {"sColumnURLInternalLinks", "INTERNALLINKS", true, 90},
     {"sColumnURLExternalLinks", "EXTERNALLINKS", true, 90},
     {"sColumnURLIncomingLinks", nullptr, true, 90},
-    {"sColumnURLDataSize", "CONTENTLENGTH", true, 90},
+    {"sColumnURLDataSize", "SITESIZE", true, 90},
     {"sColumnAnalysisTime", "ANALYSISTIME", true, 90},
     {"sColumnURLServerInfo", "SERVER", false, 160},
     {"sColumnServerRetries", "RETRYCOUNT", true, 90},
@@ -43,6 +43,11 @@ int ResultColumnOfKey(const QString &key)
 bool IsDatabaseColumn(int column)
 {
     return column == colIncomingLinks || (column >= 0 && column < ResultColumnCount && Columns[size_t(column)].DBColumn);
+}
+
+bool ReadsFromDatabase(int column)
+{
+    return column == colHTTPStatus || IsDatabaseColumn(column);
 }
 
 QString ResultColumnCaption(int column)

@@ -41,6 +41,9 @@ const TResultColumnInfo &ResultColumnInfo(int column);
 int ResultColumnOfKey(const QString &key);
 // Columns whose values the result database holds (the referring links included).
 bool IsDatabaseColumn(int column);
+// Columns that read something from the result database: the database columns,
+// and the status column for why a URL got no answer (its FAILUREREASON).
+bool ReadsFromDatabase(int column);
 // The header text: the design texts "URL", "HTTP Status" and "Mime Type" for
 // the first three, the key's caption in the loaded language for the others.
 QString ResultColumnCaption(int column);

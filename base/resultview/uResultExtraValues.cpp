@@ -99,6 +99,14 @@ void TResultExtraLoader::run()
                 names << QString::fromLatin1(name);
                 read << column;
             }
+        // The status column names why a URL got no answer; files of older
+        // versions have no reasons.
+        const bool reasons = FColumns.contains(colHTTPStatus) &&
+                             reader.HasColumn(QStringLiteral("AnalyseResultURLTable"), QStringLiteral("FAILUREREASON"));
+        if (reasons) {
+            names << QStringLiteral("FAILUREREASON");
+            read << colHTTPStatus;
+        }
         if (!read.isEmpty()) {
             // A cell shows the beginning of a long text: the texts come with their rows.
             reader.ForEachURLRow(names, [this, &read](const QSqlQuery &query) {
@@ -108,7 +116,9 @@ void TResultExtraLoader::run()
                     if (value.isNull())
                         continue;
                     // A negative number stands for "not known" (-1 before an analysis).
-                    if (ResultColumnInfo(read[i]).Numeric) {
+                    if (read[i] == colHTTPStatus) {
+                        FValues.SetText(id, read[i], value.toString());
+                    } else if (ResultColumnInfo(read[i]).Numeric) {
                         if (value.toLongLong() >= 0)
                             FValues.SetNumber(id, read[i], value.toLongLong());
                     } else {

@@ -25,6 +25,8 @@ public:
     std::optional<qint64> Number(qint32 id, int column) const;
     // The cell text of any database column: a text, or a number in decimal.
     QString CellText(qint32 id, int column) const;
+    // Why the URL got no answer, as the crawl stored it; loaded with the status column.
+    QString FailureReason(qint32 id) const { return Text(id, colHTTPStatus); }
 
     void SetText(qint32 id, int column, const QString &text);
     void SetNumber(qint32 id, int column, qint64 number);

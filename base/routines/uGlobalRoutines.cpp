@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QAbstractEventDispatcher>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -135,6 +136,20 @@ TSiteAddress SiteAddressOf(const QString &url)
     a.URLName = a.Protocol + QStringLiteral("://") + a.Host;
     a.WWWURLName = a.Protocol + QStringLiteral("://www.") + a.Host;
     return a;
+}
+
+bool HostHasWWWForm(const QString &host)
+{
+    QString bare = host.trimmed();
+    // An IPv6 address is written in brackets in a URL (GetURLHost keeps only "[").
+    if (bare.startsWith(QLatin1Char('[')) || bare.contains(QLatin1Char(':')))
+        return false;
+    if (bare.endsWith(QLatin1Char('.')))
+        bare.chop(1);
+    if (bare.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        bare.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return false;
+    return !bare.isEmpty() && QHostAddress(bare).isNull();
 }
 
 QString GetURLFileName(const QString &url)

@@ -29,6 +29,9 @@ struct TSiteAddress
     QString Protocol, Host, URLName, WWWURLName;
 };
 TSiteAddress SiteAddressOf(const QString &url);
+// Whether a host has a "www." form at all: an IPv4 or IPv6 address (also in
+// brackets) or localhost has none.
+bool HostHasWWWForm(const QString &host);
 QString GetURLFileName(const QString &url);
 QString StripURLQuery(const QString &url);
 QString StripURLAnchorAndParams(const QString &url, bool stripParams);

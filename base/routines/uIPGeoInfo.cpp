@@ -8,20 +8,28 @@
 
 namespace {
 
-// Body of the service's answer; empty when the request failed in any way.
-// The URL carries the access key, so neither it nor the client's error text is
-// passed on anywhere.
-QString GeoInfoAnswer(const QString &requestURL)
+// Body of the service's answer; empty when the request failed in any way,
+// with *error saying why. The URL carries the access key, so neither it nor
+// the client's error text is passed on anywhere: the reason is only the status
+// or that the service could not be reached.
+QString GeoInfoAnswer(const QString &requestURL, QString *error)
 {
     THTTPClient client;
     const THTTPResponse response = client.Get(requestURL);
-    if (!response.Success)
+    if (!response.Success) {
+        *error = response.StatusCode > 0
+                     ? QStringLiteral("the geo service answered with status %1").arg(response.StatusCode)
+                     : QStringLiteral("the geo service could not be reached");
         return QString();
-    return DecodeText(response.Body, response.Charset).Text;
+    }
+    const QString text = DecodeText(response.Body, response.Charset).Text;
+    if (text.isEmpty())
+        *error = QStringLiteral("the geo service sent an empty answer");
+    return text;
 }
 
-void GetGeoInfo(const QString &function, const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
-                const QString &serviceURL)
+QString GetGeoInfo(const QString &function, const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
+                   const QString &serviceURL)
 {
     QString base = serviceURL;
     if (!base.endsWith(QLatin1Char('/')))
@@ -32,10 +40,12 @@ void GetGeoInfo(const QString &function, const QString &apiKey, const QString &i
     const QString requestURL = base + function + QStringLiteral("/?key=")
         + QString::fromLatin1(QUrl::toPercentEncoding(apiKey)) + QStringLiteral("&timezone=true&format=xml&ip=")
         + QString::fromLatin1(QUrl::toPercentEncoding(ip));
-    const QString answer = GeoInfoAnswer(requestURL);
+    QString error;
+    const QString answer = GeoInfoAnswer(requestURL, &error);
     if (answer.isEmpty())
-        return;
+        return error;
     ReadGeoInfoAnswer(answer, geoInfo);
+    return {};
 }
 
 } // namespace
@@ -59,12 +69,12 @@ void ReadGeoInfoAnswer(const QString &answer, TGeoInfo &geoInfo)
     geoInfo.TimezoneOffset = value("timeZone");
 }
 
-void GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo, const QString &serviceURL)
+QString GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo, const QString &serviceURL)
 {
-    GetGeoInfo(QStringLiteral("ip-country"), apiKey, ip, geoInfo, serviceURL);
+    return GetGeoInfo(QStringLiteral("ip-country"), apiKey, ip, geoInfo, serviceURL);
 }
 
-void GetCityGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo, const QString &serviceURL)
+QString GetCityGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo, const QString &serviceURL)
 {
-    GetGeoInfo(QStringLiteral("ip-city"), apiKey, ip, geoInfo, serviceURL);
+    return GetGeoInfo(QStringLiteral("ip-city"), apiKey, ip, geoInfo, serviceURL);
 }

@@ -28,9 +28,10 @@ void ReadGeoInfoAnswer(const QString &answer, TGeoInfo &geoInfo);
 // Country-level lookup of ip with the user's access key. Leaves geoInfo as it
 // is when the service gives no answer; otherwise sets every field, those the
 // answer lacks to empty. Never throws. serviceURL is the address of the
-// version 3 interface.
-void GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
-                       const QString &serviceURL = QString::fromLatin1(DefaultGeoIpInfoServiceURL));
+// version 3 interface. Returns why there is no answer (without the address,
+// which holds the key); empty when the service answered.
+QString GetCountryGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
+                          const QString &serviceURL = QString::fromLatin1(DefaultGeoIpInfoServiceURL));
 // The same at city level.
-void GetCityGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
+QString GetCityGeoInfo(const QString &apiKey, const QString &ip, TGeoInfo &geoInfo,
                     const QString &serviceURL = QString::fromLatin1(DefaultGeoIpInfoServiceURL));

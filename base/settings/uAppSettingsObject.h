@@ -383,9 +383,9 @@ public:
     bool FnmNotificationSound = false;
 
     // --- Length rules ------------------------------------------------------
-    int TitleTagMinLength = 50;
+    int TitleTagMinLength = 30;
     int TitleTagMaxLength = 60;
-    int DescriptionTagMinLength = 150;
+    int DescriptionTagMinLength = 70;
     int DescriptionTagMaxLength = 160;
     int KeywordTagMinLength = 150;
     int KeywordTagMaxLength = 175;

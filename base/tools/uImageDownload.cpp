@@ -7,7 +7,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 #include <exception>
 
@@ -94,6 +96,29 @@ QString DownloadFileName(const QString &url, const QString &extension)
     return Shortened(name);
 }
 
+QString UniqueDownloadName(const QString &name, QSet<QString> &taken)
+{
+    QString unique = name;
+    if (taken.contains(unique)) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+        const QString stem = name.left(name.size() - extension.size());
+        // The number goes before the extension; a name at the length limit gives up the end of its stem.
+        for (int n = 2; taken.contains(unique); ++n) {
+            const QString suffix = QLatin1Char('-') + QString::number(n) + extension;
+            QString shortened = stem;
+            while (!shortened.isEmpty() && (shortened + suffix).toUtf8().size() > MaxNameBytes) {
+                shortened.chop(1);
+                if (!shortened.isEmpty() && shortened.back().isHighSurrogate())
+                    shortened.chop(1);
+            }
+            unique = shortened + suffix;
+        }
+    }
+    taken.insert(unique);
+    return unique;
+}
+
 QString SafeFolderName(const QString &text)
 {
     const QString name = Shortened(ReplaceRefused(text.trimmed()));
@@ -135,6 +160,7 @@ void TImageDownloader::run()
     }
 
     QDir().mkpath(FJob.DestinationFolder);
+    QHash<QString, QSet<QString>> takenNames; // by folder
     for (size_t i = 0; i < FJob.Types.size() && !FCancelled.load(); ++i) {
         const TDownloadType &type = FJob.Types[i];
         if (type.Selected) {
@@ -145,12 +171,15 @@ void TImageDownloader::run()
                 if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
                     emit FolderCreated(folder);
             }
+            // Names already given in this folder by this download: a second
+            // file of one name keeps its own file.
+            QSet<QString> &taken = takenNames[folder];
             for (const QString &url : std::as_const(urls[i])) {
                 if (FCancelled.load())
                     break;
                 if (url.isEmpty())
                     continue;
-                const QString name = DownloadFileName(url, type.Extension);
+                const QString name = UniqueDownloadName(DownloadFileName(url, type.Extension), taken);
                 const QString origin = Origin(url);
                 emit FileStarted(name, origin);
                 const QString path = JoinPath(folder, name);

@@ -11,6 +11,7 @@
 #include "routines/uErrors.h"
 #include "routines/uHTTPClient.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -25,13 +26,19 @@ QString GetFileExtensionFromMIMEType(const QString &extensionCell);
 
 // The file name a URL is saved under: its last path segment without query
 // and fragment, with `extension` appended when the segment holds no ".".
-// Two URLs with the same last segment get the same name. A segment that is
+// Two URLs with the same last segment get the same name (the downloader
+// tells them apart with UniqueDownloadName). A segment that is
 // no usable file name (empty, ".", "..", only dots and blanks) is replaced by
 // "download_" and eight hexadecimal digits of the URL's SHA-256, so that it
 // differs between URLs; characters that a file system refuses (control
 // characters and \ : * ? " < > |) become "_", and an overlong name is
 // shortened, keeping its extension.
 QString DownloadFileName(const QString &url, const QString &extension);
+
+// `name`, or where `taken` holds it already, the name with "-2", "-3" ...
+// before its extension ("a.png" -> "a-2.png"), so that two files of one name
+// in one folder both stay; the name returned is added to `taken`.
+QString UniqueDownloadName(const QString &name, QSet<QString> &taken);
 
 // A folder name from outside text (a MIME type, a host name): "/" and the
 // characters a file system refuses become "_" ("image/png" -> "image_png");

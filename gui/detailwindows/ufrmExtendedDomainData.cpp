@@ -13,6 +13,7 @@
 #include "resultdb/uResultDBReader.h"
 #include "reportwindow/ufrmReportGenerator.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCoreApplication>
 #include <QChartView>
@@ -355,6 +356,24 @@ void TfrmExtendedDomainData::ShowValues()
         {"lblGeoLongitude", "GEOINFOLONGITUDE"}, {"lblGeoTimezoneOffset", "GEOINFOTIMEZONEOFFSET"}};
     for (const auto &[label, column] : texts)
         set(label, d.Text(QLatin1String(column)));
+    // A value that a failed lookup left empty says why.
+    const auto notAvailable = [](const QString &why) { return tr("not available: %1").arg(why); };
+    const std::pair<const char *, const char *> looked[] = {
+        {"lblIPV4", "DNS"}, {"lblIPV6", "DNS"}, {"lblNameserver", "DNS"}, {"lblCPU", "DNS"}, {"lblOS", "DNS"},
+        {"lblResponsibleEmail", "DNS"}, {"lblErrorEmail", "DNS"}, {"lblEMailServer", "DNS"}, {"lblGeoIP", "GEO"},
+        {"lblGeoStatus", "GEO"}, {"lblGeoCountryCode", "GEO"}, {"lblGeoCountryName", "GEO"},
+        {"lblGeoRegionCode", "GEO"}, {"lblGeoCity", "GEO"}, {"lblGeoPostalCode", "GEO"}, {"lblGeoLatitude", "GEO"},
+        {"lblGeoLongitude", "GEO"}, {"lblGeoTimezoneOffset", "GEO"}};
+    for (const auto &[label, lookup] : looked) {
+        const QString why = d.LookupFailure(QLatin1String(lookup));
+        const auto column = std::find_if(std::begin(texts), std::end(texts),
+                                         [&](const auto &t) { return qstrcmp(t.first, label) == 0; });
+        if (!why.isEmpty() && column != std::end(texts) && d.Text(QLatin1String(column->second)).isEmpty())
+            set(label, notAvailable(why));
+    }
+    if (const QString why = d.LookupFailure(QStringLiteral("WHOIS"));
+        !why.isEmpty() && d.Text(QStringLiteral("REVERSEDNSLOOKUP")).isEmpty())
+        ShowText(memReverseDNSLookUp, notAvailable(why));
     set("lblDomainURL", URLString, true);
     set("lblAnalysisTimestamp", d.AnalysisDate.isValid() ? DateTimeText(d.AnalysisDate) : QString());
     set("lblHTTPStatus", d.HTTPStatus == -1 ? QString() : QString::number(d.HTTPStatus));

@@ -71,7 +71,7 @@ void TResultViewColumns::ColumnToggled(int column)
     if (show)
         FitHeader(column);
     emit ChoiceChanged();
-    if (show && IsDatabaseColumn(column) && !FFileName.isEmpty())
+    if (show && ReadsFromDatabase(column) && !FFileName.isEmpty())
         StartLoading();
 }
 
@@ -120,7 +120,7 @@ void TResultViewColumns::StartLoading()
         return; // a read in progress looks for further columns when it ends
     QList<int> missing;
     for (int column : ShownColumns())
-        if (IsDatabaseColumn(column) && !FModel->ExtraValues().IsLoaded(column))
+        if (ReadsFromDatabase(column) && !FModel->ExtraValues().IsLoaded(column))
             missing << column;
     if (missing.isEmpty())
         return;

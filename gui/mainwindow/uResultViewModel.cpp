@@ -80,7 +80,8 @@ QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
     case colHTTPStatus:
         return record.URLHttpStatus == -1 ? QString() : QString::number(record.URLHttpStatus);
     case colMimeType:
-        return record.URLMimeType;
+        // Only a server's answer says a type: a URL without one has none.
+        return record.URLHttpStatus == -1 ? QString() : record.URLMimeType;
     case colServerRetries:
         return QString::number(record.URLRetryCount);
     default:
@@ -88,8 +89,27 @@ QString TResultViewModel::GetText(const TURLNodeTreeData &record, int column)
     }
 }
 
+QString TResultViewModel::StatusText(const TURLNodeTreeData &record, const QString &failureReason)
+{
+    if (record.URLHttpStatus != -1 || (record.URLStatus != usAnalysed && record.URLStatus != usFailed))
+        return GetText(record, colHTTPStatus);
+    // A URL that was finished without a status says why in its cell.
+    switch (record.URLFailureStatus) {
+    case ufsEmbeddedData:
+        return tr("embedded data, not requested");
+    case ufsFaultyLink:
+        return tr("faulty link, not requested");
+    case ufsBlockedByRobotsTxt:
+        return tr("blocked by robots.txt");
+    default:
+        return failureReason.isEmpty() ? tr("no answer") : tr("no answer: %1").arg(failureReason);
+    }
+}
+
 QString TResultViewModel::CellText(const TURLNodeTreeData &record, int column) const
 {
+    if (column == colHTTPStatus)
+        return StatusText(record, FExtra.FailureReason(record.DataSetID));
     if (!IsDatabaseColumn(column))
         return GetText(record, column);
     // While a crawl runs the retries are known from the records; once the
@@ -135,7 +155,7 @@ int TResultViewModel::CompareNodes(const TURLNodeTreeData &a, const TURLNodeTree
     case colHTTPStatus:
         return a.URLHttpStatus < b.URLHttpStatus ? 1 : -1;
     case colMimeType:
-        return CompareTextFolded(a.URLMimeType, b.URLMimeType);
+        return CompareTextFolded(GetText(a, colMimeType), GetText(b, colMimeType));
     case colServerRetries:
         return a.URLRetryCount == b.URLRetryCount ? 0 : (a.URLRetryCount < b.URLRetryCount ? -1 : 1);
     default:

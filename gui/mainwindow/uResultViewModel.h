@@ -39,6 +39,9 @@ public:
 
     // The cell text of a record's own columns (the caller holds the record lock).
     static QString GetText(const TURLNodeTreeData &record, int column);
+    // The status cell: the code, or for a URL finished without one why not
+    // ("no answer: " and the stored reason, "blocked by robots.txt" ...).
+    static QString StatusText(const TURLNodeTreeData &record, const QString &failureReason);
     // The text colour of a record's row; invalid for the normal text colour.
     static QColor PaintTextColor(const TURLNodeTreeData &record, const TApplicationSettingsObject &settings);
     // Sort comparison of two records by a column of their own: negative puts a

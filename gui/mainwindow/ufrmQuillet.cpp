@@ -386,7 +386,8 @@ void TfrmQuillet::CreateControls()
         },
         [] { return static_cast<const TApplicationSettingsObject *>(AppSettings); }, this);
     vstQuilletResults->setModel(FResultModel);
-    vstQuilletResults->header()->setSortIndicator(TResultViewModel::colURL, Qt::DescendingOrder);
+    // The rows come in the order they were found: no column shows a sort order yet.
+    vstQuilletResults->header()->setSortIndicator(-1, Qt::AscendingOrder);
     vstQuilletResults->setSortingEnabled(true);
     CreateResultViewExtras(structure);
     structure->addWidget(vstQuilletResults);
@@ -638,7 +639,7 @@ void TfrmQuillet::ApplyTexts()
     // The detail bar's width of the design, wider where its captions need it.
     const int designWidth = AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
     tbDetails->setFixedWidth(std::max(designWidth, tbDetails->sizeHint().width()));
-    vstQuilletResults->SetEmptyText(tr("There are currently no entries in the result URL list."));
+    UpdateFilterCounts();
 
     // Texts that mix entries with values: the values stay as they are.
     RenderStatusPanels();
@@ -862,6 +863,8 @@ void TfrmQuillet::ClearResultView()
     FColumns->ForgetValues();
     vstQuilletResults->clearSelection();
     FResultModel->Clear();
+    // A new list is in the order its rows are found.
+    vstQuilletResults->header()->setSortIndicator(-1, Qt::AscendingOrder);
     FShownSite.clear();
     FShownFile.clear();
     UpdateCaption();
@@ -1103,7 +1106,7 @@ void TfrmQuillet::acGetSiteStructureExecute()
         EnableAction(acStopProcessing, true);
     };
     hooks.BeforeStart = [this] {
-        FResultModel->SetAutoSort(AppSettings->FAutoSort);
+        ApplyAutoSort();
         RefreshStatusPanels(true);
     };
     const TCrawlStart start = FSession.Start(cbURL->currentText(), hooks);
@@ -1175,7 +1178,7 @@ void TfrmQuillet::LoadAnalyseDB(const QString &fileName)
     acGetSiteStructure->setEnabled(false);
 
     ClearResultView();
-    FResultModel->SetAutoSort(AppSettings->FAutoSort);
+    ApplyAutoSort();
 
     FReloadCancelRequested = false;
     FReloadCancelled = false;

@@ -203,7 +203,11 @@ private:
     void ShowResultViewPopUp(const QPoint &pos);
     void CreateResultViewExtras(QVBoxLayout *structure);
     void ResultFilterChanged();
+    // The filter's counts, and what an empty list says (no rows, or none that match).
     void UpdateFilterCounts();
+    // Takes the settings' automatic sorting; the header shows a sort order
+    // only where the rows have one (a list in the order found shows none).
+    void ApplyAutoSort();
     // Reads the database columns' values of the crawl shown, once it is complete.
     void LoadColumnValues();
     // The window title: the program and version, and the site and file shown.

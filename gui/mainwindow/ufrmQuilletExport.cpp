@@ -1,6 +1,7 @@
-// The main window's "Export list ...": asks for a file, writes the crawl's
-// URL rows or link rows to it (uResultListExport.h) with a progress window
-// that can cancel, and says clearly when that fails.
+// The main window's "Export list ...": asks for a file, writes the URL rows
+// shown (filtered and in their order) or the crawl's link rows to it
+// (uResultListExport.h) with a progress window that can cancel, and says how
+// many rows went to which file, or clearly why that failed.
 
 #include "mainwindow/ufrmQuillet.h"
 
@@ -10,11 +11,14 @@
 #include "mainwindow/uResultViewModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,15 @@ void TfrmQuillet::acExportListExecute()
     if (choice.File.isEmpty())
         return;
 
+    // The URL list as it is shown: the rows the filter lets through, in their order.
+    std::vector<qint32> shownIDs;
+    if (choice.Content == ecURLRows) {
+        shownIDs.reserve(size_t(FResultModel->rowCount()));
+        for (int row = 0; row < FResultModel->rowCount(); ++row)
+            if (const TURLNodeTreeData *record = FResultModel->Record(row))
+                shownIDs.push_back(record->DataSetID);
+    }
+
     QProgressDialog progress(tr("Exporting the list ..."), GlobalResString("Cancel"), 0, 1000, this);
     progress.setWindowTitle(tr("Export list"));
     progress.setWindowModality(Qt::WindowModal);
@@ -79,9 +92,13 @@ void TfrmQuillet::acExportListExecute()
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
         },
-        AppSettings->FDatabasePassword);
+        AppSettings->FDatabasePassword, choice.Content == ecURLRows ? &shownIDs : nullptr);
     progress.close();
     if (!result.OK && !result.Cancelled)
         ShowMessageDialog(this, mkError, result.Error);
+    else if (result.OK)
+        ShowMessageDialog(this, mkInformation,
+                          tr("%n row(s) written to \"%1\".", nullptr, int(std::min<qint64>(result.Rows, INT_MAX)))
+                              .arg(QDir::toNativeSeparators(choice.File)));
     UpdateButtons();
 }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,6 +50,16 @@ void TfrmQuillet::ResultFilterChanged()
 void TfrmQuillet::UpdateFilterCounts()
 {
     FFilterBar->SetCounts(FResultModel->rowCount(), FResultModel->RecordCount());
+    vstQuilletResults->SetEmptyText(FResultModel->RecordCount() > 0
+                                        ? tr("No entry of the result URL list matches the filter.")
+                                        : tr("There are currently no entries in the result URL list."));
+}
+
+void TfrmQuillet::ApplyAutoSort()
+{
+    FResultModel->SetAutoSort(AppSettings->FAutoSort);
+    if (AppSettings->FAutoSort)
+        vstQuilletResults->header()->setSortIndicator(FResultModel->SortColumn(), FResultModel->SortOrder());
 }
 
 void TfrmQuillet::LoadColumnValues()

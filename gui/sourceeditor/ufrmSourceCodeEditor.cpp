@@ -1,5 +1,6 @@
 #include "sourceeditor/ufrmSourceCodeEditor.h"
 
+#include "common/uMessageDialogs.h"
 #include "localisation/uGlobalResStrings.h"
 #include "routines/uGlobalRoutines.h"
 #include "routines/uCharsetDecoder.h"
@@ -18,7 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QSaveFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +82,9 @@ TfrmSourceCodeEditor::TfrmSourceCodeEditor(QWidget *parent) : QDialog(parent), F
     // The actions' states are decided once, here: a viewer with search.
     for (QAction *a : {acSaveAs, acLoadFromFile, acTransferToFTP, acFTPConnectionManager, acCopy, acCut})
         a->setEnabled(false);
+    // A text shown can be saved.
+    connect(memSourceCode, &QsciScintilla::textChanged, this,
+            [this] { acSaveAs->setEnabled(memSourceCode->length() > 0); });
     for (QAction *a : {acPrint, acPrintOptions, acPaste, acFindReplace, acFind})
         a->setEnabled(true);
     acRedo->setEnabled(memSourceCode->isRedoAvailable());
@@ -121,6 +128,7 @@ void TfrmSourceCodeEditor::CreateActions()
     acFind->setShortcut(QKeySequence::Find);
     acFindReplace->setShortcut(QKeySequence::Replace);
 
+    connect(acSaveAs, &QAction::triggered, this, &TfrmSourceCodeEditor::SaveAs);
     connect(acPrint, &QAction::triggered, this, &TfrmSourceCodeEditor::Print);
     connect(acPrintOptions, &QAction::triggered, this, &TfrmSourceCodeEditor::PrintOptions);
     connect(acCopy, &QAction::triggered, this, [this] { memSourceCode->copy(); });
@@ -426,6 +434,24 @@ void TfrmSourceCodeEditor::Print()
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(*FPrinter);
+}
+
+void TfrmSourceCodeEditor::SaveAs()
+{
+    if (memSourceCode->length() == 0)
+        return;
+    // The page's own file name where it has one.
+    const QString name = SourceString.isEmpty() ? QStringLiteral("source.html") : GetURLFileName(SourceString);
+    const QString proposed = QDir::home().filePath(name.isEmpty() ? QStringLiteral("source.html") : name);
+    const QString file = FChooseSaveFile ? FChooseSaveFile(proposed)
+                                         : QFileDialog::getSaveFileName(this, tr("Save as"), proposed);
+    if (file.isEmpty())
+        return;
+    QSaveFile out(file);
+    const QByteArray text = memSourceCode->text().toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        ShowMessageDialog(this, mkError,
+                          tr("The file \"%1\" cannot be written: %2").arg(QDir::toNativeSeparators(file), out.errorString()));
 }
 
 void TfrmSourceCodeEditor::PrintOptions()

@@ -1,9 +1,10 @@
 #pragma once
 // The source window: the source text of one crawled page in a syntax
 // highlighting editor, as stored in the result database (ShowSource) or as
-// fetched live from the web (LoadSource). A viewer with search: saving,
-// opening, cutting, copying and the FTP transfer are switched off; printing,
-// pasting, finding and replacing are on.
+// fetched live from the web (LoadSource). A viewer with search that can save
+// what it shows: "Save as" is on while there is a text; opening, cutting,
+// copying and the FTP transfer are switched off; printing, pasting, finding
+// and replacing are on.
 //
 // Callers create the window, call one of the two operations, show it modally,
 // destroy it and re-apply their own language. A live fetch runs off the
@@ -67,6 +68,9 @@ public:
     // Prints the whole text on printer (what acPrint does once the print dialog is accepted).
     void PrintTo(QsciPrinter &printer);
     QString Text() const;
+    // Asks where "Save as" writes the text (a file dialog unless set); an
+    // empty answer saves nothing.
+    std::function<QString(const QString &proposedFile)> FChooseSaveFile;
 
     // --- Window state ---------------------------------------------------------
     QString SourceString;
@@ -123,6 +127,8 @@ private:
     void SetFetching(bool fetching);
     void Print();
     void PrintOptions();
+    // "Save as": the text as UTF-8 into a file the user names; says why when that fails.
+    void SaveAs();
 
     TSourceLanguage FLanguage = slHTML;
     std::unique_ptr<QsciLexer> FLexer;

@@ -207,10 +207,10 @@ TEST_F(Crawl, WholeSiteEndsByItselfWithEveryRowAsExpected)
               "About the fixture site, second description");
 
     // A page served without a charset that declares UTF-8 itself: its title,
-    // length and stored source as written, the header's (empty) charset kept.
+    // length and stored source as written, the charset it declares stored.
     const QVariantMap &utf8 = rows.at(base + "/utf8-meta.html");
     EXPECT_EQ(utf8["TITLELENGTH"].toInt(), Utf8MetaTitle.size());
-    EXPECT_EQ(utf8["CHARSET"].toString(), "");
+    EXPECT_EQ(utf8["CHARSET"].toString(), "utf-8");
     const QString utf8Source = QString::fromUtf8(ReadFixtureSiteFile("/utf8-meta.html"));
     EXPECT_EQ(utf8["SITESIZE"].toInt(), utf8Source.size());
 

@@ -229,7 +229,7 @@ std::map<QString, QVariant> ExpectedRow(const QString &start)
         {"PROTOCOL", "http"},
         {"HOST", "127.0.0.1"},
         {"URLNAME", "http://127.0.0.1"},
-        {"WWWURLNAME", "http://www.127.0.0.1"},
+        {"WWWURLNAME", ""}, // an address has no www form
         {"SITEMAPLIST", ExpectedSitemapList(start)},
         {"SITEMAPCONTENTLIST", QString::fromLatin1(DefaultSitemap).replace("{start}", start) + "#|SMS|#"},
         {"DOMAINIPV4", "192.0.2.12"},

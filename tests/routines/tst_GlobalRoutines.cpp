@@ -100,6 +100,22 @@ TEST(GlobalRoutinesTest, UrlRoutines)
         EXPECT_EQ(S(c.routine(c.input)), S(c.expected)) << c.name << ": " << S(c.input);
 }
 
+TEST(GlobalRoutinesTest, OnlyNamedHostsHaveAWWWForm)
+{
+    struct Case {
+        const char *host;
+        bool www;
+    };
+    const Case cases[] = {
+        {"example.com", true},  {"sub.example.org", true}, {"127.0.0.1", false}, {"10.1.2.3", false},
+        {"[", false}, // what GetURLHost leaves of an IPv6 address
+        {"[::1]", false},       {"::1", false},          {"fe80::1", false},   {"localhost", false},
+        {"LOCALHOST", false},   {"app.localhost", false}, {"localhost.", false}, {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HostHasWWWForm(QString::fromLatin1(c.host)), c.www) << c.host;
+}
+
 TEST(GlobalRoutinesTest, JoinUrlAndPath)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -76,6 +77,29 @@ TEST(DownloadNames, FileNamesStayInsideTheirFolder)
     const QString longName = DownloadFileName("http://127.0.0.1/" + QString(300, QChar(0x00E4)) + ".jpeg", ".jpg");
     EXPECT_LE(longName.toUtf8().size(), 255);
     EXPECT_TRUE(longName.endsWith(".jpeg"));
+}
+
+TEST(ImageDownloadNames, SecondFileOfOneNameGetsANumber)
+{
+    struct Case {
+        QString name;
+        QString given;
+    };
+    // One folder's names in the order the files come.
+    const std::vector<Case> cases = {
+        {"logo.png", "logo.png"},     {"logo.png", "logo-2.png"}, {"logo.png", "logo-3.png"},
+        {"logo-2.png", "logo-2-2.png"}, {"README", "README"},     {"README", "README-2"},
+        {".htaccess", ".htaccess"},   {".htaccess", ".htaccess-2"}, {"Logo.png", "Logo.png"},
+    };
+    QSet<QString> taken;
+    for (const Case &c : cases)
+        EXPECT_EQ(UniqueDownloadName(c.name, taken), c.given) << c.name.toStdString();
+    // A name at the length limit gives up the end of its stem, not its extension.
+    const QString longest = QString(251, QLatin1Char('a')) + ".png";
+    QSet<QString> full{longest};
+    const QString second = UniqueDownloadName(longest, full);
+    EXPECT_LE(second.toUtf8().size(), 255);
+    EXPECT_TRUE(second.endsWith("-2.png")) << second.toStdString();
 }
 
 TEST(DownloadNames, FolderNamesOfOutsideText)
@@ -197,13 +221,19 @@ TEST_F(ImageDownloaderTest, FilesOfTheChosenTypesArriveByteForByteInTheirFolders
     }
 }
 
-TEST_F(ImageDownloaderTest, TwoURLsOfOneNameWriteOneFileTheLaterWins)
+TEST_F(ImageDownloaderTest, TwoURLsOfOneNameKeepAFileEach)
 {
     Offer("/first/same.png", "first", "image/png");
     Offer("/second/same.png", "second", "image/png");
     TImageDownloader downloader(Job(false));
+    QSignalSpy files(&downloader, &TImageDownloader::FileFinished);
     ASSERT_TRUE(RunToEnd(downloader));
-    EXPECT_EQ(FileBytes(Target("same.png")), "second");
+    // The second of one name gets a number; the window names each file as saved.
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(QStringList({files[0][0].toString(), files[1][0].toString()}), QStringList({"same.png", "same-2.png"}));
+    QStringList contents = {QString::fromUtf8(FileBytes(Target("same.png"))), QString::fromUtf8(FileBytes(Target("same-2.png")))};
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"first", "second"}));
 }
 
 TEST_F(ImageDownloaderTest, AFileThatBreaksOffLeavesAnEarlierFileOfItsNameAsItWas)

@@ -56,7 +56,8 @@ TEST_F(ResultViewModelTest, CellTexts)
         const auto r = Record("http://127.0.0.1/a", usAnalysed, c.httpStatus, "text/html");
         EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colURL), "http://127.0.0.1/a");
         EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colHTTPStatus), c.statusText) << c.httpStatus;
-        EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colMimeType), "text/html");
+        // Without an answer no server named a type.
+        EXPECT_EQ(TResultViewModel::GetText(*r, TResultViewModel::colMimeType), c.httpStatus == -1 ? "" : "text/html");
     }
     EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "URL");
     EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "HTTP Status");
@@ -113,7 +114,8 @@ TEST_F(ResultViewModelTest, SortRules)
         // URLs and MIME types compare without regard to ASCII letter case.
         {0, Qt::AscendingOrder, {"http://A/", "http://b/", "http://c/", "http://d/", "http://e/"}},
         {0, Qt::DescendingOrder, {"http://e/", "http://d/", "http://c/", "http://b/", "http://A/"}},
-        {2, Qt::AscendingOrder, {"http://c/", "http://A/", "http://d/", "http://b/", "http://e/"}},
+        // A URL without an answer shows no type and sorts as an empty one.
+        {2, Qt::AscendingOrder, {"http://e/", "http://c/", "http://A/", "http://d/", "http://b/"}},
         // Ascending by status puts higher codes first; equal codes keep the
         // order they had, in both directions.
         {1, Qt::AscendingOrder, {"http://A/", "http://c/", "http://b/", "http://d/", "http://e/"}},

@@ -27,6 +27,11 @@
 #include "resultdb/uURLRowStatements.h"
 #include "mainwindow/ufrmLoadDatabaseProgress.h"
 #include "imagedownload/ufrmDownloadImages.h"
+#include "detailwindows/ufrmExtendedDomainData.h"
+#include "detailwindows/ufrmExtendedLinkData.h"
+#include "detailwindows/uDetailWidgets.h"
+#include "sourceeditor/ufrmSourceCodeEditor.h"
+#include "engine/uStatusPanelTexts.h"
 #include "mainwindow/ufrmQuillet.h"
 #include "quillet/uDesktopProgram.h"
 #include "engine/uCrawlSession.h"
@@ -44,6 +49,8 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -163,6 +170,17 @@ protected:
                 page += "<p>Line " + std::to_string(line) + " of a page that fills the disk.</p>\n";
             res.set_content(page + "</body></html>", "text/html; charset=UTF-8");
         });
+        // A page whose server names no character set; its meta tag does.
+        s.Get("/enc/", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><head><meta charset=\"UTF-8\"><title>Meta</title></head><body>"
+                            "<img src=\"/one/logo.png\"> <img src=\"/two/logo.png\"></body></html>",
+                            "text/html");
+        });
+        // Two images of one name in two folders, with different content.
+        for (const char *path : {"/enc/one/logo.png", "/enc/two/logo.png"})
+            s.Get(path, [path](const httplib::Request &, httplib::Response &res) {
+                res.set_content(std::string("image of ") + path, "image/png");
+            });
         ASSERT_TRUE(FServer.Start());
 
         SetMessageDialogHook([this](TMessageKind kind, const QString &text, QMessageBox::StandardButtons) {
@@ -343,7 +361,7 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
     EXPECT_EQ(Panel(2), QStringLiteral("Analysed URLs: %1").arg(Model().rowCount()));
     EXPECT_EQ(Panel(0), "Threads: 0");
     EXPECT_TRUE(Panel(4).startsWith("elapsed time: ")) << Panel(4).toStdString();
-    EXPECT_TRUE(Panel(4).endsWith(" Second(s))")) << Panel(4).toStdString();
+    EXPECT_TRUE(Panel(4).endsWith(" Second(s)")) << Panel(4).toStdString();
     EXPECT_EQ(FWindow->pbPercentage->value(), 100) << "a complete crawl stays at 100 %";
     EXPECT_FALSE(FWindow->btnStart->isHidden());
     EXPECT_TRUE(FWindow->btnStop->isHidden());
@@ -360,7 +378,7 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
         const bool failed = u.endsWith("/missing.html") || u == NoAnswerURL();
         EXPECT_EQ(colour, failed ? QColor(255, 0, 0) : QColor(0, 128, 0)) << u.toStdString();
     }
-    EXPECT_EQ(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus), "");
+    EXPECT_TRUE(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).startsWith("no answer")) << Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).toStdString();
     EXPECT_TRUE(Model()
                     .data(Model().index(RowOf(NoAnswerURL()), TResultViewModel::colHTTPStatus), Qt::ToolTipRole)
                     .toString()
@@ -1102,7 +1120,12 @@ TEST_F(MainWindowTest, ExportListWritesTheCrawlsRowsAndSaysWhyItCannot)
         EXPECT_TRUE(proposed.startsWith(AppSettings->ReportsFolder + "/"));
         EXPECT_EQ(QFileInfo(proposed).completeBaseName(), QFileInfo(database).completeBaseName());
         if (c.lines > 0) {
-            EXPECT_TRUE(FMessages.empty());
+            // Rows and file are confirmed (the CSV file has a header line besides).
+            ASSERT_EQ(FMessages.size(), size_t(1));
+            EXPECT_EQ(FMessages[0].Kind, mkInformation);
+            EXPECT_EQ(FMessages[0].Text, QStringLiteral("%1 row(s) written to \"%2\".")
+                                             .arg(c.content == ecURLRows ? c.lines - 1 : c.lines)
+                                             .arg(c.file));
             QFile f(c.file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll().count('\n'), c.lines);
@@ -1544,6 +1567,298 @@ TEST_F(MainWindowTest, EveryReportOpensWithItsPagesAndTheAnalysisReportExportsTo
     SetReportFileDialogHook({});
 }
 
+
+// --- Faults an SEO consultant met in the result list and its displays ---------------
+
+TEST_F(MainWindowTest, ResultCellsShowWhatTheCrawlMeasuredAndWhyAURLGotNoAnswer)
+{
+    const QString file = CrawlToTheEnd();
+    FWindow->FColumns->WaitForValues();
+    const QString base = FServer.BaseURL();
+    QString reason;
+    {
+        TResultDBReader db(file);
+        reason = db.URLRowByURL(NoAnswerURL(), {"FAILUREREASON"})->value("FAILUREREASON").toString();
+    }
+    ASSERT_FALSE(reason.isEmpty()) << "the crawl stores why the URL got no answer";
+    struct Case {
+        QString url;
+        int column;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        // The size measured: the bodies the server sent.
+        {base + "/style.css", TResultViewModel::colDataSize, "22"},
+        {base + "/c.html", TResultViewModel::colDataSize, "59"},
+        // Only a server names a type; a URL without an answer has none (no guess from ".html").
+        {base + "/c.html", TResultViewModel::colMimeType, "text/html"},
+        {NoAnswerURL(), TResultViewModel::colMimeType, ""},
+        // The status cell says why there is none.
+        {NoAnswerURL(), TResultViewModel::colHTTPStatus, "no answer: " + reason},
+        {base + "/missing.html", TResultViewModel::colHTTPStatus, "404"},
+        {base + "/a.html", TResultViewModel::colHTTPStatus, "200"},
+    };
+    const auto check = [&](const char *when) {
+        for (const Case &c : cases)
+            EXPECT_EQ(Cell(c.url, c.column), c.text) << when << ": " << c.url.toStdString() << " " << c.column;
+    };
+    check("after the crawl");
+    // In German the words are translated, the stored reason stays.
+    FWindow->SetLanguage(lIdGerman);
+    EXPECT_EQ(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus), "keine Antwort: " + reason);
+    FWindow->SetLanguage(lIdEnglish);
+
+    // Every column in the picture: each as wide as its texts, the status at most 360 pixels.
+    QHeaderView *header = FWindow->vstQuilletResults->header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    header->resizeSection(TResultViewModel::colHTTPStatus, std::min(360, header->sectionSize(TResultViewModel::colHTTPStatus)));
+    FWindow->resize(2200, 600);
+    Screenshot("result-cells-after-crawl");
+
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    FWindow->LoadAnalyseDB(file);
+    ASSERT_TRUE(WaitUntilIdle());
+    FWindow->FColumns->WaitForValues();
+    check("reopened");
+}
+
+TEST_F(MainWindowTest, CountersCountLinksAndTheMissingDescriptionsAndTheTimeReadsAlike)
+{
+    const QString file = CrawlToTheEnd();
+    // The link counter is named as what it counts.
+    EXPECT_EQ(Panel(3), QStringLiteral("Links processed: %1").arg(DomainCrawler->FProgressData->FProcessed.load()));
+    // The elapsed time reads the same at the end of a crawl and in the reopened file.
+    static const QRegularExpression duration("^elapsed time: (\\d+ Hour\\(s\\) )?(\\d+ Minute\\(s\\) )?\\d+ Second\\(s\\)$");
+    EXPECT_TRUE(duration.match(Panel(4)).hasMatch()) << Panel(4).toStdString();
+    struct Clock {
+        qint64 seconds;
+        QString text;
+    };
+    const QDateTime start = QDateTime::currentDateTime();
+    for (const Clock &c : std::vector<Clock>{{92, "elapsed time: 1 Minute(s) 32 Second(s)"},
+                                             {3725, "elapsed time: 1 Hour(s) 2 Minute(s) 5 Second(s)"},
+                                             {7, "elapsed time: 7 Second(s)"}}) {
+        EXPECT_EQ(RunningClockText("elapsed time:", start, start.addSecs(c.seconds)), c.text);
+        EXPECT_EQ(DurationPanelText("elapsed time:", c.seconds), c.text);
+    }
+
+    // Four HTML pages, none with a description: the window and the report count four.
+    qint64 stored = -1;
+    {
+        TResultDBReader db(file);
+        stored = db.Scalar("SELECT GLOBALURLWITHOUTDESCRIPTION FROM AnalyseStatisticsTable").toLongLong();
+    }
+    EXPECT_EQ(stored, 4);
+    // A file written before a missing tag was counted holds 0: the window counts the pages.
+    {
+        TResultDBReader db(file);
+        QSqlQuery q(db.Database());
+        ASSERT_TRUE(q.exec("UPDATE AnalyseStatisticsTable SET GLOBALURLWITHOUTDESCRIPTION = 0")) << q.lastError().text().toStdString();
+    }
+    QString shown;
+    const auto *domain = RunModal<TfrmExtendedDomainData>(FWindow->acShowDomainData, [&](TfrmExtendedDomainData &w) {
+        if (TValueLabel *label = w.Value("lblGLOBALURLWITHOUTDESCRIPTION"))
+            shown = label->Value();
+        w.close();
+    });
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(shown, "4");
+
+    EnsureDomainRow(file, DomainCrawler->FAnalyseURL);
+    FWindow->LoadAnalyseDB(file);
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(duration.match(Panel(4)).hasMatch()) << "reopened: " << Panel(4).toStdString();
+    EXPECT_EQ(Panel(3), QStringLiteral("Links processed: %1").arg(DomainCrawler->FProgressData->FProcessed.load()));
+    Screenshot("counters-reopened");
+}
+
+TEST_F(MainWindowTest, EmptyFilterAndSortArrowSayWhatTheListIs)
+{
+    QHeaderView *header = FWindow->vstQuilletResults->header();
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "no sort order before a crawl";
+    EXPECT_EQ(FWindow->vstQuilletResults->EmptyText(), "There are currently no entries in the result URL list.");
+    CrawlToTheEnd();
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "the rows are in the order found";
+
+    TResultFilterBar &bar = *FWindow->FFilterBar;
+    bar.edFilterText->setText("no-such-text-anywhere");
+    ASSERT_TRUE(WaitFor([this] { return Model().rowCount() == 0; }, 5000));
+    EXPECT_EQ(FWindow->vstQuilletResults->EmptyText(), "No entry of the result URL list matches the filter.");
+    Screenshot("filter-matches-nothing");
+    FWindow->SetLanguage(lIdGerman);
+    EXPECT_EQ(FWindow->vstQuilletResults->EmptyText(), "Kein Eintrag der URL-Ergebnisliste passt zum Filter.");
+    FWindow->SetLanguage(lIdEnglish);
+    bar.edFilterText->clear();
+    ASSERT_TRUE(WaitFor([this] { return Model().rowCount() == 7; }, 5000));
+
+    // The user sorts: the arrow shows it; a new crawl is in the order found again.
+    FWindow->vstQuilletResults->sortByColumn(TResultViewModel::colURL, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), int(TResultViewModel::colURL));
+    CrawlToTheEnd();
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    // With automatic sorting the list is sorted while it fills, and says by what.
+    AppSettings->FAutoSort = true;
+    CrawlToTheEnd();
+    EXPECT_EQ(header->sortIndicatorSection(), Model().SortColumn());
+    EXPECT_EQ(header->sortIndicatorOrder(), Model().SortOrder());
+    Screenshot("sorted-automatically");
+}
+
+TEST_F(MainWindowTest, ExportListWritesTheRowsShownInTheirOrder)
+{
+    const QString database = CrawlToTheEnd();
+    FWindow->FColumns->WaitForValues();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfrmQuillet::TExportChoice answer;
+    FWindow->FChooseExportFile = [&](const QString &) { return answer; };
+    TResultFilterBar &bar = *FWindow->FFilterBar;
+    struct Case {
+        const char *what;
+        TStatusClass statusClass;
+        QString text;
+        int sortColumn; // -1: the order found
+        Qt::SortOrder order;
+        int rows;
+    };
+    const Case cases[] = {
+        {"everything in the order found", scAll, "", -1, Qt::AscendingOrder, 7},
+        {"HTML pages, URLs descending", scAll, ".html", TResultViewModel::colURL, Qt::DescendingOrder, 5},
+        {"answered, by title", sc2xx, "", TResultViewModel::colTitle, Qt::AscendingOrder, 5},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.sortColumn >= 0)
+            FWindow->vstQuilletResults->sortByColumn(c.sortColumn, c.order);
+        bar.cbStatusClass->setCurrentIndex(bar.cbStatusClass->findData(int(c.statusClass)));
+        bar.edFilterText->setText(c.text);
+        ASSERT_TRUE(WaitFor([this, &c] { return Model().rowCount() == c.rows; }, 5000)) << Model().rowCount();
+        QStringList shown;
+        for (int row = 0; row < Model().rowCount(); ++row)
+            shown << Model().data(Model().index(row, TResultViewModel::colURL)).toString();
+        ASSERT_FALSE(shown.isEmpty());
+        answer = {dir.filePath(QStringLiteral("list%1.csv").arg(++n)), ecURLRows};
+        FMessages.clear();
+        FWindow->acExportList->trigger();
+        ASSERT_EQ(FMessages.size(), size_t(1));
+        EXPECT_EQ(FMessages[0].Kind, mkInformation);
+        EXPECT_EQ(FMessages[0].Text, QStringLiteral("%1 row(s) written to \"%2\".").arg(shown.size()).arg(answer.File));
+        QFile f(answer.File);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList written;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) // after the header
+            if (!lines[i].trimmed().isEmpty())
+                written << QString::fromUtf8(lines[i].split(',').value(1)); // ID, then URL
+        EXPECT_EQ(written, shown);
+    }
+    bar.edFilterText->clear();
+    bar.cbStatusClass->setCurrentIndex(0);
+    Screenshot("export-shown-rows");
+}
+
+TEST_F(MainWindowTest, LinkDataShowsTheDeclaredEncodingAndTheSourceCanBeSaved)
+{
+    Start(FServer.URL("/enc/"));
+    ASSERT_TRUE(WaitUntilIdle());
+    const QString url = FServer.URL("/enc/");
+    const int row = RowOf(url);
+    ASSERT_GE(row, 0);
+    FWindow->vstQuilletResults->selectionModel()->select(
+        Model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FWindow->UpdateButtons();
+    ASSERT_TRUE(FWindow->acShowLinkItemData->isEnabled());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath("page.html");
+    QString encoding, editorText, savedText;
+    bool saveEnabled = false;
+    const auto *link = RunModal<TfrmExtendedLinkData>(FWindow->acShowLinkItemData, [&](TfrmExtendedLinkData &w) {
+        encoding = w.Value("lblEncoding")->Value();
+        RunModal<TfrmSourceCodeEditor>(w.acSourceFromDB, [&](TfrmSourceCodeEditor &editor) {
+            editorText = editor.Text();
+            saveEnabled = editor.acSaveAs->isEnabled();
+            editor.FChooseSaveFile = [&](const QString &) { return saved; };
+            editor.acSaveAs->trigger();
+            editor.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/source-save-as.png"));
+            editor.btnClose->click();
+        });
+        w.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/link-data-encoding.png"));
+        w.close();
+    });
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(encoding, "UTF-8") << "the page's meta tag names it; its server does not";
+    EXPECT_TRUE(editorText.contains("<title>Meta</title>"));
+    EXPECT_TRUE(saveEnabled) << "a shown text can be saved";
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), editorText);
+}
+
+TEST_F(MainWindowTest, DomainDataSaysWhyLookupsFailedAndNamesNoWWWFormOfAnAddress)
+{
+    Start(FServer.URL("/enc/"));
+    ASSERT_TRUE(WaitUntilIdle());
+    std::map<QString, QString> shown;
+    QString whois;
+    const auto *domain = RunModal<TfrmExtendedDomainData>(FWindow->acShowDomainData, [&](TfrmExtendedDomainData &w) {
+        for (const char *name : {"lblWWWURLName", "lblURLName", "lblIPV4", "lblNameserver", "lblGeoCity"})
+            if (TValueLabel *label = w.Value(QString::fromLatin1(name)))
+                shown[name] = label->Value();
+        whois = w.memReverseDNSLookUp->toPlainText();
+        w.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/domain-data-lookups.png"));
+        w.close();
+    });
+    ASSERT_NE(domain, nullptr);
+    // The loopback services refuse every lookup: each value says so.
+    EXPECT_EQ(shown["lblWWWURLName"], "-") << "127.0.0.1 has no www form";
+    EXPECT_EQ(shown["lblURLName"], "http://127.0.0.1");
+    for (const char *name : {"lblIPV4", "lblNameserver", "lblGeoCity"})
+        EXPECT_TRUE(shown[name].startsWith("not available: ") && shown[name].size() > 15)
+            << name << ": " << shown[name].toStdString();
+    EXPECT_TRUE(whois.startsWith("not available: ")) << whois.toStdString();
+}
+
+TEST_F(MainWindowTest, ImageDownloadKeepsTwoImagesOfOneName)
+{
+    Start(FServer.URL("/enc/"));
+    ASSERT_TRUE(WaitUntilIdle());
+    ASSERT_TRUE(FWindow->acSaveImagesToFolder->isEnabled());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    bool finished = false;
+    QString log;
+    const auto *download = RunModal<TfrmDownloadImages>(FWindow->acSaveImagesToFolder, [&](TfrmDownloadImages &w) {
+        // Through the wizard's steps as a user goes: every type ticked, into the folder.
+        w.edDestinationFolder->setText(dir.path());
+        for (int step = 0; step < 3; ++step)
+            w.btnNext->click();
+        finished = WaitFor([&w] { return w.CurrentPage() == TfrmDownloadImages::wpFinished; }, 60000);
+        log = w.memLOG->toPlainText();
+        w.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/image-download-same-name.png"));
+        w.close();
+    });
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(finished) << log.toStdString();
+    // Below the host's folder, in the type's folder.
+    QStringList found;
+    QDirIterator it(dir.path(), {"logo*.png"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    ASSERT_EQ(found.size(), 2) << log.toStdString();
+    EXPECT_TRUE(found[0].endsWith("/logo-2.png")) << found[0].toStdString();
+    EXPECT_TRUE(found[1].endsWith("/logo.png")) << found[1].toStdString();
+    QStringList contents;
+    for (const QString &name : found) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        contents << QString::fromUtf8(f.readAll());
+    }
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"image of /enc/one/logo.png", "image of /enc/two/logo.png"}));
+}
 
 } // namespace
 
