@@ -76,7 +76,7 @@
         <translation>Erweiterte Linkdaten anzeigen</translation>
     </message>
     <message>
-        <source>Show extended link data of selected link i a separate form.</source>
+        <source>Show extended link data of the selected link in a separate window.</source>
         <translation>Zeigt die erweiterten Linkdaten des gewählten Links in einem eigenen Fenster.</translation>
     </message>
     <message>
@@ -88,7 +88,7 @@
         <translation>Bilder in Ordner speichern</translation>
     </message>
     <message>
-        <source>Saves all selected images from the images list to a selcted folder.</source>
+        <source>Saves all selected images from the images list to a selected folder.</source>
         <translation>Speichert alle gewählten Bilder der Bilderliste in einen gewählten Ordner.</translation>
     </message>
     <message>
@@ -146,10 +146,6 @@
     <message>
         <source>Varnholt on Twitter</source>
         <translation>Varnholt auf Twitter</translation>
-    </message>
-    <message>
-        <source>Varnholt on Google+</source>
-        <translation>Varnholt auf Google+</translation>
     </message>
     <message>
         <source>There are currently no entries in the result URL list.</source>

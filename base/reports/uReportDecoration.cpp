@@ -1,6 +1,6 @@
 #include "reports/uReportDecoration.h"
 
-#include "settings/uMakerAddresses.h"
+#include "settings/uAppSettingsObject.h"
 #include "artwork/uQuilletArtwork.h"
 
 #include <QPainter>
@@ -40,17 +40,13 @@ QImage InfoIcon()
 
 } // namespace
 
-TReportDecoration ReportDecoration(TLanguageID language)
+TReportDecoration ReportDecoration(TLanguageID)
 {
     TReportDecoration d;
     d.AppLogoQuillet = QuilletLogo(LogoPixels).toImage();
     d.AppLogoCorvane = CorvaneLogo(d.AppLogoQuillet);
     d.InfoIcon = InfoIcon();
-    QString address = DefaultMakerAddresses().HomePage[language == lIdGerman ? 0 : 1];
-    address.remove(QStringLiteral("https://"));
-    address.remove(QStringLiteral("http://"));
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    d.MakerAddress = address;
+    // The footer text of the settings; none when it is empty.
+    d.MakerAddress = AppSettings ? AppSettings->FReportFooterText.trimmed() : QString();
     return d;
 }

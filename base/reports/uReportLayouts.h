@@ -27,7 +27,7 @@ struct TReportDecoration
     QImage AppLogoQuillet; // title page logo of this program's crawls
     QImage AppLogoCorvane; // ... of crawls made by the sibling product
     QImage InfoIcon;       // beside the title page's information text
-    QString MakerAddress;  // in every footer, and the logo's link
+    QString MakerAddress;  // the text in every footer (ReportFooterText); empty: none
 };
 
 // What the resolvers answer besides the datasets.

@@ -418,6 +418,18 @@ const TProgramKey ProgramKeys[] = {
     Text("LastVersion", &S::FLastVersion),
     // What the update manager left in the download folder, for the next check to remove.
     Special("UpdateManagerDownloadEntry", TKeyType::UpdateManagerDownloads),
+    // The maker's pages, contact address and report footer: empty shows nothing
+    // (no link, no footer text). "{lang}" in an address stands for "de" or "en".
+    Text("MakerWebsiteURL", &S::FMakerWebsiteURL),
+    Text("MakerProductURL", &S::FMakerProductURL),
+    Text("MakerOnlineHelpURL", &S::FMakerOnlineHelpURL),
+    Text("MakerContactURL", &S::FMakerContactURL),
+    Text("MakerErrorReportURL", &S::FMakerErrorReportURL),
+    Text("MakerFeatureRequestURL", &S::FMakerFeatureRequestURL),
+    Text("MakerFacebookURL", &S::FMakerFacebookURL),
+    Text("MakerTwitterURL", &S::FMakerTwitterURL),
+    Text("MakerContactEMail", &S::FMakerContactEMail),
+    Text("ReportFooterText", &S::FReportFooterText),
 };
 
 bool IsScalar(const TProgramKey &k)

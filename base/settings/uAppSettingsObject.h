@@ -301,6 +301,18 @@ public:
     // local server).
     QString FUpdateServerURL; // none until the user enters one: no check runs meanwhile
     bool FAllowPlainHTTPUpdates = false;
+    // The maker's pages and contact address (see uMakerAddresses.h) and the
+    // text in every report page's footer; empty: not shown.
+    QString FMakerWebsiteURL;
+    QString FMakerProductURL;
+    QString FMakerOnlineHelpURL;
+    QString FMakerContactURL;
+    QString FMakerErrorReportURL;
+    QString FMakerFeatureRequestURL;
+    QString FMakerFacebookURL;
+    QString FMakerTwitterURL;
+    QString FMakerContactEMail;
+    QString FReportFooterText;
 
     // --- Update check: what is installed and what the server offers ----------
     QStringList UpdateString; // the entries of the version file

@@ -1,21 +1,31 @@
 #include "settings/uMakerAddresses.h"
 
-TMakerAddresses DefaultMakerAddresses()
+#include "settings/uAppSettingsObject.h"
+
+namespace {
+
+void PerLanguage(QString (&page)[2], const QString &configured)
+{
+    const QString trimmed = configured.trimmed();
+    page[lIdGerman] = QString(trimmed).replace(QStringLiteral("{lang}"), QStringLiteral("de"));
+    page[lIdEnglish] = QString(trimmed).replace(QStringLiteral("{lang}"), QStringLiteral("en"));
+}
+
+} // namespace
+
+TMakerAddresses MakerAddresses(const TApplicationSettingsObject *settings)
 {
     TMakerAddresses a;
-    const QString base = QStringLiteral("https://www.example.com/");
-    const QString language[2] = {QStringLiteral("de/"), QStringLiteral("en/")};
-    for (int i = 0; i < 2; ++i) {
-        a.HomePage[i] = base + language[i];
-        a.ProductPage[i] = base + language[i] + QStringLiteral("quillet/");
-        a.HelpPage[i] = base + language[i] + QStringLiteral("quillet/help/");
-        a.ContactPage[i] = base + language[i] + QStringLiteral("contact/");
-        a.ErrorReportPage[i] = base + language[i] + QStringLiteral("error-report/");
-        a.FeatureRequestPage[i] = base + language[i] + QStringLiteral("feature-request/");
-    }
-    a.FacebookPage = QStringLiteral("https://facebook.example.com/varnholt");
-    a.TwitterPage = QStringLiteral("https://twitter.example.com/varnholt");
-    a.GooglePlusPage = QStringLiteral("https://plus.example.com/varnholt");
-    a.ContactEMail = QStringLiteral("quillet@example.com");
+    if (!settings)
+        return a;
+    PerLanguage(a.HomePage, settings->FMakerWebsiteURL);
+    PerLanguage(a.ProductPage, settings->FMakerProductURL);
+    PerLanguage(a.HelpPage, settings->FMakerOnlineHelpURL);
+    PerLanguage(a.ContactPage, settings->FMakerContactURL);
+    PerLanguage(a.ErrorReportPage, settings->FMakerErrorReportURL);
+    PerLanguage(a.FeatureRequestPage, settings->FMakerFeatureRequestURL);
+    a.FacebookPage = settings->FMakerFacebookURL.trimmed();
+    a.TwitterPage = settings->FMakerTwitterURL.trimmed();
+    a.ContactEMail = settings->FMakerContactEMail.trimmed();
     return a;
 }

@@ -1,9 +1,12 @@
 #include "common/uWindowLanguage.h"
 
+#include "help/ufrmHelp.h"
+
 #include "artwork/uQuilletArtwork.h"
 #include "common/uGlobalUIRoutines.h"
 #include "localisation/uGlobalResStrings.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -39,9 +42,8 @@ template <class TButton> TButton *FlagButton(const char *name, const QIcon &icon
 
 } // namespace
 
-TWindowLanguage::TWindowLanguage(QWidget *window, std::function<void()> applyTexts,
-                                 const TMakerAddresses *makerAddresses)
-    : FWindow(window), FApplyTexts(std::move(applyTexts)), FMakerAddresses(makerAddresses)
+TWindowLanguage::TWindowLanguage(QWidget *window, std::function<void()> applyTexts)
+    : FWindow(window), FApplyTexts(std::move(applyTexts))
 {
 }
 
@@ -122,6 +124,21 @@ void TWindowLanguage::OpenPage(const QString (&page)[2]) const
 
 void TWindowLanguage::OpenHelp() const
 {
-    const TMakerAddresses addresses = FMakerAddresses ? *FMakerAddresses : DefaultMakerAddresses();
-    OpenPage(addresses.HelpPage);
+    ShowHelp(FWindow, CurrentLanguage(), HelpPage(FWindow));
+}
+
+QString TWindowLanguage::HelpPage(const QWidget *window)
+{
+    // The chapter of the manual that describes the window.
+    static const QHash<QString, QString> pages = {
+        {QStringLiteral("TfrmQuillet"), QStringLiteral("index")},
+        {QStringLiteral("TfrmSettings"), QStringLiteral("settings")},
+        {QStringLiteral("TfrmExtendedLinkData"), QStringLiteral("details")},
+        {QStringLiteral("TfrmExtendedDomainData"), QStringLiteral("details")},
+        {QStringLiteral("TfrmSourceCodeEditor"), QStringLiteral("details#source")},
+        {QStringLiteral("TfrmReportGenerator"), QStringLiteral("reports")},
+        {QStringLiteral("TfrmDownloadImages"), QStringLiteral("export#images")},
+        {QStringLiteral("TfrmUpdateManager"), QStringLiteral("mainwindow#updates")},
+    };
+    return window ? pages.value(QString::fromLatin1(window->metaObject()->className())) : QString();
 }

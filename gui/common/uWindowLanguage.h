@@ -2,12 +2,11 @@
 // What every window does alike for its language and its help, kept in one
 // place so that the windows cannot drift apart: the two flag buttons, the
 // language switch (settings, flags, text table, then the window's own texts)
-// and the maker's pages in the language shown, with the address shown when no
-// browser opens them. A window holds one as a member and keeps only its texts.
+// the maker's pages in the language shown, with the address shown when no
+// browser opens them, and the program's help window. A window holds one as a member and keeps only its texts.
 // User-interface thread only.
 
 #include "settings/uAppSettingsObject.h"
-#include "settings/uMakerAddresses.h"
 
 #include <functional>
 
@@ -18,11 +17,9 @@ class QWidget;
 class TWindowLanguage
 {
 public:
-    // window: the parent of the messages; applyTexts copies the loaded texts
-    // into the window's controls; makerAddresses: the pages the window opens
-    // (nullptr: the default ones), read when a page is opened.
-    TWindowLanguage(QWidget *window, std::function<void()> applyTexts,
-                    const TMakerAddresses *makerAddresses = nullptr);
+    // window: the parent of the messages and of the help window; applyTexts
+    // copies the loaded texts into the window's controls.
+    TWindowLanguage(QWidget *window, std::function<void()> applyTexts);
 
     // Creates the flag buttons btnGerman and btnEnglish as children of parent
     // (checkable, flag icons, tool tips "Deutsch" and "English") and wires them
@@ -54,15 +51,17 @@ public:
     // Opens the version of a maker's page (German, English) in the language
     // shown; when no browser opens it, a message shows the address to copy.
     void OpenPage(const QString (&page)[2]) const;
-    // The online help page, opened as OpenPage does.
+    // Opens the program's help window at the chapter of this window, in the
+    // language shown.
     void OpenHelp() const;
+    // That chapter ("index" for windows without one of their own).
+    static QString HelpPage(const QWidget *window);
 
 private:
     void WireFlagButtons(QAbstractButton *german, QAbstractButton *english);
 
     QWidget *FWindow;
     std::function<void()> FApplyTexts;
-    const TMakerAddresses *FMakerAddresses;
     QAbstractButton *FGerman = nullptr;
     QAbstractButton *FEnglish = nullptr;
 };

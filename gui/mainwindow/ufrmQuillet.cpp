@@ -211,7 +211,6 @@ void TfrmQuillet::CreateActions()
     acEMAILContact = make("acEMAILContact", ThemeIcon("mail-message-new", QStyle::SP_DialogYesButton));
     acFBSite = make("acFBSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
     acTwitterSite = make("acTwitterSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
-    acGooglePlusSite = make("acGooglePlusSite", ThemeIcon("internet-web-browser", QStyle::SP_ComputerIcon));
 
 
     connect(acGetSiteStructure, &QAction::triggered, this, &TfrmQuillet::acGetSiteStructureExecute);
@@ -232,7 +231,7 @@ void TfrmQuillet::CreateActions()
         UpdateButtons();
     });
     connect(acLaunchHelp, &QAction::triggered, this, [this] { FWindowLanguage.OpenHelp(); });
-    connect(acShowHelpWebsite, &QAction::triggered, this, [this] { FWindowLanguage.OpenHelp(); });
+    connect(acShowHelpWebsite, &QAction::triggered, this, [this] { FWindowLanguage.OpenPage(FMakerAddresses.HelpPage); });
     connect(acShowWebSite, &QAction::triggered, this, [this] { FWindowLanguage.OpenPage(FMakerAddresses.HomePage); });
     connect(acShowProductWebsite, &QAction::triggered, this,
             [this] { FWindowLanguage.OpenPage(FMakerAddresses.ProductPage); });
@@ -244,8 +243,6 @@ void TfrmQuillet::CreateActions()
     connect(acFBSite, &QAction::triggered, this, [this] { OpenURLOrShowAddress(this, FMakerAddresses.FacebookPage); });
     connect(acTwitterSite, &QAction::triggered, this,
             [this] { OpenURLOrShowAddress(this, FMakerAddresses.TwitterPage); });
-    connect(acGooglePlusSite, &QAction::triggered, this,
-            [this] { OpenURLOrShowAddress(this, FMakerAddresses.GooglePlusPage); });
     connect(acEMAILContact, &QAction::triggered, this, &TfrmQuillet::EMailContact);
 }
 
@@ -346,17 +343,20 @@ void TfrmQuillet::CreateControls()
     help->setContentsMargins(6, 6, 6, 6);
     help->addWidget(ActionButton(acLaunchUpdateManager, Qt::ToolButtonTextUnderIcon, 32, pHelpExtras));
     help->addWidget(ActionButton(acLaunchHelp, Qt::ToolButtonTextUnderIcon, 32, pHelpExtras));
-    auto *links = new QGridLayout;
-    const QList<QAction *> linkActions = {acShowHelpWebsite, acShowWebSite,        acShowProductWebsite,
-                                          acContactForm,     acErrorReportForm,    acFeatureRequestForm,
-                                          acEMAILContact,    acFBSite,             acTwitterSite,
-                                          acGooglePlusSite};
-    for (int i = 0; i < linkActions.size(); ++i)
-        links->addWidget(ActionButton(linkActions[i], Qt::ToolButtonTextBesideIcon, 16, pHelpExtras), i % 3, i / 3);
-    help->addLayout(links);
+    // The maker's links, in columns of three; UpdateMakerLinks shows those the settings name.
+    FMakerLinks = new QGridLayout;
+    for (QAction *a : {acShowHelpWebsite, acShowWebSite, acShowProductWebsite, acContactForm, acErrorReportForm,
+                       acFeatureRequestForm, acEMAILContact, acFBSite, acTwitterSite})
+        FMakerLinkButtons.append(ActionButton(a, Qt::ToolButtonTextBesideIcon, 16, pHelpExtras));
+    help->addLayout(FMakerLinks);
+    UpdateMakerLinks();
     help->addStretch();
     tbpMainPager->addTab(pHelpExtras, QString());
-    connect(tbpMainPager, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
+    connect(tbpMainPager, &QTabWidget::currentChanged, this, [this] {
+        if (tbpMainPager->currentWidget() == pHelpExtras)
+            UpdateMakerLinks();
+        UpdateButtons();
+    });
     layout->addWidget(tbpMainPager);
 
     // --- Inner pager: start picture and result view --------------------------
@@ -629,10 +629,10 @@ void TfrmQuillet::ApplyTexts()
     set(acReportSettings, tr("Report options"));
     set(acLoadAnalyseDB, tr("Open analysis database"));
     set(acOpenResultDBFolder, tr("Open analysis database folder"));
-    set(acShowLinkItemData, tr("Show extended link data"), tr("Show extended link data of selected link i a separate form."));
+    set(acShowLinkItemData, tr("Show extended link data"), tr("Show extended link data of the selected link in a separate window."));
     set(acShowDomainData, tr("Show extended Domain data"));
     set(acSaveImagesToFolder, tr("Save images to folder"),
-        tr("Saves all selected images from the images list to a selcted folder."));
+        tr("Saves all selected images from the images list to a selected folder."));
     set(acGenerateAnalysisReport, tr("Analysis report"));
     set(acGenerateURLReport, tr("URL report"));
     set(acGenerateDomainReport, tr("Domain report"));
@@ -648,7 +648,6 @@ void TfrmQuillet::ApplyTexts()
     set(acEMAILContact, tr("EMail contact"));
     set(acFBSite, tr("Varnholt on Facebook"));
     set(acTwitterSite, tr("Varnholt on Twitter"));
-    set(acGooglePlusSite, tr("Varnholt on Google+"));
     // The column actions are captioned by the header texts.
     FColumns->ApplyTexts();
     FFilterBar->ApplyTexts();
@@ -660,6 +659,8 @@ void TfrmQuillet::ApplyTexts()
 
     // Texts that mix entries with values: the values stay as they are.
     RenderStatusPanels();
+    // The pages in the language shown, and settings the dialog may have changed.
+    UpdateMakerLinks();
 }
 
 // --- Buttons ----------------------------------------------------------------------
@@ -700,6 +701,40 @@ void TfrmQuillet::UpdateButtons()
 }
 
 // --- Web pages and mail -----------------------------------------------------------
+
+void TfrmQuillet::UpdateMakerLinks()
+{
+    if (!FMakerLinks)
+        return;
+    FMakerAddresses = MakerAddresses(AppSettings);
+    const TLanguageID language = TWindowLanguage::CurrentLanguage();
+    const TMakerAddresses &a = FMakerAddresses;
+    const std::pair<QAction *, QString> links[] = {
+        {acShowHelpWebsite, a.HelpPage[language]},
+        {acShowWebSite, a.HomePage[language]},
+        {acShowProductWebsite, a.ProductPage[language]},
+        {acContactForm, a.ContactPage[language]},
+        {acErrorReportForm, a.ErrorReportPage[language]},
+        {acFeatureRequestForm, a.FeatureRequestPage[language]},
+        {acEMAILContact, a.ContactEMail},
+        {acFBSite, a.FacebookPage},
+        {acTwitterSite, a.TwitterPage},
+    };
+    for (QToolButton *button : std::as_const(FMakerLinkButtons))
+        FMakerLinks->removeWidget(button);
+    int shown = 0;
+    for (const auto &[action, address] : links)
+        action->setVisible(!address.isEmpty());
+    // The buttons shown close up, without gaps for the hidden ones.
+    for (QToolButton *button : std::as_const(FMakerLinkButtons)) {
+        const bool visible = button->defaultAction()->isVisible();
+        button->setVisible(visible);
+        if (visible) {
+            FMakerLinks->addWidget(button, shown % 3, shown / 3);
+            ++shown;
+        }
+    }
+}
 
 void TfrmQuillet::EMailContact()
 {

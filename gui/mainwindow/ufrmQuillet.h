@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -149,11 +150,13 @@ public:
     QAction *acEMAILContact = nullptr;
     QAction *acFBSite = nullptr;
     QAction *acTwitterSite = nullptr;
-    QAction *acGooglePlusSite = nullptr;
     QList<QAction *> alMainActions;
 
-    // The maker's pages and address.
-    TMakerAddresses FMakerAddresses = DefaultMakerAddresses();
+    // The maker's pages and address, as the settings give them when the help
+    // page was last shown (UpdateMakerLinks); an empty one is not offered.
+    TMakerAddresses FMakerAddresses;
+    QList<QToolButton *> FMakerLinkButtons;
+    QGridLayout *FMakerLinks = nullptr;
     // Answers the desktop's default mail program; empty when there is none.
     std::function<QString()> FDefaultMailClient;
     // Answers the result database to open; empty when the user cancels.
@@ -193,6 +196,8 @@ private:
     void CreateControls();
     void ApplyTexts();
     void EMailContact();
+    // Takes the maker's addresses from the settings and shows the links they name.
+    void UpdateMakerLinks();
     void OpenSelectedURLInBrowser(const QModelIndex &index);
     // The link data window of a result row, shown modally; the message of a
     // row without data (or of a file that cannot be read) otherwise.
@@ -257,5 +262,5 @@ private:
     bool FReloadCancelled = false;
     QString FReloadFileName; // the file of the last reload, named when it fails
     QList<QAction *> FUnavailableActions;
-    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }, &FMakerAddresses};
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -10,7 +10,6 @@
 // which the dialog's flag buttons and its language page may have changed.
 
 #include "settings/uAppSettingsObject.h"
-#include "settings/uMakerAddresses.h"
 #include "common/uWindowLanguage.h"
 #include "settingsfields/uSettingsFormFields.h"
 
@@ -106,8 +105,6 @@ public:
     QToolButton *btnGerman = nullptr;
     QToolButton *btnEnglish = nullptr;
 
-    // The maker's pages (the help button opens the online help).
-    TMakerAddresses FMakerAddresses = DefaultMakerAddresses();
     // The geo service's registration page.
     QString FIPInfoDBRegistrationPage = QStringLiteral("https://www.ipinfodb.com/register");
 
@@ -150,5 +147,5 @@ private:
     QHash<QString, QButtonGroup *> FChoiceGroups;
     QLabel *FNothingSelectedText = nullptr;
     bool FLoading = true; // controls are being filled: no change to track
-    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }, &FMakerAddresses};
+    TWindowLanguage FWindowLanguage{this, [this] { ApplyTexts(); }};
 };

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -329,6 +331,47 @@ TEST_F(Reports, EveryReportBuildsInBothLanguagesWithEveryNameResolved)
                 .save(QStringLiteral("%1/report-%2-%3-%4.png")
                           .arg(folder, QLatin1String(c.name), c.language == lIdGerman ? "de" : "en")
                           .arg(i + 1));
+    }
+}
+
+// The footer of every page: the settings' ReportFooterText on its left, and
+// nothing there by default (no address of a maker is made up).
+TEST_F(Reports, PageFootersShowTheConfiguredTextAndNothingByDefault)
+{
+    // The footer's texts: those on the line of the page count ("N of M").
+    const auto footerTexts = [](const TReportPage &page) {
+        const auto count = std::find_if(page.Ops.begin(), page.Ops.end(), [](const TReportOp &op) {
+            return op.Kind == rokText && op.Text.contains(QRegularExpression("^\\d+ of \\d+$"));
+        });
+        QStringList texts;
+        if (count == page.Ops.end())
+            return texts;
+        for (const TReportOp &op : page.Ops)
+            if (op.Kind == rokText && std::abs(op.Position.y() - count->Position.y()) < 1)
+                texts << op.Text;
+        return texts;
+    };
+    const QString configured = QStringLiteral("Prepared by Müller Web Services");
+    for (TReportKind kind : {rkAnalyseReportSpider, rkDomainReportSpider, rkURLReportSpider}) {
+        for (const QString &footer : {QString(), configured}) {
+            SCOPED_TRACE(std::to_string(int(kind)) + " footer '" + footer.toStdString() + "'");
+            AppSettings->FReportFooterText = footer;
+            const TReportGeneration g = Generate(kind);
+            AppSettings->FReportFooterText.clear();
+            ASSERT_TRUE(g.Report) << g.Error.toStdString();
+            int framed = 0;
+            for (const TReportPage &page : g.Report->Pages) {
+                const QStringList texts = footerTexts(page);
+                if (texts.isEmpty())
+                    continue;
+                ++framed;
+                EXPECT_EQ(texts.count(configured), footer.isEmpty() ? 0 : 1) << texts.join(" | ").toStdString();
+                EXPECT_EQ(texts.size(), footer.isEmpty() ? 2 : 3) << texts.join(" | ").toStdString();
+                for (const QString &t : texts)
+                    EXPECT_FALSE(t.contains("example.com") || t.contains("www.")) << t.toStdString();
+            }
+            EXPECT_EQ(framed, int(g.Report->Pages.size()));
+        }
     }
 }
 

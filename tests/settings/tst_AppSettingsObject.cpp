@@ -2,6 +2,7 @@
 // file "config.adf" (keys, order, defaults, damaged files, file mode).
 
 #include "settings/uAppSettingsObject.h"
+#include "settings/uMakerAddresses.h"
 
 #include "support/TestHome.h"
 
@@ -366,6 +367,16 @@ const std::vector<std::string> FirstStartProgramSection = {
     "LastUpdate=",
     "LastVersion=",
     "UpdateManagerDownloadEntryCount=0",
+    "MakerWebsiteURL=",
+    "MakerProductURL=",
+    "MakerOnlineHelpURL=",
+    "MakerContactURL=",
+    "MakerErrorReportURL=",
+    "MakerFeatureRequestURL=",
+    "MakerFacebookURL=",
+    "MakerTwitterURL=",
+    "MakerContactEMail=",
+    "ReportFooterText=",
 };
 
 TEST_F(AppSettingsTest, FirstStartWritesTheFileWithTheFirstRunValues)
@@ -662,6 +673,21 @@ const std::vector<KeyCase> &KeyCases()
         {"Quillet", "AllowPlainHTTPUpdates", "1", "true", "false", FIELD(FAllowPlainHTTPUpdates)},
         {"Quillet", "LastUpdate", "2024-03-05T14:30:15", "2024-03-05T14:30:15", "none", FIELD(FLastUpdate)},
         {"Quillet", "LastVersion", "1.2.3.4", "1.2.3.4", "", FIELD(FLastVersion)},
+        {"Quillet", "MakerWebsiteURL", "http://127.0.0.1:6/{lang}/", "http://127.0.0.1:6/{lang}/", "",
+         FIELD(FMakerWebsiteURL)},
+        {"Quillet", "MakerProductURL", "http://127.0.0.1:6/p", "http://127.0.0.1:6/p", "", FIELD(FMakerProductURL)},
+        {"Quillet", "MakerOnlineHelpURL", "http://127.0.0.1:6/h", "http://127.0.0.1:6/h", "",
+         FIELD(FMakerOnlineHelpURL)},
+        {"Quillet", "MakerContactURL", "http://127.0.0.1:6/c", "http://127.0.0.1:6/c", "", FIELD(FMakerContactURL)},
+        {"Quillet", "MakerErrorReportURL", "http://127.0.0.1:6/e", "http://127.0.0.1:6/e", "",
+         FIELD(FMakerErrorReportURL)},
+        {"Quillet", "MakerFeatureRequestURL", "http://127.0.0.1:6/f", "http://127.0.0.1:6/f", "",
+         FIELD(FMakerFeatureRequestURL)},
+        {"Quillet", "MakerFacebookURL", "http://127.0.0.1:6/fb", "http://127.0.0.1:6/fb", "",
+         FIELD(FMakerFacebookURL)},
+        {"Quillet", "MakerTwitterURL", "http://127.0.0.1:6/tw", "http://127.0.0.1:6/tw", "", FIELD(FMakerTwitterURL)},
+        {"Quillet", "MakerContactEMail", "me@127.0.0.1", "me@127.0.0.1", "", FIELD(FMakerContactEMail)},
+        {"Quillet", "ReportFooterText", "Made by me", "Made by me", "", FIELD(FReportFooterText)},
     };
     return cases;
 }
@@ -888,6 +914,39 @@ TEST_F(AppSettingsTest, SettingsOfAnEarlierVersionOfferTodaysUserAgentsAndKeepTh
         EXPECT_EQ(next->FUserAgentList, c.Agents);
         EXPECT_EQ(next->FCurrentUserAgent, c.Current);
     }
+}
+
+// The maker's addresses: none until the settings name them, "{lang}" in the
+// language of each version, read from the file like every key.
+TEST_F(AppSettingsTest, MakerAddressesComeFromTheSettingsOnly)
+{
+    auto fresh = NewSettings();
+    const TMakerAddresses none = MakerAddresses(fresh.get());
+    for (const QString *page : {none.HomePage, none.ProductPage, none.HelpPage, none.ContactPage,
+                                none.ErrorReportPage, none.FeatureRequestPage})
+        EXPECT_TRUE(page[lIdGerman].isEmpty() && page[lIdEnglish].isEmpty());
+    EXPECT_TRUE(none.FacebookPage.isEmpty() && none.TwitterPage.isEmpty() && none.ContactEMail.isEmpty());
+    EXPECT_TRUE(fresh->FReportFooterText.isEmpty());
+    EXPECT_TRUE(MakerAddresses(nullptr).HomePage[lIdEnglish].isEmpty());
+
+    auto settings = LoadedFrom("[Quillet]\nMakerWebsiteURL= https://maker.test/{lang}/ \n"
+                               "MakerOnlineHelpURL=https://maker.test/help\nMakerFacebookURL=https://fb.test/maker\n"
+                               "MakerContactEMail=help@maker.test\nReportFooterText=maker.test - Reports\n");
+    const TMakerAddresses a = MakerAddresses(settings.get());
+    EXPECT_EQ(a.HomePage[lIdGerman], "https://maker.test/de/");
+    EXPECT_EQ(a.HomePage[lIdEnglish], "https://maker.test/en/");
+    EXPECT_EQ(a.HelpPage[lIdGerman], "https://maker.test/help") << "an address without {lang} serves both";
+    EXPECT_EQ(a.HelpPage[lIdEnglish], "https://maker.test/help");
+    EXPECT_TRUE(a.ProductPage[lIdEnglish].isEmpty());
+    EXPECT_EQ(a.FacebookPage, "https://fb.test/maker");
+    EXPECT_EQ(a.ContactEMail, "help@maker.test");
+    EXPECT_EQ(settings->FReportFooterText, "maker.test - Reports");
+    // Written back as read.
+    ASSERT_TRUE(settings->SaveSettings());
+    auto next = NewSettings();
+    ASSERT_TRUE(next->LoadSettings());
+    EXPECT_EQ(MakerAddresses(next.get()).HomePage[lIdEnglish], "https://maker.test/en/");
+    EXPECT_EQ(next->FReportFooterText, "maker.test - Reports");
 }
 
 TEST_F(AppSettingsTest, CurrentUserAgentSurvivesAnEmptyColumnChoice)

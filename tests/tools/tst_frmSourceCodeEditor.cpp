@@ -6,7 +6,7 @@
 #include "support/TestOpenedURLs.h"
 #include "fixtures/uTestServices.h"
 #include "settings/uAppSettingsObject.h"
-#include "settings/uMakerAddresses.h"
+#include "help/ufrmHelp.h"
 #include "common/uMessageDialogs.h"
 #include "sourceeditor/uSourceFindDialog.h"
 #include "fixtures/uTestHTTPServer.h"
@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -419,23 +420,19 @@ TEST_F(SourceEditorTest, PrintingWritesTheTextAndTheDialogsOpen)
     }
 }
 
-TEST_F(SourceEditorTest, HelpOpensTheOnlineHelpOrShowsItsAddress)
+TEST_F(SourceEditorTest, HelpShowsTheSourceWindowsChapterOffline)
 {
-    const TMakerAddresses addresses = DefaultMakerAddresses();
-    // No program on this desktop opens web pages: the address is shown.
+    // No program on this desktop opens web pages: the help needs none.
     FWindow->btnEnglish->click();
     FWindow->btnHelp->click();
-    ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages[0].endsWith("\n\n" + addresses.HelpPage[1])) << FMessages[0].toStdString();
-
-    TOpenedURLs opened;
-    QDesktopServices::setUrlHandler("https", &opened, "open");
+    auto *help = FWindow->findChild<TfrmHelp *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->tbPage->source(), QUrl("qrc:/help/en/details.html#source"));
     FWindow->btnGerman->click();
     FWindow->btnHelp->click();
-    QDesktopServices::unsetUrlHandler("https");
-    ASSERT_EQ(opened.Opened.size(), 1);
-    EXPECT_EQ(opened.Opened[0], QUrl(addresses.HelpPage[0]));
-    EXPECT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(help->tbPage->source(), QUrl("qrc:/help/de/details.html#source"));
+    EXPECT_EQ(help->tbPage->documentTitle(), "Detailfenster");
+    EXPECT_TRUE(FMessages.isEmpty());
 }
 
 TEST_F(SourceEditorTest, EveryHighlightingHasItsScreenshot)

@@ -1,7 +1,7 @@
 // The language switch, the flag buttons and the help of every window, one
 // table row per window: the German flag, then the English one, each followed
-// by the help, first on a desktop where no browser opens web pages (the
-// address must be shown), then with one that opens them.
+// by the help, which shows the window's chapter of the manual in the language
+// shown, on a desktop with and without a browser alike.
 
 #include "fixtures/uLoopbackServices.h"
 #include "artwork/uQuilletArtwork.h"
@@ -14,7 +14,7 @@
 #include "mainwindow/ufrmQuillet.h"
 #include "quillet/uDesktopProgram.h"
 #include "reportwindow/ufrmReportGenerator.h"
-#include "settings/uMakerAddresses.h"
+#include "help/ufrmHelp.h"
 #include "settingsdialog/ufrmSettingsForm.h"
 #include "sourceeditor/ufrmSourceCodeEditor.h"
 #include "support/TestHome.h"
@@ -27,7 +27,10 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QLabel>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -44,14 +47,6 @@ void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
-// The help pages of a window that keeps its own maker addresses, on a port of
-// 127.0.0.1 where nothing answers.
-void PointHelpAtLoopback(TMakerAddresses &addresses)
-{
-    addresses.HelpPage[0] = QStringLiteral("http://127.0.0.1:9/hilfe");
-    addresses.HelpPage[1] = QStringLiteral("http://127.0.0.1:9/help");
-}
-
 QImage FlagImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(24, 15)).toImage();
@@ -67,8 +62,8 @@ struct TWindowCase
     QString English, German;
     // Asks the window for its help; empty for a window without one.
     std::function<void(QWidget &window)> Help;
-    // The help pages it opens, German first.
-    std::function<QStringList(QWidget &window)> HelpPages;
+    // The chapter of the manual it opens.
+    QString HelpChapter;
 };
 
 template <class T> T &As(QWidget &window)
@@ -83,22 +78,12 @@ void ClickHelpButton(QWidget &window)
     help->click();
 }
 
-QStringList DefaultHelpPages(QWidget &)
-{
-    const TMakerAddresses addresses = DefaultMakerAddresses();
-    return {addresses.HelpPage[0], addresses.HelpPage[1]};
-}
-
 const std::vector<TWindowCase> &WindowCases()
 {
     static const std::vector<TWindowCase> cases = {
         {"main window", [](TfrmQuillet &main) -> QWidget * { return &main; },
          [](QWidget &w) { return As<TfrmQuillet>(w).acGetSiteStructure->text(); }, "Start analysis",
-         "Analyse starten", [](QWidget &w) { As<TfrmQuillet>(w).acLaunchHelp->trigger(); },
-         [](QWidget &w) {
-             const TMakerAddresses &a = As<TfrmQuillet>(w).FMakerAddresses;
-             return QStringList{a.HelpPage[0], a.HelpPage[1]};
-         }},
+         "Analyse starten", [](QWidget &w) { As<TfrmQuillet>(w).acLaunchHelp->trigger(); }, "index"},
         {"reload progress",
          [](TfrmQuillet &) -> QWidget * {
              // As the reload shows it: in the language of the settings.
@@ -110,35 +95,30 @@ const std::vector<TWindowCase> &WindowCases()
          {}},
         {"link data", [](TfrmQuillet &) -> QWidget * { return new TfrmExtendedLinkData; },
          [](QWidget &w) { return w.windowTitle(); }, "Extended link data", "Erweiterte Linkdaten", ClickHelpButton,
-         DefaultHelpPages},
+         "details"},
         {"domain data", [](TfrmQuillet &) -> QWidget * { return new TfrmExtendedDomainData; },
          [](QWidget &w) { return w.windowTitle(); }, "Extended domain data", "Erweiterte Domaindaten",
-         ClickHelpButton, DefaultHelpPages},
+         ClickHelpButton, "details"},
         {"report window", [](TfrmQuillet &) -> QWidget * { return new TfrmReportGenerator; },
          [](QWidget &w) { return As<TfrmReportGenerator>(w).btnClose->text(); }, "Close", "Schließen",
-         ClickHelpButton, DefaultHelpPages},
+         ClickHelpButton, "reports"},
         {"settings dialog",
          [](TfrmQuillet &) -> QWidget * {
              auto *d = new TfrmSettings;
              d->BuildSettingsTree();
              d->LoadSettings();
-             PointHelpAtLoopback(d->FMakerAddresses);
              return d;
          },
-         [](QWidget &w) { return w.windowTitle(); }, "Settings", "Einstellungen", ClickHelpButton,
-         [](QWidget &w) {
-             const TMakerAddresses &a = As<TfrmSettings>(w).FMakerAddresses;
-             return QStringList{a.HelpPage[0], a.HelpPage[1]};
-         }},
+         [](QWidget &w) { return w.windowTitle(); }, "Settings", "Einstellungen", ClickHelpButton, "settings"},
         {"source editor", [](TfrmQuillet &) -> QWidget * { return new TfrmSourceCodeEditor; },
          [](QWidget &w) { return As<TfrmSourceCodeEditor>(w).btnClose->text(); }, "Close", "Schließen",
-         ClickHelpButton, DefaultHelpPages},
+         ClickHelpButton, "details#source"},
         {"image download", [](TfrmQuillet &) -> QWidget * { return new TfrmDownloadImages; },
          [](QWidget &w) { return w.windowTitle(); }, "Download images ...", "Bilder herunterladen ...",
-         ClickHelpButton, DefaultHelpPages},
+         ClickHelpButton, "export#images"},
         {"update manager", [](TfrmQuillet &) -> QWidget * { return new TfrmUpdateManager; },
          [](QWidget &w) { return As<TfrmUpdateManager>(w).btnUpdateApplication->text(); }, "Update now",
-         "Jetzt aktualisieren", ClickHelpButton, DefaultHelpPages},
+         "Jetzt aktualisieren", ClickHelpButton, "mainwindow#updates"},
     };
     return cases;
 }
@@ -158,7 +138,6 @@ protected:
         FMain = &FProgram->Window();
         ASSERT_NE(AppSettings, nullptr);
         UseLoopbackServices(*AppSettings);
-        PointHelpAtLoopback(FMain->FMakerAddresses);
         FMain->SetLanguage(lIdEnglish);
     }
 
@@ -172,15 +151,30 @@ protected:
         LoadEnglishTexts();
     }
 
-    // Asks for the help on a desktop without a browser: exactly one message,
-    // which ends with the address.
-    void ExpectHelpShowsAddress(const TWindowCase &c, QWidget &window, const QString &address)
+    // Asks for the help: the window's own help window shows its chapter in
+    // the language, with no message and nothing opened in a browser.
+    void ExpectHelpShowsChapter(const TWindowCase &c, QWidget &window, TLanguageID language, bool browser)
     {
         FMessages.clear();
+        TTestOpenedURLs opened;
+        for (const char *scheme : {"http", "https"})
+            if (browser)
+                QDesktopServices::setUrlHandler(scheme, &opened, "open");
         c.Help(window);
-        ASSERT_EQ(FMessages.size(), 1) << c.Name << ": " << address.toStdString();
-        EXPECT_TRUE(FMessages[0].endsWith(QStringLiteral("\n\n") + address))
-            << c.Name << ": " << FMessages[0].toStdString();
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        const QList<TfrmHelp *> helps = window.findChildren<TfrmHelp *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(helps.size(), 1) << c.Name;
+        TfrmHelp *help = helps.first();
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->tbPage->source(), TfrmHelp::PageURL(language, c.HelpChapter));
+        EXPECT_EQ(help->tbPage->source().fragment(), c.HelpChapter.section('#', 1));
+        // The chapter's title is its entry in the contents, in the same language.
+        ASSERT_NE(help->lbContents->currentItem(), nullptr) << help->tbPage->source().toString().toStdString() << " title " << help->tbPage->documentTitle().toStdString() << " rows " << help->lbContents->count() << " cur " << help->lbContents->currentRow();
+        EXPECT_EQ(help->tbPage->documentTitle(), help->lbContents->currentItem()->text());
+        EXPECT_EQ(help->lblContents->text(), language == lIdGerman ? "Inhalt" : "Contents");
+        EXPECT_TRUE(opened.Opened.isEmpty());
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.value(0).toStdString();
     }
 
     QStringList FMessages;
@@ -222,21 +216,11 @@ TEST_F(WindowLanguage, FlagsSwitchEveryWindowAndItsHelpFollows)
             EXPECT_EQ(GermanTextsLoaded(), step.Language == lIdGerman);
             EXPECT_EQ(c.Text(*window), step.Text);
             if (c.Help)
-                ExpectHelpShowsAddress(c, *window, c.HelpPages(*window).value(int(step.Language)));
+                ExpectHelpShowsChapter(c, *window, step.Language, true);
         }
-
-        if (!c.Help)
-            continue;
-        // A desktop with a browser: the page opens and nothing is shown.
-        TTestOpenedURLs opened;
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(scheme, &opened, "open");
-        FMessages.clear();
-        c.Help(*window);
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(scheme);
-        EXPECT_EQ(opened.Opened, QList<QUrl>{QUrl(c.HelpPages(*window).value(1))});
-        EXPECT_TRUE(FMessages.isEmpty());
+        // A desktop without a browser: the help needs none.
+        if (c.Help)
+            ExpectHelpShowsChapter(c, *window, lIdEnglish, false);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "mainwindow/uResultViewColumns.h"
 #include "mainwindow/uResultViewModel.h"
 #include "settings/uMakerAddresses.h"
+#include "help/ufrmHelp.h"
 #include "fixtures/uTestHTTPServer.h"
 #include "fixtures/uTestResultDatabase.h"
 #include "resultdb/uURLRowStatements.h"
@@ -56,6 +57,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextBrowser>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QProgressBar>
@@ -767,49 +770,194 @@ TEST_F(MainWindowTest, ClosingDuringAReloadCancelsItFirst)
     EXPECT_GE(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 4000);
 }
 
+// Maker addresses as a user sets them in config.adf, on a port of 127.0.0.1
+// where nothing answers.
+void SetMakerAddresses(TApplicationSettingsObject &s)
+{
+    s.FMakerWebsiteURL = "http://127.0.0.1:9/{lang}/";
+    s.FMakerProductURL = "http://127.0.0.1:9/{lang}/quillet/";
+    s.FMakerOnlineHelpURL = "http://127.0.0.1:9/{lang}/quillet/help/";
+    s.FMakerContactURL = "http://127.0.0.1:9/{lang}/contact/";
+    s.FMakerErrorReportURL = "http://127.0.0.1:9/{lang}/error-report/";
+    s.FMakerFeatureRequestURL = "http://127.0.0.1:9/{lang}/feature-request/";
+    s.FMakerFacebookURL = "http://127.0.0.1:9/facebook";
+    s.FMakerTwitterURL = "http://127.0.0.1:9/twitter";
+    s.FMakerContactEMail = "quillet@127.0.0.1";
+}
+
 TEST_F(MainWindowTest, MakerPagesInTheLanguageAndTheMailContact)
 {
+    SetMakerAddresses(*AppSettings);
     struct Case {
         QAction *action;
         QString english;
         QString german;
     };
-    const TMakerAddresses &a = FWindow->FMakerAddresses;
     const std::vector<Case> cases = {
-        {FWindow->acShowWebSite, a.HomePage[1], a.HomePage[0]},
-        {FWindow->acShowProductWebsite, a.ProductPage[1], a.ProductPage[0]},
-        {FWindow->acLaunchHelp, a.HelpPage[1], a.HelpPage[0]},
-        {FWindow->acShowHelpWebsite, a.HelpPage[1], a.HelpPage[0]},
-        {FWindow->acContactForm, a.ContactPage[1], a.ContactPage[0]},
-        {FWindow->acErrorReportForm, a.ErrorReportPage[1], a.ErrorReportPage[0]},
-        {FWindow->acFeatureRequestForm, a.FeatureRequestPage[1], a.FeatureRequestPage[0]},
-        {FWindow->acFBSite, a.FacebookPage, a.FacebookPage},
-        {FWindow->acTwitterSite, a.TwitterPage, a.TwitterPage},
-        {FWindow->acGooglePlusSite, a.GooglePlusPage, a.GooglePlusPage},
+        {FWindow->acShowWebSite, "http://127.0.0.1:9/en/", "http://127.0.0.1:9/de/"},
+        {FWindow->acShowProductWebsite, "http://127.0.0.1:9/en/quillet/", "http://127.0.0.1:9/de/quillet/"},
+        {FWindow->acShowHelpWebsite, "http://127.0.0.1:9/en/quillet/help/", "http://127.0.0.1:9/de/quillet/help/"},
+        {FWindow->acContactForm, "http://127.0.0.1:9/en/contact/", "http://127.0.0.1:9/de/contact/"},
+        {FWindow->acErrorReportForm, "http://127.0.0.1:9/en/error-report/", "http://127.0.0.1:9/de/error-report/"},
+        {FWindow->acFeatureRequestForm, "http://127.0.0.1:9/en/feature-request/",
+         "http://127.0.0.1:9/de/feature-request/"},
+        {FWindow->acFBSite, "http://127.0.0.1:9/facebook", "http://127.0.0.1:9/facebook"},
+        {FWindow->acTwitterSite, "http://127.0.0.1:9/twitter", "http://127.0.0.1:9/twitter"},
     };
     for (TLanguageID language : {lIdEnglish, lIdGerman}) {
         FWindow->SetLanguage(language);
         for (const Case &c : cases) {
             FOpened.Opened.clear();
+            EXPECT_TRUE(c.action->isVisible()) << c.action->objectName().toStdString();
             c.action->trigger();
             ASSERT_EQ(FOpened.Opened.size(), 1) << c.action->objectName().toStdString();
             EXPECT_EQ(FOpened.Opened.first(), QUrl(language == lIdEnglish ? c.english : c.german));
-            EXPECT_EQ(FOpened.Opened.first().host().right(11), "example.com");
         }
     }
     FWindow->SetLanguage(lIdEnglish);
     FOpened.Opened.clear();
+    const QString mail = AppSettings->FMakerContactEMail;
     FWindow->FDefaultMailClient = [] { return QString(); };
     FWindow->acEMAILContact->trigger();
     ASSERT_EQ(FMessages.size(), 1u);
     EXPECT_EQ(FMessages[0].Kind, mkError);
     // The address still reaches the user.
-    EXPECT_EQ(FMessages[0].Text, "There is no default email client set for this user!\n\n" + a.ContactEMail);
+    EXPECT_EQ(FMessages[0].Text, "There is no default email client set for this user!\n\n" + mail);
     EXPECT_TRUE(FOpened.Opened.isEmpty());
     FWindow->FDefaultMailClient = [] { return QStringLiteral("mail-program.desktop"); };
     FWindow->acEMAILContact->trigger();
     ASSERT_EQ(FOpened.Opened.size(), 1);
-    EXPECT_EQ(FOpened.Opened.first(), QUrl("mailto:" + a.ContactEMail));
+    EXPECT_EQ(FOpened.Opened.first(), QUrl("mailto:" + mail));
+}
+
+// The maker's links of the help page: none while the settings name none (the
+// default), and exactly those they name, closed up without gaps.
+TEST_F(MainWindowTest, HelpPageShowsOnlyTheMakerLinksTheSettingsName)
+{
+    const auto shownLinks = [this] {
+        QStringList shown;
+        for (QToolButton *b : FWindow->pHelpExtras->findChildren<QToolButton *>())
+            if (b->isVisible())
+                shown << b->defaultAction()->objectName();
+        shown.sort();
+        return shown;
+    };
+    FWindow->tbpMainPager->setCurrentWidget(FWindow->pHelpExtras);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownLinks(), QStringList({"acLaunchHelp", "acLaunchUpdateManager"}));
+    for (QAction *a : FWindow->findChildren<QAction *>())
+        EXPECT_FALSE(a->text().contains("Google")) << a->objectName().toStdString();
+    Screenshot("help-page-no-links");
+
+    // One address set, as the settings dialog or config.adf would: shown when the page is shown again.
+    AppSettings->FMakerFacebookURL = "http://127.0.0.1:9/facebook";
+    FWindow->tbpMainPager->setCurrentWidget(FWindow->pStart);
+    FWindow->tbpMainPager->setCurrentWidget(FWindow->pHelpExtras);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownLinks(), QStringList({"acFBSite", "acLaunchHelp", "acLaunchUpdateManager"}));
+    FOpened.Opened.clear();
+    for (QToolButton *b : FWindow->pHelpExtras->findChildren<QToolButton *>())
+        if (b->defaultAction() == FWindow->acFBSite)
+            b->click();
+    EXPECT_EQ(FOpened.Opened, QList<QUrl>{QUrl("http://127.0.0.1:9/facebook")});
+    Screenshot("help-page-one-link");
+}
+
+// Every button of the help page with the settings of a first start: the help
+// opens in its window, and no web page (example.com or any other) is opened.
+TEST_F(MainWindowTest, NoActionOpensAPlaceholderPage)
+{
+    FWindow->tbpMainPager->setCurrentWidget(FWindow->pHelpExtras);
+    FOpened.Opened.clear();
+    FMessages.clear();
+    for (QAction *a : FWindow->findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        const bool link = name == "acLaunchHelp" || name == "acShowHelpWebsite" || name == "acShowWebSite" ||
+                          name == "acShowProductWebsite" || name == "acContactForm" || name == "acErrorReportForm" ||
+                          name == "acFeatureRequestForm" || name == "acEMAILContact" || name == "acFBSite" ||
+                          name == "acTwitterSite";
+        if (link && a->isVisible() && a->isEnabled())
+            a->trigger();
+    }
+    EXPECT_TRUE(FOpened.Opened.isEmpty()) << FOpened.Opened.value(0).toString().toStdString();
+    for (const auto &m : FMessages)
+        EXPECT_FALSE(m.Text.contains("example.com")) << m.Text.toStdString();
+    auto *help = FWindow->findChild<TfrmHelp *>();
+    ASSERT_NE(help, nullptr) << "Help opened its window";
+    EXPECT_EQ(help->tbPage->source().scheme(), "qrc");
+    help->close();
+}
+
+// Help opens the manual shipped with the program in the language shown, with
+// its contents beside the page; every link between its pages leads to a page
+// (and a place in it) that exists, in both languages.
+TEST_F(MainWindowTest, HelpOpensTheManualInTheLanguageShown)
+{
+    struct Case {
+        TLanguageID language;
+        const char *folder;
+        QString title, contents, reports;
+    };
+    const std::vector<Case> cases = {
+        {lIdEnglish, "en", "Overview", "Contents", "Reports"},
+        {lIdGerman, "de", "Übersicht", "Inhalt", "Berichte"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        FWindow->SetLanguage(c.language);
+        FOpened.Opened.clear();
+        FWindow->acLaunchHelp->trigger();
+        auto *help = FWindow->findChild<TfrmHelp *>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->tbPage->source(), QUrl(QStringLiteral("qrc:/help/%1/index.html").arg(c.folder)));
+        EXPECT_EQ(help->tbPage->documentTitle(), c.title);
+        EXPECT_TRUE(help->tbPage->toPlainText().contains("Quillet"));
+        EXPECT_EQ(help->lblContents->text(), c.contents);
+        ASSERT_EQ(help->lbContents->count(), TfrmHelp::PageNames().size());
+        EXPECT_EQ(help->lbContents->currentItem()->text(), c.title);
+        EXPECT_TRUE(FOpened.Opened.isEmpty()) << "nothing opens in the browser";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QDir().mkpath(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+        help->grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/help-%1.png").arg(c.folder));
+
+        // The contents lead to each chapter, whose title is its entry's.
+        for (int row = 0; row < help->lbContents->count(); ++row) {
+            QListWidgetItem *item = help->lbContents->item(row);
+            emit help->lbContents->itemClicked(item);
+            EXPECT_EQ(help->tbPage->source().fileName(), TfrmHelp::PageNames()[row] + ".html");
+            EXPECT_EQ(help->tbPage->documentTitle(), item->text());
+            EXPECT_EQ(help->lbContents->currentRow(), row);
+        }
+        EXPECT_EQ(help->lbContents->item(4)->text(), c.reports);
+        EXPECT_TRUE(help->btnBack->isEnabled());
+        help->btnHome->click();
+        EXPECT_EQ(help->tbPage->documentTitle(), c.title);
+
+        // Every link of every page: another page of the same language, and the place it names.
+        static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+        static const QRegularExpression id(QStringLiteral("id=\"([^\"]*)\""));
+        for (const QString &page : TfrmHelp::PageNames()) {
+            QFile file(QStringLiteral(":/help/%1/%2.html").arg(c.folder, page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+            const QString html = QString::fromUtf8(file.readAll());
+            EXPECT_FALSE(html.contains("example.com")) << page.toStdString();
+            for (const auto &m : href.globalMatch(html)) {
+                const QString target = m.captured(1);
+                SCOPED_TRACE(page.toStdString() + " -> " + target.toStdString());
+                const QString name = target.section('#', 0, 0), fragment = target.section('#', 1);
+                EXPECT_TRUE(TfrmHelp::PageNames().contains(name.chopped(5))) << "a page of the manual";
+                QFile linked(QStringLiteral(":/help/%1/%2").arg(c.folder, name));
+                ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+                if (!fragment.isEmpty()) {
+                    QStringList ids;
+                    for (const auto &i : id.globalMatch(QString::fromUtf8(linked.readAll())))
+                        ids << i.captured(1);
+                    EXPECT_TRUE(ids.contains(fragment));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidden)
@@ -1095,13 +1243,14 @@ TEST_F(MainWindowTest, LinksShowTheirAddressWhenNoBrowserOpensThem)
     // This desktop has no program for web pages or mail.
     for (const char *scheme : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(scheme);
+    SetMakerAddresses(*AppSettings);
+    FWindow->SetLanguage(lIdEnglish);
     const TMakerAddresses &a = FWindow->FMakerAddresses;
     struct Case {
         QAction *action;
         QString address;
     };
     const std::vector<Case> cases = {
-        {FWindow->acLaunchHelp, a.HelpPage[1]},
         {FWindow->acShowHelpWebsite, a.HelpPage[1]},
         {FWindow->acShowWebSite, a.HomePage[1]},
         {FWindow->acShowProductWebsite, a.ProductPage[1]},
@@ -1110,7 +1259,6 @@ TEST_F(MainWindowTest, LinksShowTheirAddressWhenNoBrowserOpensThem)
         {FWindow->acFeatureRequestForm, a.FeatureRequestPage[1]},
         {FWindow->acFBSite, a.FacebookPage},
         {FWindow->acTwitterSite, a.TwitterPage},
-        {FWindow->acGooglePlusSite, a.GooglePlusPage},
     };
     for (const Case &c : cases) {
         FMessages.clear();

@@ -14,6 +14,7 @@
 #include "mainwindow/ufrmQuillet.h"
 #include "quillet/uDesktopProgram.h"
 #include "settingsdialog/ufrmSettingsForm.h"
+#include "help/ufrmHelp.h"
 #include "support/TestHome.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -959,19 +961,23 @@ TEST_F(SettingsDialogTest, FlagButtonsRecaptionEverything)
 
 // --- Links ------------------------------------------------------------------------------
 
-TEST_F(SettingsDialogTest, HelpAndRegistrationOpenTheirPagesInTheBrowser)
+TEST_F(SettingsDialogTest, HelpShowsTheSettingsChapterAndRegistrationOpensItsPage)
 {
     TfrmSettings &d = Open();
-    d.FMakerAddresses.HelpPage[0] = "http://127.0.0.1:9/hilfe";
-    d.FMakerAddresses.HelpPage[1] = "http://127.0.0.1:9/help";
     d.FIPInfoDBRegistrationPage = "http://127.0.0.1:9/register";
     d.btnHelp->click();
+    auto *help = d.findChild<TfrmHelp *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->tbPage->source(), QUrl("qrc:/help/en/settings.html"));
     d.btnGerman->click();
     d.btnHelp->click();
+    EXPECT_EQ(d.findChildren<TfrmHelp *>().size(), 1) << "the window's help window, shown again";
+    EXPECT_EQ(help->tbPage->source(), QUrl("qrc:/help/de/settings.html"));
+    EXPECT_EQ(help->tbPage->documentTitle(), "Einstellungen");
+    EXPECT_TRUE(help->isVisible());
     Show(d.GEOIpInfoNode);
     d.btnCreateIPInfoDBAccount->click();
-    EXPECT_EQ(FOpened.Opened, QList<QUrl>({QUrl("http://127.0.0.1:9/help"), QUrl("http://127.0.0.1:9/hilfe"),
-                                           QUrl("http://127.0.0.1:9/register")}));
+    EXPECT_EQ(FOpened.Opened, QList<QUrl>({QUrl("http://127.0.0.1:9/register")}));
 }
 
 // --- The main window opens it -------------------------------------------------------------
