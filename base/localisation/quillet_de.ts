@@ -56,7 +56,7 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <source>Settings for the Analyse process of the Quillet.</source>
+        <source>Settings for the analysis process of Quillet.</source>
         <translation>Einstellungen für den Analysevorgang von Quillet.</translation>
     </message>
     <message>
@@ -204,7 +204,7 @@
         <translation>Das Laden der Analysedatenbank wurde abgebrochen.</translation>
     </message>
     <message>
-        <source>There is an analysis in process. Do you want to cancel the current analysation?</source>
+        <source>There is an analysis in process. Do you want to cancel the current analysis?</source>
         <translation>Es läuft gerade eine Analyse. Möchten Sie die laufende Analyse abbrechen?</translation>
     </message>
 </context>

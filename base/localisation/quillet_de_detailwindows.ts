@@ -176,7 +176,7 @@
         <translation>PageRank</translation>
     </message>
     <message>
-        <source>Analyse time:</source>
+        <source>Analysis time:</source>
         <translation>Analysedauer:</translation>
     </message>
     <message>

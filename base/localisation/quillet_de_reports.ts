@@ -134,11 +134,11 @@
         <translation>Alternate Tag</translation>
     </message>
     <message>
-        <source>Analyse Report</source>
+        <source>Analysis Report</source>
         <translation>Analysebericht</translation>
     </message>
     <message>
-        <source>Analyse time:</source>
+        <source>Analysis time:</source>
         <translation>Analysedauer:</translation>
     </message>
     <message>

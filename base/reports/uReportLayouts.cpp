@@ -31,7 +31,7 @@ const TNamedText SiteTexts[] = {
     {"memoDomainIPV6", REPORT_TEXT("IPV6:")},
     {"memoDomainGooglePR", REPORT_TEXT("Google PageRank")},
     {"memoDomainAnalysisDate", REPORT_TEXT("Analysis timestamp:")},
-    {"memoDomainAnalysisTime", REPORT_TEXT("Analyse time:")},
+    {"memoDomainAnalysisTime", REPORT_TEXT("Analysis time:")},
     {"memoDomainAddedCount", REPORT_TEXT("URLs in database")},
     {"memoDomainAnalysedCount", REPORT_TEXT("URLs analysed")},
     {"memoDomainProcessedCount", REPORT_TEXT("Links processed")},
@@ -540,7 +540,7 @@ bool ReportLayoutParts::CommonValue(const TReportLayoutValues &values, const QSt
             value = ReportText(REPORT_TEXT("URL Report"));
             break;
         case 3:
-            value = ReportText(REPORT_TEXT("Analyse Report"));
+            value = ReportText(REPORT_TEXT("Analysis Report"));
             break;
         default:
             value.clear();
@@ -602,7 +602,7 @@ TReportLayout DomainReport(const TReportLayoutValues &values, const TReportDecor
 
 TReportLayout AnalyseReportSpider(const TReportLayoutValues &values, const TReportDecoration &decoration)
 {
-    TReportLayout layout = SiteLayout(values, decoration, ReportText(REPORT_TEXT("Analyse Report")));
+    TReportLayout layout = SiteLayout(values, decoration, ReportText(REPORT_TEXT("Analysis Report")));
     layout.Sections.push_back(GlobalInfo1(false));
     layout.Sections.push_back(GlobalInfo2(false));
     layout.Sections.push_back(GlobalInfo3(false));

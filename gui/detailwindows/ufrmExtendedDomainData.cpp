@@ -458,7 +458,7 @@ void TfrmExtendedDomainData::ApplyTexts()
                                         tr("IPV4:"),      tr("IPV6:"),               tr("Nameserver:"),
                                         tr("CPU:"),       tr("OS:"),                 tr("HTTP status code"),
                                         tr("Responsible email:"), tr("Error email:"), tr("EMail server:"),
-                                        tr("PageRank"),   tr("Analyse time:")};
+                                        tr("PageRank"),   tr("Analysis time:")};
     for (size_t i = 0; i < gbGlobalInformations.Captions.size(); ++i)
         gbGlobalInformations.Captions[i]->setText(globalCaptions.value(qsizetype(i)));
 

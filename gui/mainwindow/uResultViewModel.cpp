@@ -263,8 +263,12 @@ QVariant TResultViewModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ToolTipRole) {
         if (column == colHTTPStatus && record->URLFailureStatus == ufsTransferFailed)
             return tr("The answer broke off after its status: the server closed early, was too slow or took too long.");
-        if (column == colHTTPStatus && IsNoAnswer(*record))
-            return tr("No answer: the host was not found, the connection was refused or it timed out.");
+        if (column == colHTTPStatus && IsNoAnswer(*record)) {
+            // The narrow cell cuts the reason short: the tooltip gives it whole.
+            const QString general = tr("No answer: the host was not found, the connection was refused or it timed out.");
+            const QString cell = CellText(*record, column);
+            return cell.size() > tr("no answer").size() ? cell + QLatin1Char('\n') + general : general;
+        }
         // Long texts can be read in full; the other cells name their URL.
         if (IsDatabaseColumn(column) && !ResultColumnInfo(column).Numeric) {
             const QString text = CellText(*record, column);

@@ -625,7 +625,7 @@ void TfrmQuillet::ApplyTexts()
     };
     set(acGetSiteStructure, tr("Start analysis"), tr("Get the website structure and shows the results in a list."));
     set(acStopProcessing, tr("Cancel analysis"), tr("Cancel analysis"));
-    set(acSpiderSettings, tr("Settings"), tr("Settings for the Analyse process of the Quillet."));
+    set(acSpiderSettings, tr("Settings"), tr("Settings for the analysis process of Quillet."));
     set(acReportSettings, tr("Report options"));
     set(acLoadAnalyseDB, tr("Open analysis database"));
     set(acOpenResultDBFolder, tr("Open analysis database folder"));
@@ -1262,7 +1262,7 @@ void TfrmQuillet::closeEvent(QCloseEvent *e)
             FCloseWithoutAsking
                 ? QMessageBox::Yes
                 : ShowMessageDialog(this, mkConfirmation,
-                                    tr("There is an analysis in process. Do you want to cancel the current analysation?"),
+                                    tr("There is an analysis in process. Do you want to cancel the current analysis?"),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             e->ignore();

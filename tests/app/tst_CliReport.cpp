@@ -64,7 +64,7 @@ TEST_F(CliReport, WritesASearchablePDFInEitherLanguageAndPrintsItsPathLast)
         QStringList texts;
     };
     for (const Case &c : std::vector<Case>{
-             {"analysis", "en", {"Analyse Report", "URLs with no Title Tag", "HTTP Status code list"}},
+             {"analysis", "en", {"Analysis Report", "URLs with no Title Tag", "HTTP Status code list"}},
              {"analysis", "de", {"Analysebericht", "URLs ohne Title Tag", "Liste der HTTP Statuscodes"}},
              {"domain", "en", {"Domain Report", "Link distribution"}},
              {"url", "de", {"URL-Bericht", "Keywords der URL", "Report start"}},

@@ -90,10 +90,23 @@ TEST_F(GlobalResStringsTest, GermanCatalogueIsCompleteWithTheSamePlaceholders)
                 source = xml.readElementText();
             } else if (xml.name() == QLatin1String("translation")) {
                 const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-                const QString translation = xml.readElementText();
+                // A message with plural forms has one whole text per form.
+                QStringList forms;
+                QString text;
+                while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == QLatin1String("translation")) &&
+                       !xml.atEnd() && !xml.hasError()) {
+                    if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                        forms << xml.readElementText();
+                    else if (xml.isCharacters())
+                        text += xml.text();
+                }
+                if (forms.isEmpty())
+                    forms << text;
                 ++messages;
-                EXPECT_FALSE(unfinished || translation.isEmpty()) << "no German text for: " << source.toStdString();
-                EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+                for (const QString &translation : forms) {
+                    EXPECT_FALSE(unfinished || translation.isEmpty()) << "no German text for: " << source.toStdString();
+                    EXPECT_EQ(placeholders(translation), placeholders(source)) << source.toStdString();
+                }
             }
         }
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();

@@ -276,13 +276,13 @@ TEST_F(Reports, EveryReportBuildsInBothLanguagesWithEveryNameResolved)
 {
     const std::vector<TReportCase> cases = {
         {rkAnalyseReportSpider, "analysis", lIdEnglish,
-         {"Analyse Report", "URLs with no Title Tag", "Title of the Domain sorted by usage count",
+         {"Analysis Report", "URLs with no Title Tag", "Title of the Domain sorted by usage count",
           "Keywords of the Domain sorted by usage count", "URLs with a HTTP status code 4XX", "HTTP Status code list",
           "Not Found", "Robots.txt", "Disallow: /private/", "Shared description"},
          {"Google PageRank TOP", "Nicht gefunden"}},
         {rkAnalyseReportSpider, "analysis", lIdGerman,
          {"Analysebericht", "URLs ohne Title Tag", "Liste der HTTP Statuscodes", "Nicht gefunden", "von"},
-         {"Analyse Report", "URLs with no Title Tag"}},
+         {"Analysis Report", "URLs with no Title Tag"}},
         {rkDomainReportSpider, "domain", lIdEnglish,
          {"Domain Report", "Link distribution", "H Tag distribution of the domain sorted by usage count",
           "HTTP status codes of the domain sorted by HTTP status code", "Humans.txt", "Developer: A. Person"},

@@ -4,6 +4,7 @@
 // the folder and help buttons.
 
 #include "fixtures/uTestServices.h"
+#include "help/ufrmHelp.h"
 #include "reportwindow/ufrmReportGenerator.h"
 
 #include "settings/uAppSettingsObject.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,21 +328,24 @@ TEST_F(ReportWindowTest, LanguageSwitchRelabelsWithoutBuildingAgain)
     EXPECT_EQ(Window->acGenerateReport->text(), "Create report");
 }
 
-TEST_F(ReportWindowTest, ReportFolderAndHelpOpenThroughTheDesktop)
+TEST_F(ReportWindowTest, ReportFolderOpensThroughTheDesktopAndHelpInTheHelpWindow)
 {
     TUrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     Window->acOpenReportsFolder->trigger();
+    // The help ships with the program: its chapter on reports, in the language shown.
     Window->btnHelp->click();
+    auto *help = Window->findChild<TfrmHelp *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->tbPage->source(), TfrmHelp::PageURL(lIdEnglish, "reports"));
     Window->btnGerman->click();
     Window->btnHelp->click();
+    EXPECT_EQ(help->tbPage->source(), TfrmHelp::PageURL(lIdGerman, "reports"));
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
-    ASSERT_EQ(catcher.Opened.size(), 3);
+    ASSERT_EQ(catcher.Opened.size(), 1) << "only the folder goes to the desktop";
     EXPECT_EQ(catcher.Opened[0], QUrl::fromLocalFile(Dir.path()));
-    EXPECT_TRUE(catcher.Opened[1].toString().contains("/en/")) << catcher.Opened[1].toString().toStdString();
-    EXPECT_TRUE(catcher.Opened[2].toString().contains("/de/")) << catcher.Opened[2].toString().toStdString();
 }
 
 } // namespace

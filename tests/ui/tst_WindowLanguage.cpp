@@ -117,8 +117,8 @@ const std::vector<TWindowCase> &WindowCases()
          [](QWidget &w) { return w.windowTitle(); }, "Download images ...", "Bilder herunterladen ...",
          ClickHelpButton, "export#images"},
         {"update manager", [](TfrmQuillet &) -> QWidget * { return new TfrmUpdateManager; },
-         [](QWidget &w) { return As<TfrmUpdateManager>(w).btnUpdateApplication->text(); }, "Update now",
-         "Jetzt aktualisieren", ClickHelpButton, "mainwindow#updates"},
+         [](QWidget &w) { return As<TfrmUpdateManager>(w).btnUpdateApplication->text(); }, "Check for updates",
+         "Nach Updates suchen", ClickHelpButton, "mainwindow#updates"},
     };
     return cases;
 }

@@ -379,10 +379,12 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
         EXPECT_EQ(colour, failed ? QColor(255, 0, 0) : QColor(0, 128, 0)) << u.toStdString();
     }
     EXPECT_TRUE(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).startsWith("no answer")) << Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).toStdString();
-    EXPECT_TRUE(Model()
-                    .data(Model().index(RowOf(NoAnswerURL()), TResultViewModel::colHTTPStatus), Qt::ToolTipRole)
-                    .toString()
-                    .startsWith("No answer: "));
+    // The cell is narrow: its tooltip has the whole reason, then what "no answer" covers.
+    const QString statusTip =
+        Model().data(Model().index(RowOf(NoAnswerURL()), TResultViewModel::colHTTPStatus), Qt::ToolTipRole).toString();
+    EXPECT_EQ(statusTip, Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus) +
+                             "\nNo answer: the host was not found, the connection was refused or it timed out.");
+    EXPECT_GT(Cell(NoAnswerURL(), TResultViewModel::colHTTPStatus).size(), QString("no answer: ").size());
     // The title bar names the site and its file.
     EXPECT_TRUE(FWindow->windowTitle().startsWith("Quillet - Version "));
     EXPECT_TRUE(FWindow->windowTitle().endsWith(" - " + url + " (" +
@@ -730,7 +732,7 @@ TEST_F(MainWindowTest, ClosingDuringACrawlAsksAndKeepsTheDatabase)
         EXPECT_FALSE(FWindow->close());
         ASSERT_EQ(FMessages.size(), 1u);
         EXPECT_EQ(FMessages[0].Kind, mkConfirmation);
-        EXPECT_EQ(FMessages[0].Text, "There is an analysis in process. Do you want to cancel the current analysation?");
+        EXPECT_EQ(FMessages[0].Text, "There is an analysis in process. Do you want to cancel the current analysis?");
         ASSERT_NE(DomainCrawler, nullptr);
         EXPECT_EQ(DomainCrawler->FStatus, csRunning) << "the crawl goes on";
         EXPECT_TRUE(FWindow->isVisible());
