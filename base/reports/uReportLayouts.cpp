@@ -166,6 +166,12 @@ QString URLCount(const char *field)
     return Field("StatisticsDataQueryDataSet", field) + QStringLiteral(" URLs");
 }
 
+// A count of links: its label names them, so the number stands alone.
+QString LinkCount(const char *field)
+{
+    return Field("StatisticsDataQueryDataSet", field);
+}
+
 // A pie chart under label/value lines (641 x 325, centred) or under a list (full width, 380 high).
 TReportBand InfoChart(const char *dataset, const char *label, const char *value)
 {
@@ -240,7 +246,7 @@ TReportSection GlobalInfo1(bool withPageRank)
                           {Name("memoDomainAnalysisTime"), Name("memoNeededAnalysisTime")},
                           {Name("memoDomainAddedCount"), URLCount("ADDEDCOUNT")},
                           {Name("memoDomainAnalysedCount"), URLCount("ANALYSEDCOUNT")},
-                          {Name("memoDomainProcessedCount"), URLCount("PROCESSEDCOUNT")},
+                          {Name("memoDomainProcessedCount"), LinkCount("PROCESSEDCOUNT")},
                       });
     s.Blocks.push_back(ReportSectionHeading(ReportText(REPORT_TEXT("Server")), Width));
     AddLabelValues(s, {
@@ -253,8 +259,8 @@ TReportSection GlobalInfo1(bool withPageRank)
                       });
     s.Blocks.push_back(ReportSectionHeading(Name("memoGlobalLinkage"), Width));
     AddLabelValues(s, {
-                          {Name("memoDomainInternalLinks"), URLCount("GLOBALINTERNALLINKS")},
-                          {Name("memoDomainExternalLinks"), URLCount("GLOBALEXTERNALLINKS")},
+                          {Name("memoDomainInternalLinks"), LinkCount("GLOBALINTERNALLINKS")},
+                          {Name("memoDomainExternalLinks"), LinkCount("GLOBALEXTERNALLINKS")},
                       });
     s.Blocks.push_back(InfoChart("GlobalLinkageDataset", "LINKTYPE", "LINKCOUNT"));
     return s;

@@ -319,6 +319,11 @@ TEST_F(Reports, EveryReportBuildsInBothLanguagesWithEveryNameResolved)
             EXPECT_TRUE(all.contains(text)) << "missing: " << text.toStdString();
         for (const QString &text : c.absent)
             EXPECT_FALSE(all.contains(text)) << "present: " << text.toStdString();
+        // Counts of links are not given as URLs.
+        if (c.kind == rkDomainReportSpider && c.language == lIdEnglish) {
+            for (const char *label : {"Links processed", "Internal links", "External links"})
+                EXPECT_TRUE(QRegularExpression(QString(label) + "\n\\d+\n").match(all).hasMatch()) << label;
+        }
         // "page of pages" in every footer but the count is the real one.
         const QString of = c.language == lIdGerman ? "von" : "of";
         EXPECT_TRUE(pages.last().contains(QString("%1 %2 %1").arg(pages.size()).arg(of)))
