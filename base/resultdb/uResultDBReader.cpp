@@ -61,19 +61,95 @@ std::vector<TResultDBReader::TRow> TResultDBReader::ReadRows(QSqlQuery &query)
     std::vector<TRow> rows;
     if (!query.isSelect())
         return rows;
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).trimmed();
-    while (query.next()) {
-        TRow row;
-        for (int i = 0; i < names.size(); ++i)
-            row.insert(names[i], query.value(i));
-        rows.push_back(std::move(row));
-    }
+    while (query.next())
+        rows.push_back(RowOf(query));
     if (query.lastError().isValid())
         throw EDatabaseError(query.lastError().text().toStdString());
     return rows;
+}
+
+QVariant TResultDBReader::PlainValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return QString(text.constData(), text.size());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QByteArray(bytes.constData(), bytes.size());
+    }
+    default:
+        return value;
+    }
+}
+
+namespace {
+
+const QLatin1String ShortHalf("$S"), LongHalf("$L");
+
+} // namespace
+
+QString TResultDBReader::SplitText(const QString &expression, const QString &name)
+{
+    // OCTET_LENGTH comes from the blob's header; a text of at most that many
+    // bytes has at most as many characters, so the cast always fits.
+    return QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %3 THEN CAST(%1 AS VARCHAR(%3)) END AS %2$S, "
+                          "CASE WHEN OCTET_LENGTH(%1) > %3 THEN %1 END AS %2$L")
+        .arg(expression, name)
+        .arg(ShortTextBytes);
+}
+
+QVariant TResultDBReader::JoinedText(const QSqlQuery &query, int index)
+{
+    const QVariant shortText = query.value(index);
+    return PlainValue(shortText.isNull() ? query.value(index + 1) : shortText);
+}
+
+TResultDBReader::TRow TResultDBReader::RowOf(const QSqlQuery &query)
+{
+    TRow row;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).trimmed();
+        if (name.endsWith(ShortHalf) && i + 1 < record.count()) {
+            row.insert(name.chopped(ShortHalf.size()), JoinedText(query, i));
+            ++i; // the long half
+        } else {
+            row.insert(name, PlainValue(query.value(i)));
+        }
+    }
+    return row;
+}
+
+const QSet<QString> &TResultDBReader::TextBlobColumns(const QString &table)
+{
+    const QString name = table.toUpper();
+    if (const auto known = FTextBlobColumns.find(name); known != FTextBlobColumns.end())
+        return known->second;
+    QSet<QString> columns;
+    ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                              "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T "
+                              "AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
+               {{QStringLiteral(":T"), name}}, [&columns](const QSqlQuery &query) {
+                   columns.insert(query.value(0).toString());
+                   return true;
+               });
+    return FTextBlobColumns.emplace(name, std::move(columns)).first->second;
+}
+
+QString TResultDBReader::SplitColumnList(const QString &table, const QStringList &columns, const QString &prefix)
+{
+    if (columns.isEmpty())
+        return prefix + QStringLiteral("*");
+    ColumnList(columns); // checks the names
+    const QSet<QString> &texts = TextBlobColumns(table);
+    QStringList items;
+    for (const QString &column : columns)
+        items << (texts.contains(column) ? SplitText(prefix + column, column) : prefix + column);
+    return items.join(QStringLiteral(", "));
 }
 
 std::vector<TResultDBReader::TRow> TResultDBReader::Rows(const QString &sql, const QVariantMap &params)
@@ -114,10 +190,7 @@ std::optional<TResultDBReader::TRow> TResultDBReader::FirstRow(const QString &sq
     Execute(*query, params);
     std::optional<TRow> row;
     if (query->next()) {
-        const QSqlRecord record = query->record();
-        row.emplace();
-        for (int i = 0; i < record.count(); ++i)
-            row->insert(record.fieldName(i).trimmed(), query->value(i));
+        row = RowOf(*query);
     } else if (query->lastError().isValid()) {
         throw EDatabaseError(query->lastError().text().toStdString());
     }
@@ -204,15 +277,12 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
     QStringList selected = columns;
     if (!selected.isEmpty() && !selected.contains(QStringLiteral("URL")))
         selected << QStringLiteral("URL");
+    const QString table = QStringLiteral("AnalyseResultURLTable");
     const auto keep = [&](const QSqlQuery &query) {
-        const QSqlRecord record = query.record();
-        const QString url = query.value(record.indexOf(QStringLiteral("URL"))).toString();
-        if (wanted.contains(url) && !found.count(url)) {
-            TRow row;
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i).trimmed(), query.value(i));
+        TRow row = RowOf(query);
+        const QString url = row.value(QStringLiteral("URL")).toString();
+        if (wanted.contains(url) && !found.count(url))
             found.emplace(url, std::move(row));
-        }
         return true;
     };
     if (HasURLIndex()) {
@@ -230,13 +300,13 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
                 params.insert(name, URLHash(distinct[first + i]));
             }
             ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE URLHASH IN (%2) ORDER BY ID + 0")
-                           .arg(ColumnList(selected), names.join(QStringLiteral(", "))),
+                           .arg(SplitColumnList(table, selected), names.join(QStringLiteral(", "))),
                        params, keep);
         }
         return found;
     }
     // Without the index every lookup reads the whole table: read it once.
-    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable ORDER BY ID").arg(ColumnList(selected)), {},
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable ORDER BY ID").arg(SplitColumnList(table, selected)), {},
                [&](const QSqlQuery &query) {
                    keep(query);
                    return found.size() < size_t(wanted.size());
@@ -267,20 +337,11 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
     // The engine's longest text column holds 8191 four-byte characters.
     textLength = std::min(textLength, MaxTextLength);
     if (textLength > 0 && !columns.isEmpty()) {
-        if (!FURLTextColumns) {
-            FURLTextColumns.emplace();
-            ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-                                      "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
-                                      "'ANALYSERESULTURLTABLE' AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
-                       {}, [this](const QSqlQuery &query) {
-                           FURLTextColumns->insert(query.value(0).toString());
-                           return true;
-                       });
-        }
+        const QSet<QString> &texts = TextBlobColumns(QStringLiteral("AnalyseResultURLTable"));
         // The names passed ColumnList's check; the length is a number.
         QStringList selected;
         for (const QString &column : columns)
-            selected << (FURLTextColumns->contains(column)
+            selected << (texts.contains(column)
                              ? QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) AS %1")
                                    .arg(column)
                                    .arg(textLength)
@@ -355,11 +416,104 @@ std::vector<TResultDBReader::TRow> TResultDBReader::LinkRowsTo(const QString &ur
 {
     // "ID + 0": ordered after the lookup; ordered by the key itself, the
     // engine would walk the whole key index instead of using URLHASH.
-    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ").arg(ColumnList(columns));
+    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ")
+                               .arg(SplitColumnList(QStringLiteral("AnalyseResultParentURLTable"), columns));
     if (HasURLIndex())
         return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID + 0"),
                     {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}});
     return Rows(select + QStringLiteral("WHERE URL = :URL ORDER BY ID"), {{QStringLiteral(":URL"), url}});
+}
+
+std::vector<qint64> TResultDBReader::LinkRowIDsTo(const QString &url)
+{
+    std::vector<qint64> ids;
+    const auto keep = [&ids](const QSqlQuery &query) {
+        ids.push_back(query.value(0).toLongLong());
+        return true;
+    };
+    if (HasURLIndex())
+        ForEachRow(QStringLiteral("SELECT ID FROM AnalyseResultParentURLTable WHERE URLHASH = :H AND URL = :URL "
+                                  "ORDER BY ID + 0"),
+                   {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}}, keep);
+    else
+        ForEachRow(QStringLiteral("SELECT ID FROM AnalyseResultParentURLTable WHERE URL = :URL ORDER BY ID"),
+                   {{QStringLiteral(":URL"), url}}, keep);
+    return ids;
+}
+
+std::vector<TResultDBReader::TReferringPage>
+TResultDBReader::ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
+                                const QStringList &pageColumns)
+{
+    const QString links = QStringLiteral("AnalyseResultParentURLTable"), pages = QStringLiteral("AnalyseResultURLTable");
+    QStringList linkWanted = linkColumns;
+    linkWanted.removeAll(QStringLiteral("PARENTURL"));
+    linkWanted.prepend(QStringLiteral("PARENTURL"));
+    // The page's columns come as "P_" + name; checked names, so written into the statement.
+    ColumnList(pageColumns);
+    const QSet<QString> &pageTexts = TextBlobColumns(pages);
+    QStringList items = {QStringLiteral("L.ID AS L_ID"), SplitColumnList(links, linkWanted, QStringLiteral("L.")),
+                         QStringLiteral("CASE WHEN P.URL = L.PARENTURL THEN 1 ELSE 0 END AS P_SAMEPAGE")};
+    for (const QString &column : pageColumns)
+        items << (pageTexts.contains(column) ? SplitText(QStringLiteral("P.") + column, QStringLiteral("P_") + column)
+                                             : QStringLiteral("P.%1 AS P_%1").arg(column));
+    // SplitColumnList names the items after the columns, without "L.".
+    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable L LEFT JOIN "
+                                          "AnalyseResultURLTable P ON P.ID = L.PARENTID WHERE L.ID IN (%2)")
+                               .arg(items.join(QStringLiteral(", ")));
+
+    std::unordered_map<qint64, TReferringPage> byID;
+    QStringList lookups; // pages whose row PARENTID does not name
+    constexpr size_t KeysPerStatement = 128;
+    for (size_t at = 0; at < linkIDs.size(); at += KeysPerStatement) {
+        QStringList names;
+        QVariantMap params;
+        for (size_t i = at; i < std::min(linkIDs.size(), at + KeysPerStatement); ++i) {
+            const QString name = QStringLiteral(":K%1").arg(i - at);
+            names << name;
+            params.insert(name, linkIDs[i]);
+        }
+        ForEachRow(select.arg(names.join(QStringLiteral(", "))), params, [&](const QSqlQuery &query) {
+            const TRow row = RowOf(query);
+            TReferringPage found;
+            const bool samePage = row.value(QStringLiteral("P_SAMEPAGE")).toInt() == 1;
+            if (samePage)
+                found.Page.emplace();
+            for (auto it = row.begin(); it != row.end(); ++it) {
+                if (it.key().startsWith(QLatin1String("P_"))) {
+                    if (samePage && it.key() != QLatin1String("P_SAMEPAGE"))
+                        found.Page->insert(it.key().mid(2), it.value());
+                } else if (it.key() != QLatin1String("L_ID")) {
+                    found.Link.insert(it.key(), it.value());
+                }
+            }
+            if (!samePage)
+                lookups << found.Link.value(QStringLiteral("PARENTURL")).toString();
+            byID.emplace(row.value(QStringLiteral("L_ID")).toLongLong(), std::move(found));
+            return true;
+        });
+    }
+    lookups.removeAll(QString());
+    QStringList lookupColumns = pageColumns;
+    if (!lookupColumns.contains(QStringLiteral("URL")))
+        lookupColumns << QStringLiteral("URL");
+    const auto looked = URLRowsByURL(lookups, lookupColumns);
+
+    std::vector<TReferringPage> result;
+    result.reserve(linkIDs.size());
+    for (const qint64 id : linkIDs) {
+        const auto found = byID.find(id);
+        if (found == byID.end())
+            continue;
+        TReferringPage &page = found->second;
+        if (!page.Page) {
+            const auto it = looked.find(page.Link.value(QStringLiteral("PARENTURL")).toString());
+            if (it != looked.end())
+                page.Page = it->second;
+        }
+        result.push_back(std::move(page));
+    }
+    return result;
 }
 
 std::optional<TResultDBReader::TRow> TResultDBReader::DomainRow(const QStringList &columns)
