@@ -345,15 +345,26 @@ void TReportDataModule::PrepareURLRows()
     // listed twice.
     std::vector<std::pair<QString, qint64>> ranked;
     for (const TResultDBReader::TReferringPage &page :
-         FResultDB->ReferringPages(FResultDB->LinkRowIDsTo(url), {}, {QStringLiteral("PAGERANK")})) {
+         FResultDB->ReferringPagesTo(url, {}, {QStringLiteral("PAGERANK")})) {
         const QString parent = Text(page.Link, "PARENTURL");
         if (parent.isEmpty())
             continue;
         const QVariant rank = page.Page ? page.Page->value(QStringLiteral("PAGERANK")) : QVariant();
         ranked.emplace_back(parent, rank.isNull() ? -1 : Number(rank));
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    {
+        // Sorted by keys folded once: comparing without regard to case folds both texts each time.
+        std::vector<std::pair<QString, size_t>> keys;
+        keys.reserve(ranked.size());
+        for (size_t i = 0; i < ranked.size(); ++i)
+            keys.emplace_back(ranked[i].first.toCaseFolded(), i);
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<std::pair<QString, qint64>> sorted;
+        sorted.reserve(ranked.size());
+        for (const auto &key : keys)
+            sorted.push_back(std::move(ranked[key.second]));
+        ranked = std::move(sorted);
+    }
 
     // The copy of the row.
     const QStringList copied = {"URL",          "URLLINKSOURCE", "STATUS",        "HTTPSTATUS",    "INTERNALLINKS",

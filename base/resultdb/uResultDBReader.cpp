@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -353,11 +354,13 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
 
 std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCountsByHash()
 {
-    // Grouped by the engine where the column exists (a sort, also without
-    // the index); counted here from the link texts otherwise.
+    // Grouped by the engine where the column exists, by a sort of the rows
+    // read in the order they are stored ("+ 0": grouped along the index, the
+    // engine would fetch the rows in the index's order, a page read per row);
+    // counted here from the link texts otherwise.
     std::unordered_map<qint64, qint64> byHash;
     if (HasURLIndex()) {
-        ForEachRow(QStringLiteral("SELECT URLHASH, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY URLHASH"), {},
+        ForEachRow(QStringLiteral("SELECT URLHASH + 0, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY 1"), {},
                    [&byHash](const QSqlQuery &query) {
                        // A row without its hash is found by no lookup either.
                        if (!query.value(0).isNull())
@@ -441,9 +444,7 @@ std::vector<qint64> TResultDBReader::LinkRowIDsTo(const QString &url)
     return ids;
 }
 
-std::vector<TResultDBReader::TReferringPage>
-TResultDBReader::ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
-                                const QStringList &pageColumns)
+QString TResultDBReader::ReferringPagesSelect(const QStringList &linkColumns, const QStringList &pageColumns)
 {
     const QString links = QStringLiteral("AnalyseResultParentURLTable"), pages = QStringLiteral("AnalyseResultURLTable");
     QStringList linkWanted = linkColumns;
@@ -452,67 +453,119 @@ TResultDBReader::ReferringPages(const std::vector<qint64> &linkIDs, const QStrin
     // The page's columns come as "P_" + name; checked names, so written into the statement.
     ColumnList(pageColumns);
     const QSet<QString> &pageTexts = TextBlobColumns(pages);
+    // SplitColumnList names the link's items after its columns, without "L.".
+    // Whether the row PARENTID names holds the linking page: by the page's
+    // URLHASH where the file has it (compared here, with the hash of the
+    // linking page's text), else by the texts in the engine.
     QStringList items = {QStringLiteral("L.ID AS L_ID"), SplitColumnList(links, linkWanted, QStringLiteral("L.")),
-                         QStringLiteral("CASE WHEN P.URL = L.PARENTURL THEN 1 ELSE 0 END AS P_SAMEPAGE")};
+                         HasURLIndex() ? QStringLiteral("P.URLHASH AS P_SAMEPAGE")
+                                       : QStringLiteral("CASE WHEN P.URL = L.PARENTURL THEN 1 ELSE 0 END AS P_SAMEPAGE")};
     for (const QString &column : pageColumns)
         items << (pageTexts.contains(column) ? SplitText(QStringLiteral("P.") + column, QStringLiteral("P_") + column)
                                              : QStringLiteral("P.%1 AS P_%1").arg(column));
-    // SplitColumnList names the items after the columns, without "L.".
-    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable L LEFT JOIN "
-                                          "AnalyseResultURLTable P ON P.ID = L.PARENTID WHERE L.ID IN (%2)")
-                               .arg(items.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable L LEFT JOIN AnalyseResultURLTable P "
+                          "ON P.ID = L.PARENTID ")
+        .arg(items.join(QStringLiteral(", ")));
+}
 
-    std::unordered_map<qint64, TReferringPage> byID;
-    QStringList lookups; // pages whose row PARENTID does not name
-    constexpr size_t KeysPerStatement = 128;
-    for (size_t at = 0; at < linkIDs.size(); at += KeysPerStatement) {
-        QStringList names;
-        QVariantMap params;
-        for (size_t i = at; i < std::min(linkIDs.size(), at + KeysPerStatement); ++i) {
-            const QString name = QStringLiteral(":K%1").arg(i - at);
-            names << name;
-            params.insert(name, linkIDs[i]);
+TResultDBReader::TReferringPage TResultDBReader::ReferringPageOf(const QSqlQuery &query, qint64 &linkID)
+{
+    const TRow row = RowOf(query);
+    TReferringPage found;
+    const QVariant same = row.value(QStringLiteral("P_SAMEPAGE"));
+    const bool samePage = !same.isNull() && (HasURLIndex() ? same.toLongLong() ==
+                                                                 URLHash(row.value(QStringLiteral("PARENTURL")).toString())
+                                                           : same.toInt() == 1);
+    if (samePage)
+        found.Page.emplace();
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("P_"))) {
+            if (samePage && it.key() != QLatin1String("P_SAMEPAGE"))
+                found.Page->insert(it.key().mid(2), it.value());
+        } else if (it.key() != QLatin1String("L_ID")) {
+            found.Link.insert(it.key(), it.value());
         }
-        ForEachRow(select.arg(names.join(QStringLiteral(", "))), params, [&](const QSqlQuery &query) {
-            const TRow row = RowOf(query);
-            TReferringPage found;
-            const bool samePage = row.value(QStringLiteral("P_SAMEPAGE")).toInt() == 1;
-            if (samePage)
-                found.Page.emplace();
-            for (auto it = row.begin(); it != row.end(); ++it) {
-                if (it.key().startsWith(QLatin1String("P_"))) {
-                    if (samePage && it.key() != QLatin1String("P_SAMEPAGE"))
-                        found.Page->insert(it.key().mid(2), it.value());
-                } else if (it.key() != QLatin1String("L_ID")) {
-                    found.Link.insert(it.key(), it.value());
-                }
-            }
-            if (!samePage)
-                lookups << found.Link.value(QStringLiteral("PARENTURL")).toString();
-            byID.emplace(row.value(QStringLiteral("L_ID")).toLongLong(), std::move(found));
-            return true;
-        });
     }
-    lookups.removeAll(QString());
-    QStringList lookupColumns = pageColumns;
-    if (!lookupColumns.contains(QStringLiteral("URL")))
-        lookupColumns << QStringLiteral("URL");
-    const auto looked = URLRowsByURL(lookups, lookupColumns);
+    linkID = row.value(QStringLiteral("L_ID")).toLongLong();
+    return found;
+}
 
-    std::vector<TReferringPage> result;
-    result.reserve(linkIDs.size());
-    for (const qint64 id : linkIDs) {
-        const auto found = byID.find(id);
-        if (found == byID.end())
-            continue;
-        TReferringPage &page = found->second;
+void TResultDBReader::LookUpReferringPages(std::vector<TReferringPage> &pages, const QStringList &pageColumns)
+{
+    QStringList lookups; // pages whose row PARENTID does not name
+    for (const TReferringPage &page : pages)
+        if (!page.Page)
+            lookups << page.Link.value(QStringLiteral("PARENTURL")).toString();
+    lookups.removeAll(QString());
+    if (lookups.isEmpty())
+        return;
+    QStringList columns = pageColumns;
+    if (!columns.contains(QStringLiteral("URL")))
+        columns << QStringLiteral("URL");
+    const auto looked = URLRowsByURL(lookups, columns);
+    for (TReferringPage &page : pages)
         if (!page.Page) {
             const auto it = looked.find(page.Link.value(QStringLiteral("PARENTURL")).toString());
             if (it != looked.end())
                 page.Page = it->second;
         }
-        result.push_back(std::move(page));
+}
+
+std::vector<TResultDBReader::TReferringPage>
+TResultDBReader::ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
+                                const QStringList &pageColumns)
+{
+    // Many keys per statement, one statement prepared for every full group.
+    constexpr size_t KeysPerStatement = 128;
+    const QString select = ReferringPagesSelect(linkColumns, pageColumns) + QStringLiteral("WHERE L.ID IN (%1)");
+    std::unordered_map<qint64, TReferringPage> byID;
+    std::map<size_t, std::unique_ptr<QSqlQuery>> statements; // by number of keys
+    for (size_t at = 0; at < linkIDs.size(); at += KeysPerStatement) {
+        const size_t count = std::min(KeysPerStatement, linkIDs.size() - at);
+        std::unique_ptr<QSqlQuery> &query = statements[count];
+        if (!query) {
+            QStringList names;
+            for (size_t i = 0; i < count; ++i)
+                names << QStringLiteral(":K%1").arg(i);
+            query = Prepared(select.arg(names.join(QStringLiteral(", "))));
+        }
+        QVariantMap params;
+        for (size_t i = 0; i < count; ++i)
+            params.insert(QStringLiteral(":K%1").arg(i), linkIDs[at + i]);
+        Execute(*query, params);
+        while (query->next()) {
+            qint64 id = -1;
+            TReferringPage page = ReferringPageOf(*query, id);
+            byID.emplace(id, std::move(page));
+        }
+        if (query->lastError().isValid())
+            throw EDatabaseError(query->lastError().text().toStdString());
     }
+    std::vector<TReferringPage> result;
+    result.reserve(linkIDs.size());
+    for (const qint64 id : linkIDs)
+        if (const auto found = byID.find(id); found != byID.end())
+            result.push_back(std::move(found->second));
+    LookUpReferringPages(result, pageColumns);
+    return result;
+}
+
+std::vector<TResultDBReader::TReferringPage>
+TResultDBReader::ReferringPagesTo(const QString &url, const QStringList &linkColumns, const QStringList &pageColumns)
+{
+    std::vector<TReferringPage> result;
+    const auto keep = [&](const QSqlQuery &query) {
+        qint64 id = -1;
+        result.push_back(ReferringPageOf(query, id));
+        return true;
+    };
+    const QString select = ReferringPagesSelect(linkColumns, pageColumns);
+    if (HasURLIndex())
+        ForEachRow(select + QStringLiteral("WHERE L.URLHASH = :H AND L.URL = :URL ORDER BY L.ID + 0"),
+                   {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}}, keep);
+    else
+        ForEachRow(select + QStringLiteral("WHERE L.URL = :URL ORDER BY L.ID"), {{QStringLiteral(":URL"), url}}, keep);
+    LookUpReferringPages(result, pageColumns);
     return result;
 }
 

@@ -132,6 +132,10 @@ public:
     };
     std::vector<TReferringPage> ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
                                                const QStringList &pageColumns);
+    // The same for every link row whose linked URL is `url`, in the order they
+    // were written, read by one statement.
+    std::vector<TReferringPage> ReferringPagesTo(const QString &url, const QStringList &linkColumns,
+                                                 const QStringList &pageColumns);
 
     // The domain row (the first one), the settings row and the first
     // statistics row of the crawl whose start URL is `analyseURL`.
@@ -163,6 +167,11 @@ private:
     // ColumnList with the text blobs of `table` split (SplitText); "*" stays "*".
     QString SplitColumnList(const QString &table, const QStringList &columns, const QString &prefix = QString());
     std::optional<TRow> FirstRow(const QString &sql, const QVariantMap &params);
+    // ReferringPages: the statement up to its WHERE, one row's page and link
+    // row ID, and the pages whose row PARENTID does not name, found by their text.
+    QString ReferringPagesSelect(const QStringList &linkColumns, const QStringList &pageColumns);
+    TReferringPage ReferringPageOf(const QSqlQuery &query, qint64 &linkID);
+    void LookUpReferringPages(std::vector<TReferringPage> &pages, const QStringList &pageColumns);
     std::vector<TRow> ReadRows(QSqlQuery &query);
 
     QString FFileName;

@@ -78,11 +78,13 @@ const TField LinkFields[] = {
 // The field counted from the link rows.
 const char ReferringLinksField[] = "REFERRINGLINKS";
 
-// Where the link rows have no index on their URL (a crawl that never stopped,
-// or a file written before URLHASH existed), counting them per URL row would
-// read every link row once for each URL row. They are then counted in one pass
-// before the walk, by the hash of the linked URL, and the statement reads each
-// URL row's hash (or its text, hashed here) in the count's place.
+// The link rows are counted in one pass before the walk, by the hash of the
+// linked URL (as TResultDBReader::ReferringLinkCounts counts them), and the
+// statement reads each URL row's hash (or its text, hashed here, in files
+// written before URLHASH existed) in the count's place. Counted per URL row by
+// the engine instead, every link row's text would be compared with its URL's:
+// without the index of a finished crawl that reads every link row once per URL
+// row, and even with it a minute for a site of two million links.
 struct TReferringCounts
 {
     bool InMemory = false;
@@ -91,7 +93,7 @@ struct TReferringCounts
 
     explicit TReferringCounts(TExportContent content, TResultDBReader &db)
     {
-        InMemory = content == ecURLRows && !db.HasLinkURLIndex();
+        InMemory = content == ecURLRows;
         if (!InMemory)
             return;
         ByText = !db.HasURLIndex();

@@ -259,6 +259,15 @@ TEST_F(TResultDatabaseTest, ReadsTheReferringPagesOfLinkRowsWithTheirOwnRows)
     }
     EXPECT_EQ(rest.back().Link.value("PARENTURL").toString(), QStringLiteral("http://127.0.0.1/norow.html"));
     EXPECT_FALSE(rest.back().Page.has_value());
+
+    // Read by the target's text in one statement: the same pages in the same order.
+    const auto all = db.ReferringPagesTo(target, {"LINKSOURCE"}, {"TITLE", "HTTPSTATUS"});
+    ASSERT_EQ(all.size(), 301u);
+    for (size_t n = 0; n < all.size(); ++n) {
+        const TResultDBReader::TReferringPage &page = n < 200 ? first[n] : rest[n - 200];
+        EXPECT_EQ(all[n].Link, page.Link) << n;
+        EXPECT_EQ(all[n].Page, page.Page) << n;
+    }
 }
 
 TEST_F(TResultDatabaseTest, FindsTheURLsOfAMIMETypeWhateverTheLetterCase)
