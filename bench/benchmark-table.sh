@@ -103,7 +103,7 @@ for pages in $sizes; do
 done
 
 echo "  one-URL crawl ..." >&2
-one="$("$top/bench/one-url-benchmark.sh" "$cli" --port "$port" 2>/dev/null | awk '/median/ { print $(NF - 5) " s" }')"
+one="$("$top/bench/one-url-benchmark.sh" "$cli" --port "$port" 2>/dev/null | awk '/median/ { print $(NF - 5) " s" }' || true)"
 
 echo
 row "" "measured" "target"
