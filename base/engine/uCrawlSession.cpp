@@ -6,6 +6,7 @@
 #include "routines/uGlobalRoutines.h"
 #include "settings/uAppSettingsObject.h"
 
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 TCrawlSession::TCrawlSession(TDomainCrawler &crawler, QObject *parent) : QObject(parent), FCrawler(crawler)
@@ -80,6 +81,10 @@ TCrawlStart TCrawlSession::StartAt(const QString &url, const TCrawlStartHooks &h
     FCrawler.Reset();
     FCrawler.FAnalyseURL = url;
     FCrawler.FAnalyserMode = amQuillet;
+    // The crawl threads post records and progress only where someone takes
+    // them: a host without a receiver (the command line) pays for neither.
+    FCrawler.FAnnounceRecords = isSignalConnected(QMetaMethod::fromSignal(&TCrawlSession::RecordsAdded));
+    FCrawler.FAnnounceProgress = isSignalConnected(QMetaMethod::fromSignal(&TCrawlSession::ProgressChanged));
     if (hooks.BeforeStart)
         hooks.BeforeStart();
 
