@@ -6,6 +6,7 @@
 #include "routines/uGlobalRoutines.h"
 #include "settings/uAppSettingsObject.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMutexLocker>
 
@@ -72,6 +73,7 @@ TCrawlStart TCrawlSession::StartAt(const QString &url, const TCrawlStartHooks &h
     start.URL = url;
     if (url.isEmpty() || FCrawler.FStatus != csIdle)
         return start;
+    TakeEarlierMessages();
     if (AppSettings)
         AppSettings->FAppMode = amAnalysing;
     if (hooks.BeforeReset)
@@ -116,10 +118,16 @@ void TCrawlSession::Reload(const QString &databaseFile, const TReloadProgressHoo
 {
     if (FCrawler.FStatus != csIdle)
         return;
+    TakeEarlierMessages();
     FCrawler.FFormHandle = this;
     FCrawler.Reset();
     FCrawler.FFormHandle = this;
     FCrawler.ReloadDatabase(databaseFile, progress);
+}
+
+void TCrawlSession::TakeEarlierMessages()
+{
+    QCoreApplication::sendPostedEvents(this);
 }
 
 void TCrawlSession::AnnounceNewRecords()

@@ -208,7 +208,8 @@ TEST_F(CrawlSession, ACancelledCrawlEndsOnceAndTheModeIsIdleAgain)
 TEST_F(CrawlSession, ACancelDuringTheStartEndsTheCrawlOnceTheStartIsDone)
 {
     bool cancelledWhileStarting = false;
-    QTimer::singleShot(0, &Session(), [this, &cancelledWhileStarting] {
+    QObject context; // the session handles its earlier messages before the start
+    QTimer::singleShot(0, &context, [this, &cancelledWhileStarting] {
         cancelledWhileStarting = Crawler().FStatus == csRunning && !Crawler().FDomainWorkerThread &&
                                  Crawler().URLWorkerThreadPool.empty();
         Session().Cancel();
