@@ -245,10 +245,13 @@ bool ContainsUpperCased(QStringView text, QLatin1StringView upperMarker)
     Q_ASSERT(m > 0);
     const qsizetype last = text.size() - m;
     const char16_t first = char16_t(uchar(upperMarker.front().toLatin1()));
+    // The ASCII letters that stand for the first character; others only by UpperCasedUnit.
+    const char16_t firstLower = first >= u'A' && first <= u'Z' ? char16_t(first + 0x20) : first;
     for (qsizetype i = 0; i <= last; ++i) {
-        if (UpperCasedUnit(text[i].unicode()) != first)
+        const char16_t c = text[i].unicode();
+        if (c != first && c != firstLower && (c < 0x80 || UpperCasedUnit(c) != first))
             continue;
-        qsizetype k = 1;
+        qsizetype k = 0;
         while (k < m && UpperCasedUnit(text[i + k].unicode()) == char16_t(uchar(upperMarker[k].toLatin1())))
             ++k;
         if (k == m)
