@@ -149,6 +149,9 @@ void TReportDataModule::Close()
 void TReportDataModule::Prepare(TReportKind kind)
 {
     FWarnings.clear();
+    FMoreRows.clear();
+    FTextLists.clear();
+    FTextListsRead = false;
     Close();
     // A file that is no result database is named with the reason in plain
     // words; the engine's text goes to the log only.
@@ -163,7 +166,7 @@ void TReportDataModule::Prepare(TReportKind kind)
         case rkAnalyseReportSpider:
         case rkDomainReportSpider:
         case rkDomainReport:
-            PrepareSiteRows(kind == rkAnalyseReportSpider);
+            PrepareSiteRows(kind);
             break;
         case rkURLReportSpider:
             PrepareURLRows();
@@ -243,21 +246,19 @@ void TReportDataModule::ReadStatistics()
     TempNeededSeconds = Number(row.value(QStringLiteral("NEEDEDSECONDS")));
 }
 
-void TReportDataModule::PrepareSiteRows(bool countUsage)
+void TReportDataModule::PrepareSiteRows(TReportKind kind)
 {
-    // Usage counting: one pass over the HTML pages.
+    // Usage counting: one pass over the HTML pages, which also reads the
+    // lists ordered by a text.
+    const bool countUsage = kind == rkAnalyseReportSpider;
     TReportUsageList titles, descriptions, keywords;
-    if (countUsage) {
-        FResultDB->ForEachRow(QStringLiteral("SELECT TITLE, DESCRIPTION, KEYWORDS FROM AnalyseResultURLTable WHERE "
-                                             "MIMETYPE = :MIMETYPE"),
-                              {{QStringLiteral(":MIMETYPE"), HTMLType}}, [&](const QSqlQuery &q) {
-                                  titles.Add(q.value(0).toString());
-                                  descriptions.Add(q.value(1).toString());
-                                  for (const QString &word : SplitReportKeywords(q.value(2).toString()))
-                                      keywords.Add(word);
-                                  return true;
-                              });
-    }
+    if (countUsage)
+        ReadTextLists(kind, [&](const TResultDBReader::TRow &row) {
+            titles.Add(row.value(QStringLiteral("TITLE")).toString());
+            descriptions.Add(row.value(QStringLiteral("DESCRIPTION")).toString());
+            for (const QString &word : SplitReportKeywords(row.value(QStringLiteral("KEYWORDS")).toString()))
+                keywords.Add(word);
+        });
     ReadStatistics();
     InsertChartRows();
     if (!countUsage)
@@ -266,18 +267,25 @@ void TReportDataModule::PrepareSiteRows(bool countUsage)
     // first, and are read back in that order: sorting a table of
     // VARCHAR(4000) columns makes the database engine carry every row at full
     // length, hundreds of megabytes for a big site.
-    const auto insertUsage = [this](const char *table, const char *column, const TReportUsageList &list) {
+    // A site of distinct titles has as many as pages: the lists show the
+    // first ListRowCap, and only those are stored.
+    const auto insertUsage = [this](const char *table, const char *column, const TReportUsageList &list,
+                                    const char *query) {
         std::vector<TReportUsageList::TEntry> entries = list.Entries();
         std::stable_sort(entries.begin(), entries.end(),
                          [](const TReportUsageList::TEntry &a, const TReportUsageList::TEntry &b) {
                              return a.Counter > b.Counter;
                          });
+        if (entries.size() > size_t(ListRowCap)) {
+            FMoreRows[QLatin1String(query)] = qint64(entries.size()) - ListRowCap;
+            entries.resize(size_t(ListRowCap));
+        }
         for (const TReportUsageList::TEntry &e : entries)
             InsertRow(QLatin1String(table), {QLatin1String(column), QStringLiteral("USAGECOUNT")}, {Fit(e.Text), e.Counter});
     };
-    insertUsage("GlobalKeywordsTable", "KEYWORD", keywords);
-    insertUsage("GlobalTitleTable", "TITLE", titles);
-    insertUsage("GlobalDescriptionTable", "DESCRIPTION", descriptions);
+    insertUsage("GlobalKeywordsTable", "KEYWORD", keywords, "KeywordsByUsageCountQuery");
+    insertUsage("GlobalTitleTable", "TITLE", titles, "TitlesByUsageCount");
+    insertUsage("GlobalDescriptionTable", "DESCRIPTION", descriptions, "DescriptionByUsageCountQuery");
 }
 
 void TReportDataModule::InsertChartRows()
@@ -330,15 +338,31 @@ void TReportDataModule::PrepareURLRows()
     const TResultDBReader::TRow &row = *found;
     const QString url = Text(row, "URL");
 
-    // The pages that link to it, in alphabetical order, a page that links twice listed twice.
-    QStringList referring;
-    for (const TResultDBReader::TRow &link : FResultDB->LinkRowsTo(url, {QStringLiteral("PARENTURL")})) {
-        const QString parent = Text(link, "PARENTURL");
-        if (!parent.isEmpty())
-            referring << parent;
+    // The pages that link to it with their PageRank (a page without a row of
+    // its own has none), in alphabetical order, a page that links twice
+    // listed twice.
+    std::vector<std::pair<QString, qint64>> ranked;
+    for (const TResultDBReader::TReferringPage &page :
+         FResultDB->ReferringPagesTo(url, {}, {QStringLiteral("PAGERANK")})) {
+        const QString parent = Text(page.Link, "PARENTURL");
+        if (parent.isEmpty())
+            continue;
+        const QVariant rank = page.Page ? page.Page->value(QStringLiteral("PAGERANK")) : QVariant();
+        ranked.emplace_back(parent, rank.isNull() ? -1 : Number(rank));
     }
-    std::stable_sort(referring.begin(), referring.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    {
+        // Sorted by keys folded once: comparing without regard to case folds both texts each time.
+        std::vector<std::pair<QString, size_t>> keys;
+        keys.reserve(ranked.size());
+        for (size_t i = 0; i < ranked.size(); ++i)
+            keys.emplace_back(ranked[i].first.toCaseFolded(), i);
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<std::pair<QString, qint64>> sorted;
+        sorted.reserve(ranked.size());
+        for (const auto &key : keys)
+            sorted.push_back(std::move(ranked[key.second]));
+        ranked = std::move(sorted);
+    }
 
     // The copy of the row.
     const QStringList copied = {"URL",          "URLLINKSOURCE", "STATUS",        "HTTPSTATUS",    "INTERNALLINKS",
@@ -361,7 +385,7 @@ void TReportDataModule::PrepareURLRows()
     values << (hasLocation && location == 0   ? ReportText(REPORT_TEXT("Internal link"))
                : hasLocation && location == 1 ? ReportText(REPORT_TEXT("External link"))
                                               : QString())
-           << qint64(referring.size()) << (pageRank == -1 ? QString() : QString::number(pageRank))
+           << qint64(ranked.size()) << (pageRank == -1 ? QString() : QString::number(pageRank))
            << StoredDateTimeText(row.value(QStringLiteral("LASTPING")))
            << StoredDateTimeText(row.value(QStringLiteral("LASTADDEDTOSITEMAP")))
            << StoredDateTimeText(row.value(QStringLiteral("LASTUPDATED")));
@@ -413,21 +437,15 @@ void TReportDataModule::PrepareURLRows()
         if (!line.isEmpty())
             InsertRow(QStringLiteral("GlobalURLLinkTable"), {QStringLiteral("URL")}, {Fit(line)});
 
-    // The referring pages with their PageRank; a page without a row of its
-    // own has none. Stored highest PageRank first (alphabetical among equals),
-    // the order in which they are read back (see the usage rows).
-    QStringList unique = referring;
-    unique.removeDuplicates();
-    const auto pages = FResultDB->URLRowsByURL(unique, {QStringLiteral("URL"), QStringLiteral("PAGERANK")});
-    std::vector<std::pair<QString, qint64>> ranked;
-    ranked.reserve(size_t(referring.size()));
-    for (const QString &parent : referring) {
-        const auto it = pages.find(parent);
-        ranked.emplace_back(parent, it == pages.end() || it->second.value(QStringLiteral("PAGERANK")).isNull()
-                                        ? -1
-                                        : Number(it->second.value(QStringLiteral("PAGERANK"))));
-    }
+    // The referring pages stored highest PageRank first (alphabetical among
+    // equals), the order in which they are read back (see the usage rows).
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    // A page every page links to would fill thousands of sheets: the first
+    // ListRowCap are listed, then how many more there are.
+    if (ranked.size() > size_t(ListRowCap)) {
+        FMoreRows[QStringLiteral("GlobalURLReferringLinkQuery")] = qint64(ranked.size()) - ListRowCap;
+        ranked.resize(size_t(ListRowCap));
+    }
     for (const auto &[parent, rank] : ranked) {
         InsertRow(QStringLiteral("GlobalURLReferringLinkTable"),
                   {QStringLiteral("URL"), QStringLiteral("PAGERANKTEXT"), QStringLiteral("PAGERANK")},
@@ -511,10 +529,74 @@ int TReportDataModule::MaxRows(TReportKind kind, const QString &query, int pageR
     return -1;
 }
 
+void TReportDataModule::ReadTextLists(TReportKind kind, const std::function<void(const QVariantMap &row)> &usage)
+{
+    // Every list of the kind ordered by a text, read in one pass over the
+    // HTML pages, with the usage texts when they are counted.
+    if (FTextListsRead)
+        return;
+    FTextListsRead = true;
+    FTextLists.clear();
+    QStringList columns;
+    for (const ReportStatements::TQuery &q : ReportStatements::Queries(kind))
+        if (!q.OrderByText.isEmpty())
+            columns << q.OrderByText;
+    if (columns.isEmpty() && !usage)
+        return;
+    for (const QString &column : columns)
+        FTextLists[column];
+    QStringList read = columns;
+    if (usage)
+        read << QStringLiteral("TITLE") << QStringLiteral("DESCRIPTION") << QStringLiteral("KEYWORDS");
+    read.removeDuplicates();
+    FResultDB->ForEachRow(ReportStatements::TextListsSQL(read), {{QStringLiteral(":MIMETYPE"), HTMLType}},
+                          [&](const QSqlQuery &query) {
+                              const TResultDBReader::TRow row = TResultDBReader::RowOf(query);
+                              const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
+                              for (const QString &column : columns) {
+                                  const QString text = row.value(column).toString();
+                                  if (!text.isEmpty())
+                                      FTextLists[column].push_back({text, id, row.value(QStringLiteral("URL")).toString()});
+                              }
+                              if (usage)
+                                  usage(row);
+                              return true;
+                          });
+}
+
+std::shared_ptr<TReportTable> TReportDataModule::RunOrderedByText(const ReportStatements::TQuery &q, int maxRows)
+{
+    std::vector<TTextListRow> &rows = FTextLists[q.OrderByText];
+    // Ordered by the first 1000 characters, as the engine would order the text.
+    std::sort(rows.begin(), rows.end(), [](const TTextListRow &a, const TTextListRow &b) {
+        const int order = QStringView(a.Text).left(1000).compare(QStringView(b.Text).left(1000));
+        return order != 0 ? order < 0 : a.ID < b.ID;
+    });
+    auto table = std::make_shared<TReportTable>(QStringList{QStringLiteral("URL"), q.OrderByText});
+    const size_t kept = maxRows < 0 ? rows.size() : std::min(rows.size(), size_t(maxRows));
+    for (size_t i = 0; i < kept; ++i) {
+        const QString text = FieldText(rows[i].Text);
+        table->AddRow({FieldText(rows[i].URL), q.ListColumns.contains(q.OrderByText) ? ListText(text) : text});
+    }
+    table->SetMoreRows(qint64(rows.size() - kept));
+    return table;
+}
+
 std::shared_ptr<TReportTable> TReportDataModule::RunQuery(const ReportStatements::TQuery &q, int maxRows)
 {
+    if (!q.OrderByText.isEmpty()) {
+        // A list of its own length is cut without a word; one without is cut at ListRowCap.
+        auto table = RunOrderedByText(q, maxRows < 0 ? ListRowCap : maxRows);
+        if (maxRows >= 0)
+            table->SetMoreRows(0);
+        return table;
+    }
     std::shared_ptr<TReportTable> table;
     int rows = 0;
+    // A list without a length of its own is cut at ListRowCap; the rest is counted.
+    const bool capped = maxRows < 0;
+    if (capped)
+        maxRows = ListRowCap;
     const auto read = [&](const QSqlQuery &query) {
         const QSqlRecord record = query.record();
         if (!table) {
@@ -548,6 +630,21 @@ std::shared_ptr<TReportTable> TReportDataModule::RunQuery(const ReportStatements
     }
     if (!table)
         table = std::make_shared<TReportTable>();
+    if (capped) {
+        qint64 more = FMoreRows.count(q.Name) ? FMoreRows.at(q.Name) : 0;
+        if (rows >= maxRows) {
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.SQL);
+            if (q.Database == ReportStatements::qdResult) {
+                more += FResultDB->Scalar(count, q.Params).toLongLong() - rows;
+            } else {
+                QSqlQuery query(FReportDB->Database());
+                if (!query.exec(count) || !query.next())
+                    throw EDatabaseError(QStringLiteral("%1: %2").arg(count, query.lastError().text()).toStdString());
+                more += query.value(0).toLongLong() - rows;
+            }
+        }
+        table->SetMoreRows(more);
+    }
     return table;
 }
 
@@ -557,6 +654,7 @@ std::map<QString, std::shared_ptr<const TReportDataset>> TReportDataModule::Data
         throw EReportDataError(EReportDataError::rdeDatabase, QStringLiteral("The report data has not been prepared."));
     std::map<QString, std::shared_ptr<const TReportDataset>> datasets;
     try {
+        ReadTextLists(kind, {});
         for (const ReportStatements::TQuery &q : ReportStatements::Queries(kind)) {
             std::shared_ptr<TReportTable> table = RunQuery(q, MaxRows(kind, q.Name, pageRankTopX));
             if (q.Name == QLatin1String("DomainDataQuery")) {

@@ -16,6 +16,9 @@
 #include "reports/uReportDecoration.h"
 #include "reports/uReportGenerator.h"
 #include "resultdb/uResultDBReader.h"
+#include "resultdb/uURLRowWriter.h"
+#include "fixtures/uTestResultDatabase.h"
+#include "support/TestResults.h"
 #include "reportwindow/ufrmReportGenerator.h"
 
 #include <QDir>
@@ -435,6 +438,95 @@ TEST_F(Reports, URLReportShowsTheURLsOwnTablesAndLeavesEmptyListsOut)
     moved.Close();
     const QStringList redirects = TableRows(moved.ReportDatabaseFile(), "SELECT DEST FROM GlobalRedirectTable");
     EXPECT_TRUE(redirects.contains(URL("/a.html"))) << redirects.join(", ").toStdString();
+}
+
+// A page that more pages link to than a report lists: the URL report lists
+// the first ones, highest PageRank first, then says how many more there are,
+// and counts them all.
+TEST_F(Reports, URLReportListsTheFirstReferringPagesAndSaysHowManyMore)
+{
+    const int pages = TReportDataModule::ListRowCap + 205;
+    const QString file = Temp.filePath(QStringLiteral("wide.db"));
+    const QString target = QStringLiteral("http://127.0.0.1:1/common.html");
+    ASSERT_TRUE(CreateResultDatabase(QStringLiteral("wide-report"), file));
+    {
+        TURLRowWriter writer(QStringLiteral("wide-report"));
+        ASSERT_TRUE(Succeeded(writer.InsertURLRow(target, QString())));
+        for (int n = 0; n < pages; ++n) {
+            const QString page = QStringLiteral("http://127.0.0.1:1/p%1.html").arg(n, 5, 10, QLatin1Char('0'));
+            const TResult<qint32> id = writer.InsertURLRow(page, QString());
+            ASSERT_TRUE(Succeeded(id));
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"PAGERANK", n % 7}, {"HTTPSTATUS", 200}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+            ASSERT_TRUE(Succeeded(writer.InsertLinkRow(id.Value(), target, page)));
+        }
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    ConnectionDefinitions::Remove(QStringLiteral("wide-report"));
+
+    TReportDataModule data(AppSettings->TempFolder);
+    data.DataBaseFile = file;
+    data.URL = target;
+    data.Prepare(rkURLReportSpider);
+    data.Close();
+    const QStringList listed = TableRows(data.ReportDatabaseFile(), "SELECT PAGERANK FROM GlobalURLReferringLinkTable");
+    ASSERT_EQ(listed.size(), TReportDataModule::ListRowCap);
+    EXPECT_EQ(listed.count("6"), pages / 7 + (pages % 7 > 6)) << "every page of the highest PageRank is listed";
+    EXPECT_EQ(TableRows(data.ReportDatabaseFile(), "SELECT REFERRINGLINKS FROM AnalyseResultURLTable"),
+              QStringList{QString::number(pages)});
+
+    TReportDataModule report(AppSettings->TempFolder);
+    report.DataBaseFile = file;
+    report.URL = target;
+    const TReportGeneration g = GenerateReport(report, rkURLReportSpider, ReportDecoration(lIdEnglish));
+    ASSERT_TRUE(g.Report) << g.Error.toStdString();
+    const QString all = PageTexts(*g.Report).join('\n');
+    EXPECT_TRUE(all.contains("... and 205 more")) << "the rows left out are counted";
+}
+
+// The lists of pages by a tag's text: pages with the text only, ordered by
+// the text (code point order), equal texts in the order the pages were
+// written; a long text comes whole.
+TEST_F(Reports, TagListsAreOrderedByTheirTextThenByPage)
+{
+    const QString file = Temp.filePath(QStringLiteral("tags.db"));
+    ASSERT_TRUE(CreateResultDatabase(QStringLiteral("tags-report"), file));
+    const QString longText = QStringLiteral("zz ") + QString(1100, QLatin1Char('x'));
+    const std::vector<std::pair<const char *, QString>> pages = {
+        {"/p0.html", QStringLiteral("noindex")}, {"/p1.html", QStringLiteral("all")},
+        {"/p2.html", QStringLiteral("noindex")}, {"/p3.html", QString()},
+        {"/p4.html", QStringLiteral("All")},     {"/p5.html", longText},
+    };
+    {
+        TURLRowWriter writer(QStringLiteral("tags-report"));
+        for (const auto &[path, robots] : pages) {
+            const TResult<qint32> id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1:1") + path, QString());
+            ASSERT_TRUE(Succeeded(id));
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"ROBOTS", robots}, {"MIMETYPE", QStringLiteral("text/html")}, {"HTTPSTATUS", 200},
+                             {"TITLE", QStringLiteral("T")}, {"TITLELENGTH", 1}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+        }
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    ConnectionDefinitions::Remove(QStringLiteral("tags-report"));
+    TReportDataModule data(AppSettings->TempFolder);
+    data.DataBaseFile = file;
+    data.Prepare(rkAnalyseReportSpider);
+    const auto datasets = data.Datasets(rkAnalyseReportSpider, AppSettings->FReportPageRankTopX);
+    data.Close();
+    const auto &robots = datasets.at("METATagRobotsDataset");
+    QStringList order, texts;
+    for (int i = 0; i < robots->RowCount(); ++i) {
+        order << robots->FieldValue(i, "URL").section('/', -1);
+        texts << robots->FieldValue(i, "ROBOTS");
+    }
+    EXPECT_EQ(order, QStringList({"p4.html", "p1.html", "p0.html", "p2.html", "p5.html"}));
+    EXPECT_EQ(texts.value(4), longText);
+    EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->FieldValue(0, "USAGECOUNT"), "6") << "one pass counts every page";
 }
 
 TEST_F(Reports, AURLWithoutARowGivesTheErrorAndNoReport)
