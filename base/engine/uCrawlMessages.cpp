@@ -53,6 +53,8 @@ void PostProgressMessage(QObject *formHandle)
 
 void PostLinkProgressMessage(QObject *formHandle)
 {
+    if (!formHandle)
+        return;
     using Clock = std::chrono::steady_clock;
     static std::atomic<Clock::rep> lastPost{0};
     const Clock::rep now = Clock::now().time_since_epoch().count();

@@ -6,6 +6,8 @@
 #include "routines/uGlobalRoutines.h"
 #include "settings/uAppSettingsObject.h"
 
+#include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 TCrawlSession::TCrawlSession(TDomainCrawler &crawler, QObject *parent) : QObject(parent), FCrawler(crawler)
@@ -71,6 +73,7 @@ TCrawlStart TCrawlSession::StartAt(const QString &url, const TCrawlStartHooks &h
     start.URL = url;
     if (url.isEmpty() || FCrawler.FStatus != csIdle)
         return start;
+    TakeEarlierMessages();
     if (AppSettings)
         AppSettings->FAppMode = amAnalysing;
     if (hooks.BeforeReset)
@@ -80,6 +83,10 @@ TCrawlStart TCrawlSession::StartAt(const QString &url, const TCrawlStartHooks &h
     FCrawler.Reset();
     FCrawler.FAnalyseURL = url;
     FCrawler.FAnalyserMode = amQuillet;
+    // The crawl threads post records and progress only where someone takes
+    // them: a host without a receiver (the command line) pays for neither.
+    FCrawler.FAnnounceRecords = isSignalConnected(QMetaMethod::fromSignal(&TCrawlSession::RecordsAdded));
+    FCrawler.FAnnounceProgress = isSignalConnected(QMetaMethod::fromSignal(&TCrawlSession::ProgressChanged));
     if (hooks.BeforeStart)
         hooks.BeforeStart();
 
@@ -111,10 +118,16 @@ void TCrawlSession::Reload(const QString &databaseFile, const TReloadProgressHoo
 {
     if (FCrawler.FStatus != csIdle)
         return;
+    TakeEarlierMessages();
     FCrawler.FFormHandle = this;
     FCrawler.Reset();
     FCrawler.FFormHandle = this;
     FCrawler.ReloadDatabase(databaseFile, progress);
+}
+
+void TCrawlSession::TakeEarlierMessages()
+{
+    QCoreApplication::sendPostedEvents(this);
 }
 
 void TCrawlSession::AnnounceNewRecords()

@@ -58,6 +58,10 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // Handles now what an earlier crawl still has in the queue, its end
+    // among it (Stop posts it and returns): none of it may act on the crawl
+    // or the reload that begins next.
+    void TakeEarlierMessages();
     // Announces every record added since the last call.
     void AnnounceNewRecords();
 

@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -49,6 +50,23 @@ QString SQLErrorText(const QSqlQuery &query)
     return query.lastError().text();
 }
 
+// Whether text.toUpper() starts with prefix.toUpper(). Asked for every link
+// found: where both are ASCII as far as they are compared (URLs are, once
+// encoded) the letters are compared in place instead of in upper-case copies.
+bool StartsWithUpperCased(const QString &text, const QString &prefix)
+{
+    if (text.isEmpty() || prefix.size() > text.size())
+        return text.toUpper().startsWith(prefix.toUpper());
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        const char16_t a = text[i].unicode(), b = prefix[i].unicode();
+        if (a >= 0x80 || b >= 0x80) // upper-casing may change the length from here on
+            return text.toUpper().startsWith(prefix.toUpper());
+        if (a != b && QChar::toUpper(a) != QChar::toUpper(b))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TDomainCrawler::TDomainCrawler()
@@ -73,6 +91,8 @@ void TDomainCrawler::Reset()
         FMimeTypeList.clear();
     }
     FOnlyDomainAnalysis = false;
+    FAnnounceRecords = true;
+    FAnnounceProgress = true;
     FCancelled = false;
     FPaused = false;
     FStatus = csIdle;
@@ -162,6 +182,15 @@ void TDomainCrawler::CopySettings()
 void TDomainCrawler::Start()
 {
     FStatus = csRunning;
+    // A stop asked for while the start runs (its waits keep events going) is
+    // made once every thread of the crawl exists.
+    FStopAfterStart = false;
+    struct TStartingScope
+    {
+        bool &Starting;
+        explicit TStartingScope(bool &starting) : Starting(starting) { Starting = true; }
+        ~TStartingScope() { Starting = false; }
+    } starting(FStarting);
     FStartTime = QDateTime::currentDateTime();
     const TSiteAddress site = SiteAddressOf(FAnalyseURL);
     FParsedURLHost = site.Host;
@@ -174,6 +203,16 @@ void TDomainCrawler::Start()
         AppSettings->ResultDBFolder = DefaultUserFolder(QStringLiteral("Results"));
     const QString resultFolder = AppSettings ? AppSettings->ResultDBFolder : DefaultUserFolder(QStringLiteral("Results"));
     FResultDataBaseFileName = ResultFileNames::FileName(resultFolder, FAnalyseURL, FStartTime, QStringLiteral(".db"));
+    // The name holds the start's second: a crawl of the same site that began
+    // within this second (a short crawl ends within it) has it already. This
+    // crawl then starts with the next second; a name taken still fails below.
+    if (QFileInfo::exists(FResultDataBaseFileName)) {
+        const qint64 second = FStartTime.toSecsSinceEpoch();
+        WaitWithMessagesUntil([second] { return QDateTime::currentDateTime().toSecsSinceEpoch() > second; });
+        FStartTime = QDateTime::currentDateTime();
+        FResultDataBaseFileName =
+            ResultFileNames::FileName(resultFolder, FAnalyseURL, FStartTime, QStringLiteral(".db"));
+    }
 
     if (FLOGMode == 1) {
         if (AppSettings && AppSettings->LOGFolder.isEmpty())
@@ -198,16 +237,21 @@ void TDomainCrawler::Start()
         UpdateSettings();
     });
     FHostLookups = std::make_shared<THostLookupCache>();
-    // The domain worker starts at once, before the URL workers.
-    FDomainWorkerThread = new TDomainWorker(FFormHandle, FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
-                                            FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
-                                            FProxyServerPort, *this);
     const auto log = [this](const TEngineError &error) { LogEngineError(error); };
     const auto failed = [this](const QString &reason) { ReportWriteFailure(reason); };
     FResultWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log, failed);
     FResultWriter->start();
+    // The first connection to a file that has none brings the engine's state
+    // of it up; a connection asked for meanwhile waits a whole second inside
+    // the engine. The other threads connect once the writer's connection is
+    // open (or has failed, which the writer reports itself).
+    RunWithMessages([this] { FResultWriter->Available(); });
     FLinkRowWriter = std::make_unique<TResultWriter>(QString::fromLatin1(VarnholtDatabaseConnection), log, failed);
     FLinkRowWriter->start();
+    // The domain worker starts before the URL workers; it posts nothing but progress.
+    FDomainWorkerThread = new TDomainWorker(ProgressHandle(), FResultDataBaseFileName, FAnalyseURL, FUserAgent, FThreadPrio,
+                                            FUseProxyServer, FProxyServer, FProxyUsername, FProxyPassword,
+                                            FProxyServerPort, *this);
     URLWorkerThreadPool.reserve(size_t(qMax(1, FMaxThreadPoolCount)));
     for (int n = 0; n < qMax(1, FMaxThreadPoolCount); ++n) {
         URLWorkerThreadPool.push_back(new TURLWorker(n, *this));
@@ -216,6 +260,9 @@ void TDomainCrawler::Start()
     FURLDistributorThread = new TURLDistributor(FFormHandle, *this);
     FURLDistributorThread->start();
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
+    FStarting = false;
+    if (FStopAfterStart)
+        Stop();
 }
 
 void TDomainCrawler::PrepareFirebirdEmbeddedDB()
@@ -235,7 +282,6 @@ void TDomainCrawler::PrepareFirebirdEmbeddedDB()
                                                               : QString());
                                    });
     });
-    WaitWithMessages(500);
 
     TConnectionDefinition definition = ProgramDatabases::Definition(
         QString::fromLatin1(VarnholtDatabaseConnection), FResultDataBaseFileName, FDatabasePassword);
@@ -243,7 +289,6 @@ void TDomainCrawler::PrepareFirebirdEmbeddedDB()
     definition.PoolMaximumItems = FMaxThreadPoolCount + 2;
     definition.Params << QStringLiteral("POOL_MaximumItems=%1").arg(FMaxThreadPoolCount + 2);
     ConnectionDefinitions::Apply(definition);
-    WaitWithMessages(500);
 }
 
 void TDomainCrawler::AddRootURLItem()
@@ -443,10 +488,9 @@ THTTPClientSettings TDomainCrawler::RequestSettings() const
 
 bool TDomainCrawler::IsInternalURL(const QString &url, const QString &rootURL) const
 {
-    const QString upper = url.toUpper();
-    const QString root = rootURL.isEmpty() ? FAnalyseURL : rootURL;
-    return upper.startsWith(root.toUpper()) || upper.startsWith(FURLName.toUpper()) ||
-           upper.startsWith(FWWWURLName.toUpper());
+    const QString &root = rootURL.isEmpty() ? FAnalyseURL : rootURL;
+    return StartsWithUpperCased(url, root) || StartsWithUpperCased(url, FURLName) ||
+           StartsWithUpperCased(url, FWWWURLName);
 }
 
 void TDomainCrawler::ReportWriteFailure(const QString &reason)
@@ -494,6 +538,12 @@ void TDomainCrawler::Stop()
 {
     if (FStatus == csStopping)
         return;
+    // Called from an event handled during Start's waits: the threads Start is
+    // about to make are ended once they exist, when Start has finished.
+    if (FStarting) {
+        FStopAfterStart = true;
+        return;
+    }
     FStatus = csStopping;
     StopCrawlThreads();
     FProgressData->FActiveThreads = 0;
@@ -508,11 +558,11 @@ void TDomainCrawler::Stop()
             UpdateStatistics();
     });
     // Every thread has closed its own connection by now; nothing stays open.
+    // The host learns of the end once Stop has returned: the messages go
+    // after every earlier one, in their order.
     FStatus = csIdle;
     PostCrawlMessage(FFormHandle, WM_PROGRESS);
-    WaitWithMessages(500);
     PostCrawlMessage(FFormHandle, WM_ANALYSISSTOP);
-    WaitWithMessages(500);
     if (FLOGMode == 1)
         CloseLOGFile();
 }
@@ -576,26 +626,19 @@ QStringList TDomainCrawler::MimeTypes() const
     return FMimeTypeList;
 }
 
+bool CrawlShouldEnd(const TDomainCrawler &crawler, qint64 maxAnalysisItems)
+{
+    const TProgressData &progress = *crawler.FProgressData;
+    // Nothing more can be recorded: the crawl ends in order, not as a success.
+    return crawler.HasWriteFailure() || (maxAnalysisItems > 0 && progress.FAdded >= maxAnalysisItems) ||
+           (progress.FAnalysed >= progress.FAdded && progress.FActiveThreads == 0);
+}
+
 bool CheckIfThreadingIsDone(TDomainCrawler &crawler)
 {
-    if (crawler.FStatus != csRunning)
+    if (crawler.FStatus != csRunning || !CrawlShouldEnd(crawler, crawler.FMaxAnalysisItems))
         return false;
-    // Nothing more can be recorded: the crawl ends in order, not as a success.
-    if (crawler.HasWriteFailure()) {
-        crawler.FCancelled = false;
-        crawler.Stop();
-        return true;
-    }
-    if (crawler.FMaxAnalysisItems > 0 && crawler.FProgressData->FAdded >= crawler.FMaxAnalysisItems) {
-        crawler.FCancelled = false;
-        crawler.Stop();
-        return true;
-    }
-    if (crawler.FStatus == csRunning && crawler.FProgressData->FAnalysed >= crawler.FProgressData->FAdded &&
-        crawler.FProgressData->FActiveThreads == 0) {
-        crawler.FCancelled = false;
-        crawler.Stop();
-        return true;
-    }
-    return false;
+    crawler.FCancelled = false;
+    crawler.Stop();
+    return true;
 }

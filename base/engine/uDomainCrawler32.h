@@ -60,6 +60,8 @@ public:
     // result database cannot be created; FStatus then stays csRunning until Stop.
     void Start();
     // Ends the crawl, waits for its threads and writes the statistics row.
+    // Called while Start runs (by an event handled during its waits), it only
+    // asks Start to stop the crawl as soon as it has begun it.
     void Stop();
     void AddRootURLItem();
     void UpdateSettings();
@@ -118,6 +120,16 @@ public:
     void LogDatabaseError(int handlerCode, int stepCode, const QString &msg, const QString &suffix = QString());
 
     QObject *FFormHandle = nullptr;
+    // Whether the host reads the records (1025) and the counters (1026) as
+    // the crawl threads report them; the command line reads the counters on
+    // a timer of its own and no records, so they post none to it. The host's
+    // crawl session sets them before Start; Reset makes both true.
+    bool FAnnounceRecords = true;
+    bool FAnnounceProgress = true;
+    // Where the crawl threads post 1025 and 1026: the window handle, or
+    // nobody (nullptr) while nothing listens.
+    QObject *RecordsHandle() const { return FAnnounceRecords ? FFormHandle : nullptr; }
+    QObject *ProgressHandle() const { return FAnnounceProgress ? FFormHandle : nullptr; }
     std::atomic<TCrawlStatus> FStatus{csIdle};
     int FMaxThreadPoolCount = 10;
     std::atomic<bool> FCancelled{false};
@@ -216,6 +228,9 @@ private:
     mutable std::mutex FMimeTypeListLock;
     QStringList FMimeTypeList;
     std::atomic<int> FThreadRunsEnded{0};
+    // Start is on the stack (main thread only), and a Stop came meanwhile.
+    bool FStarting = false;
+    bool FStopAfterStart = false;
     mutable std::mutex FWriteFailureLock;
     QString FWriteFailure;
     std::atomic<bool> FWriteFailed{false};
@@ -225,6 +240,10 @@ private:
 extern TDomainCrawler *DomainCrawler;
 
 // The end-of-crawl rule, applied on the main thread whenever message 1029
-// arrives: stops the crawl when the URL limit is reached or when every known
-// URL is finished and no thread is busy. True when it stopped the crawl.
+// arrives: stops the crawl when a write failed, when the URL limit is reached
+// or when every known URL is finished and no thread is busy. True when it
+// stopped the crawl.
 bool CheckIfThreadingIsDone(TDomainCrawler &crawler);
+// Whether the rule would stop the crawl now, with a URL limit of
+// maxAnalysisItems (0: none). Reads atomics only: any thread.
+bool CrawlShouldEnd(const TDomainCrawler &crawler, qint64 maxAnalysisItems);

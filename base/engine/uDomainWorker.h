@@ -60,6 +60,7 @@ public:
 
     // 1 while the worker is busy, 0 before and after.
     std::atomic<int> FThreadStatus{0};
+    // Where its progress messages go; nullptr when the host does not read them.
     QObject *FFormHandle = nullptr;
     QString FAnalyseURL;
     QString FParsedURLProtocol;

@@ -7,8 +7,16 @@
 #include <QMutexLocker>
 
 TURLDistributor::TURLDistributor(QObject *FormHandle, TDomainCrawler &crawler)
-    : FFormHandle(FormHandle), FCrawler(crawler)
+    : FFormHandle(FormHandle), FCrawler(crawler), FMaxAnalysisItems(crawler.FMaxAnalysisItems)
 {
+}
+
+void TURLDistributor::AskWhetherDone()
+{
+    // Otherwise the main thread would be woken after every change only to find
+    // the crawl going on; the rule itself still decides there.
+    if (CrawlShouldEnd(FCrawler, FMaxAnalysisItems))
+        PostCheckIfThreadingIsDone(FFormHandle);
 }
 
 TURLDistributor::~TURLDistributor()
@@ -66,7 +74,7 @@ void TURLDistributor::Execute()
         if (isInterruptionRequested())
             break;
         if (crawler.FStatus == csRunning)
-            PostCheckIfThreadingIsDone(FFormHandle);
+            AskWhetherDone();
         // The next walk starts when a worker has finished or admitted something.
         crawler.WaitForChange(changes, 25);
     }
@@ -97,7 +105,7 @@ bool TURLDistributor::HandOver(TURLNodeTreeData *record)
         // waits, and a walk over a growing dictionary can take as long as the
         // crawl. The end-of-crawl rule is applied meanwhile too, so that a URL
         // limit stops the crawl at the first check after it was reached.
-        PostCheckIfThreadingIsDone(FFormHandle);
+        AskWhetherDone();
         crawler.WaitForChange(changes, 25);
     }
     return false;

@@ -5,12 +5,10 @@
 
 #include <QByteArray>
 
-namespace {
+#include <algorithm>
+#include <iterator>
 
-bool ContainsUpper(const QString &text, const QString &upperMarker)
-{
-    return UpperCaseSameLength(text).contains(upperMarker);
-}
+namespace {
 
 // Letters, the six characters between "Z" and "a", digits, "?" and "#": the
 // first characters of a reference relative to the current page.
@@ -128,18 +126,21 @@ QString PrepareURL(TURLPreparationContext &context, const QString &origurl)
     if (p.startsWith(QLatin1Char('\t')))
         p.remove(0, 1);
 
-    const QString upper = UpperCaseSameLength(p);
     for (const char *marker : {"MAILTO:", "DATA:", "DOCUMENT.REFERRER", "<SCRIPT ", "JAVASCRIPT:"}) {
-        if (upper.contains(QLatin1String(marker)))
+        if (ContainsUpperCased(p, QLatin1StringView(marker)))
             return p;
     }
-    if (upper.startsWith(QLatin1Char('+')) || p == context.FCurrentRootURL)
+    if (p.startsWith(QLatin1Char('+')) || p == context.FCurrentRootURL)
         return p;
     if (const qsizetype scheme = SchemeLength(p); scheme > 0) {
         // Only web pages are crawled: a link of any other scheme (news:,
         // file:, ftp:, tel: ...) is not admitted, as mail links are not.
-        const QString name = upper.left(scheme - 1);
-        return name == QLatin1String("HTTP") || name == QLatin1String("HTTPS") ? p : QString();
+        // A scheme is ASCII: its letters compare without regard to case.
+        const QStringView name = QStringView(p).left(scheme - 1);
+        return name.compare(QLatin1StringView("HTTP"), Qt::CaseInsensitive) == 0 ||
+                       name.compare(QLatin1StringView("HTTPS"), Qt::CaseInsensitive) == 0
+                   ? p
+                   : QString();
     }
     if (p.startsWith(QLatin1String("/~/"))) {
         p.remove(0, 3);
@@ -181,26 +182,23 @@ bool ValidURL(const QString &url)
 
 bool IsBlockedCandidateText(const QString &text)
 {
-    const QString upper = UpperCaseSameLength(text);
-    static const QString markers[] = {
-        QStringLiteral("<SCRIPT"),
-        QStringLiteral("JAVASCRIPT:"),
-        QStringLiteral("MAILTO:"),
-        UpperCaseSameLength(QStringLiteral("&#109;&#97;&#105;&#x6c;&#x74;&#111;&#58;")),
-        QStringLiteral("$(THIS)"),
+    // The last marker is "mailto:" written as character references, upper-cased.
+    static constexpr QLatin1StringView markers[] = {
+        QLatin1StringView("<SCRIPT"),
+        QLatin1StringView("JAVASCRIPT:"),
+        QLatin1StringView("MAILTO:"),
+        QLatin1StringView("&#109;&#97;&#105;&#X6C;&#X74;&#111;&#58;"),
+        QLatin1StringView("$(THIS)"),
     };
-    for (const QString &marker : markers) {
-        if (upper.contains(marker))
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(markers), std::end(markers),
+                       [&text](QLatin1StringView marker) { return ContainsUpperCased(text, marker); });
 }
 
 QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString &text, int kind,
                                  const std::function<void(const QString &msg, const QString &candidate)> &onEncodeError)
 {
     QString source = text;
-    if (ContainsUpper(source, QStringLiteral("HTTP:///")))
+    if (ContainsUpperCased(source, QLatin1StringView("HTTP:///")))
         source.replace(QLatin1String("///"), QLatin1String("//"));
 
     const auto attribute = [&source](const char *name) { return HTMLAttributeValue(source, QLatin1StringView(name)); };
@@ -222,7 +220,7 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
         raw << source;
         break;
     case ckMetaRefresh:
-        if (ContainsUpper(source, QStringLiteral("URL=")))
+        if (ContainsUpperCased(source, QLatin1StringView("URL=")))
             raw << ExtractTextBetween(source + QLatin1String("<URLEND>"), QStringLiteral("URL="),
                                       QStringLiteral("<URLEND>"));
         break;
@@ -236,7 +234,7 @@ QStringList ExtractURLCandidates(TURLPreparationContext &context, const QString 
             continue;
         QString prepared = PrepareURL(context, candidate);
         // An empty result ("./") is dropped below; it is no URL that failed to encode.
-        if (!prepared.isEmpty() && !ContainsUpper(prepared, QStringLiteral("DATA:"))) {
+        if (!prepared.isEmpty() && !ContainsUpperCased(prepared, QLatin1StringView("DATA:"))) {
             QString encoded;
             if (URLEncode(prepared, &encoded))
                 prepared = encoded;

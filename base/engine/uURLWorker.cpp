@@ -105,7 +105,8 @@ bool SameRedirects(const THTTPResponse &a, const THTTPResponse &b)
 } // namespace
 
 TURLWorker::TURLWorker(int ThreadCounter, const TDomainCrawler &crawler)
-    : FFormHandle(crawler.FFormHandle),
+    : FRecordsHandle(crawler.RecordsHandle()),
+      FProgressHandle(crawler.ProgressHandle()),
       FCreationDelay(crawler.FCreationDelay),
       FParsedURLProtocol(GetURLProtocol(crawler.FAnalyseURL)),
       FThreadPrio(crawler.FThreadPrio),
@@ -552,7 +553,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
         }
     }
     FTempLinkList.AddSorted(u + QStringLiteral("#|LS|#"));
-    PostLinkProgressMessage(FFormHandle);
+    PostLinkProgressMessage(FProgressHandle);
 
     TResultURLDictionary &dictionary = *FCrawler.ResultURLDictionary;
     TURLNodeTreeData *added = nullptr;
@@ -588,7 +589,7 @@ void TURLWorker::AddItemToDataBase(const QString &CurrentURLString, const QStrin
             dictionary.Publish(added);
             known = dictionary.Count();
         }
-        PostRecordsAddedMessage(FFormHandle, known);
+        PostRecordsAddedMessage(FRecordsHandle, known);
         FCrawler.FProgressData->Increment(&TProgressData::FAdded);
         FCrawler.NotifyChange();
     }
@@ -781,7 +782,7 @@ void TURLWorker::SendBack()
 void TURLWorker::FinishHandOver()
 {
     FCrawler.FProgressData->Increment(&TProgressData::FActiveThreads, -1);
-    PostProgressMessage(FFormHandle);
+    PostProgressMessage(FProgressHandle);
     // After a failed request the delay carries over to this worker's next URL
     // (it grows with every failure up to its maximum); a success or a
     // definitive answer, both from a healthy server, clears it.

@@ -33,7 +33,10 @@ public:
 
     std::atomic<int> FWorkStatus{0};
     int FThreadStatus = 0;
-    QObject *FFormHandle = nullptr;
+    // Where this worker's new records (1025) and progress (1026) go; nullptr
+    // when the host does not read them.
+    QObject *FRecordsHandle = nullptr;
+    QObject *FProgressHandle = nullptr;
 
     // Copies of the controller's settings that the worker reads.
     int FCreationDelay;

@@ -223,6 +223,43 @@ QString JoinPath(const QString &folder, const QString &name)
 
 // --- Text routines -----------------------------------------------------------
 
+namespace {
+
+// The code unit that UpperCaseSameLength puts in the place of c, as far as an
+// ASCII marker can match it: a surrogate (of a pair or alone) never matches.
+char16_t UpperCasedUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+    if (QChar::isSurrogate(c))
+        return c;
+    const char32_t upper = QChar::toUpper(char32_t(c));
+    return QChar::requiresSurrogates(upper) ? c : char16_t(upper);
+}
+
+} // namespace
+
+bool ContainsUpperCased(QStringView text, QLatin1StringView upperMarker)
+{
+    const qsizetype m = upperMarker.size();
+    Q_ASSERT(m > 0);
+    const qsizetype last = text.size() - m;
+    const char16_t first = char16_t(uchar(upperMarker.front().toLatin1()));
+    // The ASCII letters that stand for the first character; others only by UpperCasedUnit.
+    const char16_t firstLower = first >= u'A' && first <= u'Z' ? char16_t(first + 0x20) : first;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != first && c != firstLower && (c < 0x80 || UpperCasedUnit(c) != first))
+            continue;
+        qsizetype k = 0;
+        while (k < m && UpperCasedUnit(text[i + k].unicode()) == char16_t(uchar(upperMarker[k].toLatin1())))
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
 QString ExtractTextBetween(const QString &text, const QString &startMarker, const QString &endMarker)
 {
     if (text.isEmpty() || startMarker.isEmpty() || endMarker.isEmpty())

@@ -53,6 +53,10 @@ QString ExtractTextBetween(const QString &text, const QString &upperText, const 
 // Upper-cases each character on its own, so that a position found in the copy
 // is the same position in the text (QString::toUpper turns "ß" into "SS").
 QString UpperCaseSameLength(const QString &text);
+// Whether UpperCaseSameLength(text) contains upperMarker (upper-case ASCII),
+// found without making the upper-case copy: for the short checks of every
+// link and tag, which would otherwise copy each text once per marker.
+bool ContainsUpperCased(QStringView text, QLatin1StringView upperMarker);
 void SplitTextToList(QStringList &list, const QString &text, const QString &separator);
 int CountChar(const QString &text, QChar c);
 int CountOccurrences(const QString &sub, const QString &text);

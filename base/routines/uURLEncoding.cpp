@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <array>
+
 namespace {
 
 // --- the encoder -------------------------------------------------------------
@@ -25,12 +27,43 @@ QByteArray KeptCharacters(bool query)
     return kept;
 }
 
+// KeptCharacters as a table by ASCII code.
+std::array<bool, 128> KeptTable(bool query)
+{
+    std::array<bool, 128> table{};
+    for (const char c : KeptCharacters(query))
+        table[size_t(uchar(c))] = true;
+    return table;
+}
+
+// Whether EncodePart would change part: a character that is not kept, or a
+// "%" that begins no escape. Most links found are encoded already.
+bool NeedsEncoding(const QString &part, const std::array<bool, 128> &kept)
+{
+    const qsizetype n = part.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = part.at(i).unicode();
+        if (u == u'%') {
+            if (!(i + 2 < n && IsHexDigit(part.at(i + 1)) && IsHexDigit(part.at(i + 2))))
+                return true;
+            i += 2;
+        } else if (u >= 128 || !kept[u]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Percent-encodes one part (path or query) of a URL. A "%" followed by two hex
 // digits is an escape already there and stays, so an encoded URL encodes to itself.
 QString EncodePart(const QString &part, bool query)
 {
     static const QByteArray keptInPath = KeptCharacters(false);
     static const QByteArray keptInQuery = KeptCharacters(true);
+    static const std::array<bool, 128> keptTableInPath = KeptTable(false);
+    static const std::array<bool, 128> keptTableInQuery = KeptTable(true);
+    if (!NeedsEncoding(part, query ? keptTableInQuery : keptTableInPath))
+        return part;
     const QByteArray &kept = query ? keptInQuery : keptInPath;
 
     QString result;

@@ -6,11 +6,13 @@
 #include "engine/uCrawlSession.h"
 #include "engine/uDomainCrawler32.h"
 #include "fixtures/uLoopbackServices.h"
+#include "resultdb/uResultDBReader.h"
 #include "support/TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -198,6 +200,35 @@ TEST_F(CrawlSession, ACancelledCrawlEndsOnceAndTheModeIsIdleAgain)
     EXPECT_EQ(AppSettings->FAppMode, amIdle);
     // The start URL was announced before the end.
     EXPECT_EQ(FAnnounced, QStringList{FServer.URL("/")});
+}
+
+// The start keeps events going while it makes the result file: a cancel
+// handled then (Ctrl-C, say) ends the crawl as soon as the start has made its
+// threads, in order, with a complete file.
+TEST_F(CrawlSession, ACancelDuringTheStartEndsTheCrawlOnceTheStartIsDone)
+{
+    bool cancelledWhileStarting = false;
+    QObject context; // the session handles its earlier messages before the start
+    QTimer::singleShot(0, &context, [this, &cancelledWhileStarting] {
+        cancelledWhileStarting = Crawler().FStatus == csRunning && !Crawler().FDomainWorkerThread &&
+                                 Crawler().URLWorkerThreadPool.empty();
+        Session().Cancel();
+    });
+    const TCrawlStart start = Session().StartAt(FServer.URL("/"));
+    ASSERT_TRUE(cancelledWhileStarting);
+    EXPECT_EQ(start.Result, TCrawlStart::csStarted);
+    EXPECT_EQ(Crawler().FStatus, csIdle);
+    EXPECT_EQ(Crawler().FDomainWorkerThread, nullptr);
+    EXPECT_EQ(Crawler().FURLDistributorThread, nullptr);
+    EXPECT_TRUE(Crawler().URLWorkerThreadPool.empty());
+    EXPECT_FALSE(Crawler().HasWriteFailure()) << Crawler().WriteFailure().toStdString();
+    QCoreApplication::sendPostedEvents(&Session());
+    EXPECT_EQ(FFinished, QList<bool>{true});
+    EXPECT_FALSE(Session().IsCrawling());
+    EXPECT_EQ(AppSettings->FAppMode, amIdle);
+    TResultDBReader db(Crawler().FResultDataBaseFileName);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseResultURLTable").toInt(), 1);
 }
 
 TEST_F(CrawlSession, ThreadPriorityOutsideItsRangeKeepsTheControllers)

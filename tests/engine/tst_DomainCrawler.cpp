@@ -142,7 +142,7 @@ TEST_F(DomainCrawler, StartCreatesTheDatabaseWithRootSettingsAndIdentifierRows)
     EXPECT_EQ(stats[0]["ADDEDCOUNT"].toLongLong(), 1);
     EXPECT_EQ(stats[0]["ANALYSEDCOUNT"].toLongLong(), 0);
     EXPECT_TRUE(stats[0]["GLOBALURL"].isNull());
-    EXPECT_GE(stats[0]["NEEDEDSECONDS"].toInt(), 1) << "Stop alone takes a second";
+    EXPECT_EQ(stats[0]["NEEDEDSECONDS"].toInt(), FCrawler->FStartTime.secsTo(FCrawler->FStopTime));
     EXPECT_EQ(stats[0]["ANALYSISDATE"].toDateTime().toSecsSinceEpoch(), FCrawler->FStartTime.toSecsSinceEpoch());
 }
 

@@ -164,6 +164,37 @@ TEST(GlobalRoutinesTest, ExtractTextBetween)
         EXPECT_EQ(S(ExtractTextBetween(c.text, c.start, c.end)), S(c.expected)) << S(c.text);
 }
 
+// The search in place finds what a search in the upper-cased copy finds,
+// also where upper-casing maps a letter outside ASCII onto an ASCII one.
+TEST(GlobalRoutinesTest, ContainsUpperCasedFindsWhatTheUpperCaseCopyHolds)
+{
+    struct Case {
+        QString text;
+        const char *marker;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"<a href=\"MailTo:x\">", "MAILTO:", true},
+        {"mailto", "MAILTO:", false},                              // marker longer than what is left
+        {"", "DATA:", false},
+        {"data:", "DATA:", true},
+        {"xxdata:", "DATA:", true},                                // at the very end
+        {"dat a:", "DATA:", false},
+        {QString::fromUtf8("javascr\u0131pt:"), "JAVASCRIPT:", true}, // dotless i upper-cases to I
+        {QString::fromUtf8("\u017Fcript"), "SCRIPT", true},          // long s upper-cases to S
+        {QString::fromUtf8("\u212Aey"), "KEY", false},                // the Kelvin sign stays itself
+        {QString::fromUtf8("Stra\u00DFe data:"), "DATA:", true},
+        {QString::fromUtf8("\U0001F600DATA:"), "DATA:", true},       // after a surrogate pair
+        {QString(QChar(0xD83D)) + "data:", "DATA:", true},          // a lone surrogate is passed over
+        {"&#109;&#97;&#105;&#x6c;&#x74;&#111;&#58;", "&#109;&#97;&#105;&#X6C;&#X74;&#111;&#58;", true},
+    };
+    for (const Case &c : cases) {
+        const QLatin1StringView marker(c.marker);
+        EXPECT_EQ(ContainsUpperCased(c.text, marker), c.expected) << S(c.text) << " / " << c.marker;
+        EXPECT_EQ(ContainsUpperCased(c.text, marker), UpperCaseSameLength(c.text).contains(marker)) << S(c.text);
+    }
+}
+
 TEST(GlobalRoutinesTest, SplitTextToList)
 {
     struct Case {

@@ -370,6 +370,8 @@ TEST_F(MainWindowTest, CrawlEndsByItselfAndShowsEveryRow)
 
     ASSERT_TRUE(WaitFor([this] { return Model().rowCount() > 0; }));
     ASSERT_TRUE(WaitUntilIdle());
+    // The failure reasons come with the column values read from the file once the crawl has ended.
+    FWindow->FColumns->WaitForValues();
 
     EXPECT_FALSE(DomainCrawler->FCancelled);
     EXPECT_EQ(AlertText(), "The analysis of the website has been successfully finished.");
