@@ -1,5 +1,7 @@
 #include "resultdb/uFirebirdEmbedded.h"
 
+#include "resultdb/uFirebirdClient.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -12,19 +14,6 @@
 #include <mutex>
 
 namespace {
-
-QString StatusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS *cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-        if (!text.isEmpty())
-            text += QStringLiteral("; ");
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
 
 // Attaches with the user, the password and one more DPB item of one byte
 // (a database property the attachment sets), then detaches. The status of the
@@ -110,7 +99,7 @@ void CreateFirebirdDatabase(const QString &path, const QString &userName, const 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
-        const QString reason = StatusText(status);
+        const QString reason = FirebirdStatusText(status);
         if (db) {
             ISC_STATUS_ARRAY ignored = {};
             isc_detach_database(ignored, &db);
@@ -129,7 +118,7 @@ void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, c
     ISC_STATUS_ARRAY status = {};
     if (!AttachSettingProperty(path, userName, password, char(isc_dpb_set_db_readonly), 1, status))
         throw EDatabaseError(
-            QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, StatusText(status)).toStdString());
+            QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, FirebirdStatusText(status)).toStdString());
 }
 
 std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const QString &sql)
@@ -137,7 +126,7 @@ std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const
     PrepareFirebirdEnvironment();
     const auto fail = [&path](const QString &what, const ISC_STATUS *status) {
         return EDatabaseError(QStringLiteral("The database \"%1\" cannot be examined (%2): %3")
-                                  .arg(path, what, StatusText(status))
+                                  .arg(path, what, FirebirdStatusText(status))
                                   .toStdString());
     };
     const QByteArray file = QFile::encodeName(path);
