@@ -5,7 +5,8 @@
 //
 // For every URL (the start URL first) the link data window is filled and
 // shown; then the domain data window once. Prints one line per window:
-// seconds, the URL, the referring and linked rows. With QUILLET_SCREENSHOTS set
+// seconds, the URL, the referring pages (all, and the rows shown at first) and
+// the linked rows. With QUILLET_SCREENSHOTS set
 // to a folder, every shown page of every window is saved there as a picture.
 
 #include "application/uApplicationServices.h"
@@ -13,6 +14,7 @@
 #include "resultdb/uResultDBReader.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
+#include "detailwindows/uDetailWidgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,9 +79,11 @@ int main(int argc, char **argv)
         window.show();
         QCoreApplication::processEvents();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        out << QStringLiteral("link data    %1 s  %2  (%3 referring, %4 linked)%5\n")
+        const TValueLabel *referring = window.Value(QStringLiteral("lblReferingLinks"));
+        out << QStringLiteral("link data    %1 s  %2  (%3 referring, %4 shown, %5 linked)%6\n")
                    .arg(seconds, 0, 'f', 3)
                    .arg(url)
+                   .arg(referring ? referring->Value() : QStringLiteral("?"))
                    .arg(window.lvParentSites->topLevelItemCount())
                    .arg(window.lvLinkedSites->topLevelItemCount())
                    .arg(found ? QString() : QStringLiteral("  NOT FOUND"));

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 
 const QStringList DocumentTypes = {QStringLiteral("text/html"),  QStringLiteral("application/xml"),
@@ -44,14 +47,14 @@ qint64 Number(const QVariantMap &row, const char *column, qint64 none = -1)
     return ok ? n : none;
 }
 
-TLinkListRow ListRow(const QString &url, const std::unordered_map<QString, QVariantMap> &rows)
+// The list row of the URL with its row's values; without a row (nullptr) only the URL.
+TLinkListRow ListRow(const QString &url, const QVariantMap *urlRow)
 {
     TLinkListRow r;
     r.URL = url;
-    const auto it = rows.find(url);
-    if (it == rows.end())
+    if (!urlRow)
         return r;
-    const QVariantMap &row = it->second;
+    const QVariantMap &row = *urlRow;
     r.Found = true;
     r.HTTPStatus = int(Number(row, "HTTPSTATUS"));
     r.Title = Text(row, "TITLE");
@@ -61,6 +64,12 @@ TLinkListRow ListRow(const QString &url, const std::unordered_map<QString, QVari
     r.MimeType = Text(row, "MIMETYPE");
     r.LinkSource = Text(row, "URLLINKSOURCE");
     return r;
+}
+
+TLinkListRow ListRow(const QString &url, const std::unordered_map<QString, QVariantMap> &rows)
+{
+    const auto it = rows.find(url);
+    return ListRow(url, it == rows.end() ? nullptr : &it->second);
 }
 
 } // namespace
@@ -188,28 +197,12 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
     }
     d.ConnectionLog = ListEntries(Text(r, "CONNECTIONLIST"), QStringLiteral("#|CES|#"));
 
-    // The two lists, with the rows of their URLs read in one go.
-    // A referring row shows the tag of its own link; files written before link
-    // rows kept it show the tag through which the crawl first found the page.
-    const bool ownLinkSources =
-        db.HasColumn(QStringLiteral("AnalyseResultParentURLTable"), QStringLiteral("LINKSOURCE"));
-    QStringList referring, referringSources;
-    for (const QVariantMap &link : db.LinkRowsTo(url, ownLinkSources ? QStringList{"PARENTURL", "LINKSOURCE"}
-                                                                     : QStringList{"PARENTURL"})) {
-        const QString parent = Text(link, "PARENTURL");
-        if (parent.isEmpty())
-            continue;
-        referring << parent;
-        referringSources << Text(link, "LINKSOURCE");
-    }
+    // The linked list, with the rows of its URLs read in one go; the
+    // referring list a part at a time (it may have every page of the site).
+    d.ReferringLinkIDs = db.LinkRowIDsTo(d.URLString);
+    ReadMoreReferringRows(db, d);
     const QStringList linked = ListEntries(Text(r, "LINKLIST"), QStringLiteral("#|LS|#"));
-    const auto rows = db.URLRowsByURL(referring + linked, ListColumns);
-    d.ReferringRows.reserve(size_t(referring.size()));
-    for (qsizetype i = 0; i < referring.size(); ++i) {
-        d.ReferringRows.push_back(ListRow(referring[i], rows));
-        if (ownLinkSources)
-            d.ReferringRows.back().LinkSource = referringSources[i];
-    }
+    const auto rows = db.URLRowsByURL(linked, ListColumns);
     d.LinkedRows.reserve(size_t(linked.size()));
     for (const QString &u : linked)
         d.LinkedRows.push_back(ListRow(u, rows));
@@ -221,6 +214,44 @@ std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QStr
             d.ImageAttributes[i] = AttributeValue(d.URLLinkSource, QLatin1String(names[i]));
     }
     return d;
+}
+
+std::vector<TLinkListRow> ReadReferringRows(TResultDBReader &db, const TLinkData &data, size_t first, size_t count)
+{
+    std::vector<TLinkListRow> result;
+    if (first >= data.ReferringLinkIDs.size())
+        return result;
+    count = std::min(count, data.ReferringLinkIDs.size() - first);
+    // A referring row shows the tag of its own link; files written before link
+    // rows kept it show the tag through which the crawl first found the page.
+    const bool ownLinkSources =
+        db.HasColumn(QStringLiteral("AnalyseResultParentURLTable"), QStringLiteral("LINKSOURCE"));
+    const std::vector<qint64> ids(data.ReferringLinkIDs.begin() + qsizetype(first),
+                                  data.ReferringLinkIDs.begin() + qsizetype(first + count));
+    const auto pages = db.ReferringPages(ids, ownLinkSources ? QStringList{"LINKSOURCE"} : QStringList{}, ListColumns);
+    result.reserve(pages.size());
+    for (const TResultDBReader::TReferringPage &page : pages) {
+        const QString parent = Text(page.Link, "PARENTURL");
+        if (parent.isEmpty())
+            continue;
+        result.push_back(ListRow(parent, page.Page ? &*page.Page : nullptr));
+        if (ownLinkSources)
+            result.back().LinkSource = Text(page.Link, "LINKSOURCE");
+    }
+    return result;
+}
+
+bool ReadMoreReferringRows(TResultDBReader &db, TLinkData &data)
+{
+    // Rows skipped for having no linking page leave the list shorter than the
+    // IDs; the IDs read so far are counted apart.
+    if (data.ReferringIDsRead >= data.ReferringLinkIDs.size())
+        return false;
+    std::vector<TLinkListRow> more = ReadReferringRows(db, data, data.ReferringIDsRead, ReferringRowsPerRead);
+    data.ReferringIDsRead = std::min(data.ReferringLinkIDs.size(), data.ReferringIDsRead + ReferringRowsPerRead);
+    for (TLinkListRow &row : more)
+        data.ReferringRows.push_back(std::move(row));
+    return true;
 }
 
 QString ReadPageSource(TResultDBReader &db, const TLinkData &data)

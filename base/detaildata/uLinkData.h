@@ -72,6 +72,10 @@ struct TLinkData
     // (name, content), connection log lines, keywords one by one.
     std::vector<QStringList> Redirects, METATags;
     QStringList ConnectionLog, KeywordList;
+    // The pages that link to the URL: the IDs of all their link rows, and the
+    // rows read so far (the first ReferringRowsPerRead; ReadReferringRows reads on).
+    std::vector<qint64> ReferringLinkIDs;
+    size_t ReferringIDsRead = 0;
     std::vector<TLinkListRow> ReferringRows, LinkedRows;
 
     // The image attributes of the row's link source (title, alt, style,
@@ -84,6 +88,16 @@ struct TLinkData
 // Empty when the URL has no row. Database errors throw EDatabaseError.
 std::optional<TLinkData> ReadLinkData(TResultDBReader &db, qint64 id, const QString &url, const QString &rootURL,
                                       const QString &mimeType);
+
+// The referring list is read this many rows at a time.
+constexpr size_t ReferringRowsPerRead = 500;
+
+// The referring rows of link rows first .. first + count - 1 of
+// data.ReferringLinkIDs (fewer at the end of the list), in that order.
+std::vector<TLinkListRow> ReadReferringRows(TResultDBReader &db, const TLinkData &data, size_t first, size_t count);
+// Reads the next rows of the referring list into data.ReferringRows; false
+// when it was complete already.
+bool ReadMoreReferringRows(TResultDBReader &db, TLinkData &data);
 
 // The page source stored for the URL of `data` (by its ID, or by its text
 // when the ID is -1); empty when none was stored.

@@ -9,6 +9,7 @@
 #include "resultdb/uFirebirdEmbedded.h"
 #include "routines/uGlobalRoutines.h"
 #include "resultdb/uProgramDatabases.h"
+#include "resultdb/uResultDBReader.h"
 #include "engine/uSettingsRowColumns.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,12 @@ constexpr qint64 EventIntervalMs = 20;
 
 // Only the columns a record is built from: the other columns of a URL row are
 // large text blobs (page text, link lists, headers) that the driver would read
-// in full for every row without using them.
+// in full for every row without using them. The two texts come as short
+// VARCHARs with the row where they fit (TResultDBReader::SplitText).
 const QString URLRowsStatement =
-    QStringLiteral("SELECT ID, STATUS, FAILURESTATUS, HTTPSTATUS, MIMETYPE, URL FROM AnalyseResultURLTable");
+    QStringLiteral("SELECT ID, STATUS, FAILURESTATUS, HTTPSTATUS, %1, %2 FROM AnalyseResultURLTable")
+        .arg(TResultDBReader::SplitText(QStringLiteral("MIMETYPE"), QStringLiteral("MIMETYPE")),
+             TResultDBReader::SplitText(QStringLiteral("URL"), QStringLiteral("URL")));
 
 TConnectionDefinition ReloadConnection(const QString &databaseFileName, const QString &password)
 {
@@ -219,8 +223,8 @@ void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TRelo
             iStatus = columns.indexOf(QStringLiteral("STATUS"));
             iFailureStatus = columns.indexOf(QStringLiteral("FAILURESTATUS"));
             iHttpStatus = columns.indexOf(QStringLiteral("HTTPSTATUS"));
-            iMimeType = columns.indexOf(QStringLiteral("MIMETYPE"));
-            iURL = columns.indexOf(QStringLiteral("URL"));
+            iMimeType = columns.indexOf(QStringLiteral("MIMETYPE$S"));
+            iURL = columns.indexOf(QStringLiteral("URL$S"));
         }
         if (iID < 0 || iStatus < 0 || iFailureStatus < 0 || iHttpStatus < 0 || iMimeType < 0 || iURL < 0)
             readFailed = true;
@@ -240,11 +244,11 @@ void TDomainCrawler::ReloadDatabase(const QString &DatabaseFilename, const TRelo
             }
 
             auto record = std::make_unique<TURLNodeTreeData>();
-            record->URL = query.value(iURL).toString();
+            record->URL = TResultDBReader::JoinedText(query, iURL).toString();
             record->URLStatus = TURLStatus(query.value(iStatus).toInt());
             record->URLFailureStatus = TURLFailureStatus(query.value(iFailureStatus).toInt());
             record->URLHttpStatus = query.value(iHttpStatus).toInt();
-            const QString mimeType = query.value(iMimeType).toString();
+            const QString mimeType = TResultDBReader::JoinedText(query, iMimeType).toString();
             record->SetMimeType(mimeType);
             record->DataSetID = qint32(query.value(iID).toLongLong());
             record->URLSource.clear();

@@ -130,6 +130,10 @@
 <context>
     <name>uReportLayouts</name>
     <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
         <source>Alternate Tag</source>
         <translation>Alternate Tag</translation>
     </message>

@@ -248,12 +248,15 @@ void TReportDataModule::PrepareSiteRows(bool countUsage)
     // Usage counting: one pass over the HTML pages.
     TReportUsageList titles, descriptions, keywords;
     if (countUsage) {
-        FResultDB->ForEachRow(QStringLiteral("SELECT TITLE, DESCRIPTION, KEYWORDS FROM AnalyseResultURLTable WHERE "
-                                             "MIMETYPE = :MIMETYPE"),
+        // Each text as two columns: the short ones come with the row (TResultDBReader::SplitText).
+        FResultDB->ForEachRow(QStringLiteral("SELECT %1, %2, %3 FROM AnalyseResultURLTable WHERE MIMETYPE = :MIMETYPE")
+                                  .arg(TResultDBReader::SplitText(QStringLiteral("TITLE"), QStringLiteral("TITLE")),
+                                       TResultDBReader::SplitText(QStringLiteral("DESCRIPTION"), QStringLiteral("DESCRIPTION")),
+                                       TResultDBReader::SplitText(QStringLiteral("KEYWORDS"), QStringLiteral("KEYWORDS"))),
                               {{QStringLiteral(":MIMETYPE"), HTMLType}}, [&](const QSqlQuery &q) {
-                                  titles.Add(q.value(0).toString());
-                                  descriptions.Add(q.value(1).toString());
-                                  for (const QString &word : SplitReportKeywords(q.value(2).toString()))
+                                  titles.Add(TResultDBReader::JoinedText(q, 0).toString());
+                                  descriptions.Add(TResultDBReader::JoinedText(q, 2).toString());
+                                  for (const QString &word : SplitReportKeywords(TResultDBReader::JoinedText(q, 4).toString()))
                                       keywords.Add(word);
                                   return true;
                               });
@@ -266,18 +269,25 @@ void TReportDataModule::PrepareSiteRows(bool countUsage)
     // first, and are read back in that order: sorting a table of
     // VARCHAR(4000) columns makes the database engine carry every row at full
     // length, hundreds of megabytes for a big site.
-    const auto insertUsage = [this](const char *table, const char *column, const TReportUsageList &list) {
+    // A site of distinct titles has as many as pages: the lists show the
+    // first ListRowCap, and only those are stored.
+    const auto insertUsage = [this](const char *table, const char *column, const TReportUsageList &list,
+                                    const char *query) {
         std::vector<TReportUsageList::TEntry> entries = list.Entries();
         std::stable_sort(entries.begin(), entries.end(),
                          [](const TReportUsageList::TEntry &a, const TReportUsageList::TEntry &b) {
                              return a.Counter > b.Counter;
                          });
+        if (entries.size() > size_t(ListRowCap)) {
+            FMoreRows[QLatin1String(query)] = qint64(entries.size()) - ListRowCap;
+            entries.resize(size_t(ListRowCap));
+        }
         for (const TReportUsageList::TEntry &e : entries)
             InsertRow(QLatin1String(table), {QLatin1String(column), QStringLiteral("USAGECOUNT")}, {Fit(e.Text), e.Counter});
     };
-    insertUsage("GlobalKeywordsTable", "KEYWORD", keywords);
-    insertUsage("GlobalTitleTable", "TITLE", titles);
-    insertUsage("GlobalDescriptionTable", "DESCRIPTION", descriptions);
+    insertUsage("GlobalKeywordsTable", "KEYWORD", keywords, "KeywordsByUsageCountQuery");
+    insertUsage("GlobalTitleTable", "TITLE", titles, "TitlesByUsageCount");
+    insertUsage("GlobalDescriptionTable", "DESCRIPTION", descriptions, "DescriptionByUsageCountQuery");
 }
 
 void TReportDataModule::InsertChartRows()
@@ -330,15 +340,31 @@ void TReportDataModule::PrepareURLRows()
     const TResultDBReader::TRow &row = *found;
     const QString url = Text(row, "URL");
 
-    // The pages that link to it, in alphabetical order, a page that links twice listed twice.
-    QStringList referring;
-    for (const TResultDBReader::TRow &link : FResultDB->LinkRowsTo(url, {QStringLiteral("PARENTURL")})) {
-        const QString parent = Text(link, "PARENTURL");
-        if (!parent.isEmpty())
-            referring << parent;
+    // The pages that link to it with their PageRank (a page without a row of
+    // its own has none), in alphabetical order, a page that links twice
+    // listed twice.
+    std::vector<std::pair<QString, qint64>> ranked;
+    for (const TResultDBReader::TReferringPage &page :
+         FResultDB->ReferringPagesTo(url, {}, {QStringLiteral("PAGERANK")})) {
+        const QString parent = Text(page.Link, "PARENTURL");
+        if (parent.isEmpty())
+            continue;
+        const QVariant rank = page.Page ? page.Page->value(QStringLiteral("PAGERANK")) : QVariant();
+        ranked.emplace_back(parent, rank.isNull() ? -1 : Number(rank));
     }
-    std::stable_sort(referring.begin(), referring.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    {
+        // Sorted by keys folded once: comparing without regard to case folds both texts each time.
+        std::vector<std::pair<QString, size_t>> keys;
+        keys.reserve(ranked.size());
+        for (size_t i = 0; i < ranked.size(); ++i)
+            keys.emplace_back(ranked[i].first.toCaseFolded(), i);
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<std::pair<QString, qint64>> sorted;
+        sorted.reserve(ranked.size());
+        for (const auto &key : keys)
+            sorted.push_back(std::move(ranked[key.second]));
+        ranked = std::move(sorted);
+    }
 
     // The copy of the row.
     const QStringList copied = {"URL",          "URLLINKSOURCE", "STATUS",        "HTTPSTATUS",    "INTERNALLINKS",
@@ -361,7 +387,7 @@ void TReportDataModule::PrepareURLRows()
     values << (hasLocation && location == 0   ? ReportText(REPORT_TEXT("Internal link"))
                : hasLocation && location == 1 ? ReportText(REPORT_TEXT("External link"))
                                               : QString())
-           << qint64(referring.size()) << (pageRank == -1 ? QString() : QString::number(pageRank))
+           << qint64(ranked.size()) << (pageRank == -1 ? QString() : QString::number(pageRank))
            << StoredDateTimeText(row.value(QStringLiteral("LASTPING")))
            << StoredDateTimeText(row.value(QStringLiteral("LASTADDEDTOSITEMAP")))
            << StoredDateTimeText(row.value(QStringLiteral("LASTUPDATED")));
@@ -413,21 +439,15 @@ void TReportDataModule::PrepareURLRows()
         if (!line.isEmpty())
             InsertRow(QStringLiteral("GlobalURLLinkTable"), {QStringLiteral("URL")}, {Fit(line)});
 
-    // The referring pages with their PageRank; a page without a row of its
-    // own has none. Stored highest PageRank first (alphabetical among equals),
-    // the order in which they are read back (see the usage rows).
-    QStringList unique = referring;
-    unique.removeDuplicates();
-    const auto pages = FResultDB->URLRowsByURL(unique, {QStringLiteral("URL"), QStringLiteral("PAGERANK")});
-    std::vector<std::pair<QString, qint64>> ranked;
-    ranked.reserve(size_t(referring.size()));
-    for (const QString &parent : referring) {
-        const auto it = pages.find(parent);
-        ranked.emplace_back(parent, it == pages.end() || it->second.value(QStringLiteral("PAGERANK")).isNull()
-                                        ? -1
-                                        : Number(it->second.value(QStringLiteral("PAGERANK"))));
-    }
+    // The referring pages stored highest PageRank first (alphabetical among
+    // equals), the order in which they are read back (see the usage rows).
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    // A page every page links to would fill thousands of sheets: the first
+    // ListRowCap are listed, then how many more there are.
+    if (ranked.size() > size_t(ListRowCap)) {
+        FMoreRows[QStringLiteral("GlobalURLReferringLinkQuery")] = qint64(ranked.size()) - ListRowCap;
+        ranked.resize(size_t(ListRowCap));
+    }
     for (const auto &[parent, rank] : ranked) {
         InsertRow(QStringLiteral("GlobalURLReferringLinkTable"),
                   {QStringLiteral("URL"), QStringLiteral("PAGERANKTEXT"), QStringLiteral("PAGERANK")},
@@ -515,6 +535,10 @@ std::shared_ptr<TReportTable> TReportDataModule::RunQuery(const ReportStatements
 {
     std::shared_ptr<TReportTable> table;
     int rows = 0;
+    // A list without a length of its own is cut at ListRowCap; the rest is counted.
+    const bool capped = maxRows < 0;
+    if (capped)
+        maxRows = ListRowCap;
     const auto read = [&](const QSqlQuery &query) {
         const QSqlRecord record = query.record();
         if (!table) {
@@ -548,6 +572,21 @@ std::shared_ptr<TReportTable> TReportDataModule::RunQuery(const ReportStatements
     }
     if (!table)
         table = std::make_shared<TReportTable>();
+    if (capped) {
+        qint64 more = FMoreRows.count(q.Name) ? FMoreRows.at(q.Name) : 0;
+        if (rows >= maxRows) {
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.SQL);
+            if (q.Database == ReportStatements::qdResult) {
+                more += FResultDB->Scalar(count, q.Params).toLongLong() - rows;
+            } else {
+                QSqlQuery query(FReportDB->Database());
+                if (!query.exec(count) || !query.next())
+                    throw EDatabaseError(QStringLiteral("%1: %2").arg(count, query.lastError().text()).toStdString());
+                more += query.value(0).toLongLong() - rows;
+            }
+        }
+        table->SetMoreRows(more);
+    }
     return table;
 }
 

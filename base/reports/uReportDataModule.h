@@ -65,6 +65,10 @@ public:
     TReportDataModule(const TReportDataModule &) = delete;
     TReportDataModule &operator=(const TReportDataModule &) = delete;
 
+    // A list of a report shows at most this many rows, then how many more
+    // there are; the export of the result list has them all.
+    static constexpr int ListRowCap = 1000;
+
     // What to report on: the result database, the start URL (domain and
     // analysis report) or the reported URL, and that URL's row ID (-1: found
     // by its URL).
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<TResultDBReader> FResultDB;   // ResultDBConnection
     std::unique_ptr<TDBConnection> FReportDB;     // TempDBConnection
     std::map<QString, std::unique_ptr<QSqlQuery>> FInserts; // TempDBInsertQuery, by statement
+    std::map<QString, qint64> FMoreRows; // rows a query's list leaves out, by query name
     std::optional<TTextTranslationTable> FTexts;  // TXTTransDBConnection
     std::optional<THTTPStatusCodeTable> FHTTPStatusCodes; // HTTPStatusCodeDBConnection
     QStringList FWarnings;

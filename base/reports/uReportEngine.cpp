@@ -2,6 +2,7 @@
 #include "reports/uReportPieChart.h"
 
 #include "reports/uReportRecorder.h"
+#include "reports/uReportTexts.h"
 
 #include <QDate>
 #include <QLocale>
@@ -645,6 +646,15 @@ private:
                 Place(header);
             }
             Place(std::move(r));
+        }
+        // The list was cut short: say by how much (the export has every row).
+        if (data.MoreRows() > 0 && (list.MaxRows < 0 || list.MaxRows >= data.RowCount())) {
+            TReportBand more;
+            more.Height = 16;
+            more.Items.push_back(ReportText(QRectF(0, 2, FLayout.BodyWidth(), 14),
+                                            ReportText(REPORT_TEXT("... and %1 more")).arg(data.MoreRows()),
+                                            ReportFont(8, true)));
+            Place(RenderBand(more, FContext));
         }
     }
 

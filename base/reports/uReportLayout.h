@@ -73,6 +73,9 @@ public:
     // The value of field in row (0-based); empty for an unknown field or row.
     // Field names are compared without regard to letter case.
     virtual QString FieldValue(int row, const QString &field) const = 0;
+    // Rows the data had beyond those kept (a long list is cut short): a list
+    // of the dataset ends with a line that says how many.
+    virtual qint64 MoreRows() const { return 0; }
 };
 
 class TReportTable : public TReportDataset
@@ -84,10 +87,13 @@ public:
     int RowCount() const override;
     QString FieldValue(int row, const QString &field) const override;
     const QStringList &Fields() const { return FFields; }
+    qint64 MoreRows() const override { return FMoreRows; }
+    void SetMoreRows(qint64 rows) { FMoreRows = rows; }
 
 private:
     QStringList FFields;
     std::vector<QStringList> FRows;
+    qint64 FMoreRows = 0;
 };
 
 // Fills Value for a named value of a layout; returns false when it does not

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -61,19 +62,95 @@ std::vector<TResultDBReader::TRow> TResultDBReader::ReadRows(QSqlQuery &query)
     std::vector<TRow> rows;
     if (!query.isSelect())
         return rows;
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i).trimmed();
-    while (query.next()) {
-        TRow row;
-        for (int i = 0; i < names.size(); ++i)
-            row.insert(names[i], query.value(i));
-        rows.push_back(std::move(row));
-    }
+    while (query.next())
+        rows.push_back(RowOf(query));
     if (query.lastError().isValid())
         throw EDatabaseError(query.lastError().text().toStdString());
     return rows;
+}
+
+QVariant TResultDBReader::PlainValue(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return QString(text.constData(), text.size());
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return QByteArray(bytes.constData(), bytes.size());
+    }
+    default:
+        return value;
+    }
+}
+
+namespace {
+
+const QLatin1String ShortHalf("$S"), LongHalf("$L");
+
+} // namespace
+
+QString TResultDBReader::SplitText(const QString &expression, const QString &name)
+{
+    // OCTET_LENGTH comes from the blob's header; a text of at most that many
+    // bytes has at most as many characters, so the cast always fits.
+    return QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %3 THEN CAST(%1 AS VARCHAR(%3)) END AS %2$S, "
+                          "CASE WHEN OCTET_LENGTH(%1) > %3 THEN %1 END AS %2$L")
+        .arg(expression, name)
+        .arg(ShortTextBytes);
+}
+
+QVariant TResultDBReader::JoinedText(const QSqlQuery &query, int index)
+{
+    const QVariant shortText = query.value(index);
+    return PlainValue(shortText.isNull() ? query.value(index + 1) : shortText);
+}
+
+TResultDBReader::TRow TResultDBReader::RowOf(const QSqlQuery &query)
+{
+    TRow row;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i).trimmed();
+        if (name.endsWith(ShortHalf) && i + 1 < record.count()) {
+            row.insert(name.chopped(ShortHalf.size()), JoinedText(query, i));
+            ++i; // the long half
+        } else {
+            row.insert(name, PlainValue(query.value(i)));
+        }
+    }
+    return row;
+}
+
+const QSet<QString> &TResultDBReader::TextBlobColumns(const QString &table)
+{
+    const QString name = table.toUpper();
+    if (const auto known = FTextBlobColumns.find(name); known != FTextBlobColumns.end())
+        return known->second;
+    QSet<QString> columns;
+    ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                              "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :T "
+                              "AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
+               {{QStringLiteral(":T"), name}}, [&columns](const QSqlQuery &query) {
+                   columns.insert(query.value(0).toString());
+                   return true;
+               });
+    return FTextBlobColumns.emplace(name, std::move(columns)).first->second;
+}
+
+QString TResultDBReader::SplitColumnList(const QString &table, const QStringList &columns, const QString &prefix)
+{
+    if (columns.isEmpty())
+        return prefix + QStringLiteral("*");
+    ColumnList(columns); // checks the names
+    const QSet<QString> &texts = TextBlobColumns(table);
+    QStringList items;
+    for (const QString &column : columns)
+        items << (texts.contains(column) ? SplitText(prefix + column, column) : prefix + column);
+    return items.join(QStringLiteral(", "));
 }
 
 std::vector<TResultDBReader::TRow> TResultDBReader::Rows(const QString &sql, const QVariantMap &params)
@@ -114,10 +191,7 @@ std::optional<TResultDBReader::TRow> TResultDBReader::FirstRow(const QString &sq
     Execute(*query, params);
     std::optional<TRow> row;
     if (query->next()) {
-        const QSqlRecord record = query->record();
-        row.emplace();
-        for (int i = 0; i < record.count(); ++i)
-            row->insert(record.fieldName(i).trimmed(), query->value(i));
+        row = RowOf(*query);
     } else if (query->lastError().isValid()) {
         throw EDatabaseError(query->lastError().text().toStdString());
     }
@@ -204,15 +278,12 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
     QStringList selected = columns;
     if (!selected.isEmpty() && !selected.contains(QStringLiteral("URL")))
         selected << QStringLiteral("URL");
+    const QString table = QStringLiteral("AnalyseResultURLTable");
     const auto keep = [&](const QSqlQuery &query) {
-        const QSqlRecord record = query.record();
-        const QString url = query.value(record.indexOf(QStringLiteral("URL"))).toString();
-        if (wanted.contains(url) && !found.count(url)) {
-            TRow row;
-            for (int i = 0; i < record.count(); ++i)
-                row.insert(record.fieldName(i).trimmed(), query.value(i));
+        TRow row = RowOf(query);
+        const QString url = row.value(QStringLiteral("URL")).toString();
+        if (wanted.contains(url) && !found.count(url))
             found.emplace(url, std::move(row));
-        }
         return true;
     };
     if (HasURLIndex()) {
@@ -230,13 +301,13 @@ std::unordered_map<QString, TResultDBReader::TRow> TResultDBReader::URLRowsByURL
                 params.insert(name, URLHash(distinct[first + i]));
             }
             ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE URLHASH IN (%2) ORDER BY ID + 0")
-                           .arg(ColumnList(selected), names.join(QStringLiteral(", "))),
+                           .arg(SplitColumnList(table, selected), names.join(QStringLiteral(", "))),
                        params, keep);
         }
         return found;
     }
     // Without the index every lookup reads the whole table: read it once.
-    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable ORDER BY ID").arg(ColumnList(selected)), {},
+    ForEachRow(QStringLiteral("SELECT %1 FROM AnalyseResultURLTable ORDER BY ID").arg(SplitColumnList(table, selected)), {},
                [&](const QSqlQuery &query) {
                    keep(query);
                    return found.size() < size_t(wanted.size());
@@ -267,20 +338,11 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
     // The engine's longest text column holds 8191 four-byte characters.
     textLength = std::min(textLength, MaxTextLength);
     if (textLength > 0 && !columns.isEmpty()) {
-        if (!FURLTextColumns) {
-            FURLTextColumns.emplace();
-            ForEachRow(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-                                      "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
-                                      "'ANALYSERESULTURLTABLE' AND F.RDB$FIELD_TYPE = 261 AND F.RDB$FIELD_SUB_TYPE = 1"),
-                       {}, [this](const QSqlQuery &query) {
-                           FURLTextColumns->insert(query.value(0).toString());
-                           return true;
-                       });
-        }
+        const QSet<QString> &texts = TextBlobColumns(QStringLiteral("AnalyseResultURLTable"));
         // The names passed ColumnList's check; the length is a number.
         QStringList selected;
         for (const QString &column : columns)
-            selected << (FURLTextColumns->contains(column)
+            selected << (texts.contains(column)
                              ? QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) AS %1")
                                    .arg(column)
                                    .arg(textLength)
@@ -292,11 +354,13 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
 
 std::unordered_map<qint64, qint64> TResultDBReader::ReferringLinkCountsByHash()
 {
-    // Grouped by the engine where the column exists (a sort, also without
-    // the index); counted here from the link texts otherwise.
+    // Grouped by the engine where the column exists, by a sort of the rows
+    // read in the order they are stored ("+ 0": grouped along the index, the
+    // engine would fetch the rows in the index's order, a page read per row);
+    // counted here from the link texts otherwise.
     std::unordered_map<qint64, qint64> byHash;
     if (HasURLIndex()) {
-        ForEachRow(QStringLiteral("SELECT URLHASH, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY URLHASH"), {},
+        ForEachRow(QStringLiteral("SELECT URLHASH + 0, COUNT(*) FROM AnalyseResultParentURLTable GROUP BY 1"), {},
                    [&byHash](const QSqlQuery &query) {
                        // A row without its hash is found by no lookup either.
                        if (!query.value(0).isNull())
@@ -355,11 +419,154 @@ std::vector<TResultDBReader::TRow> TResultDBReader::LinkRowsTo(const QString &ur
 {
     // "ID + 0": ordered after the lookup; ordered by the key itself, the
     // engine would walk the whole key index instead of using URLHASH.
-    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ").arg(ColumnList(columns));
+    const QString select = QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable ")
+                               .arg(SplitColumnList(QStringLiteral("AnalyseResultParentURLTable"), columns));
     if (HasURLIndex())
         return Rows(select + QStringLiteral("WHERE URLHASH = :H AND URL = :URL ORDER BY ID + 0"),
                     {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}});
     return Rows(select + QStringLiteral("WHERE URL = :URL ORDER BY ID"), {{QStringLiteral(":URL"), url}});
+}
+
+std::vector<qint64> TResultDBReader::LinkRowIDsTo(const QString &url)
+{
+    std::vector<qint64> ids;
+    const auto keep = [&ids](const QSqlQuery &query) {
+        ids.push_back(query.value(0).toLongLong());
+        return true;
+    };
+    if (HasURLIndex())
+        ForEachRow(QStringLiteral("SELECT ID FROM AnalyseResultParentURLTable WHERE URLHASH = :H AND URL = :URL "
+                                  "ORDER BY ID + 0"),
+                   {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}}, keep);
+    else
+        ForEachRow(QStringLiteral("SELECT ID FROM AnalyseResultParentURLTable WHERE URL = :URL ORDER BY ID"),
+                   {{QStringLiteral(":URL"), url}}, keep);
+    return ids;
+}
+
+QString TResultDBReader::ReferringPagesSelect(const QStringList &linkColumns, const QStringList &pageColumns)
+{
+    const QString links = QStringLiteral("AnalyseResultParentURLTable"), pages = QStringLiteral("AnalyseResultURLTable");
+    QStringList linkWanted = linkColumns;
+    linkWanted.removeAll(QStringLiteral("PARENTURL"));
+    linkWanted.prepend(QStringLiteral("PARENTURL"));
+    // The page's columns come as "P_" + name; checked names, so written into the statement.
+    ColumnList(pageColumns);
+    const QSet<QString> &pageTexts = TextBlobColumns(pages);
+    // SplitColumnList names the link's items after its columns, without "L.".
+    // Whether the row PARENTID names holds the linking page: by the page's
+    // URLHASH where the file has it (compared here, with the hash of the
+    // linking page's text), else by the texts in the engine.
+    QStringList items = {QStringLiteral("L.ID AS L_ID"), SplitColumnList(links, linkWanted, QStringLiteral("L.")),
+                         HasURLIndex() ? QStringLiteral("P.URLHASH AS P_SAMEPAGE")
+                                       : QStringLiteral("CASE WHEN P.URL = L.PARENTURL THEN 1 ELSE 0 END AS P_SAMEPAGE")};
+    for (const QString &column : pageColumns)
+        items << (pageTexts.contains(column) ? SplitText(QStringLiteral("P.") + column, QStringLiteral("P_") + column)
+                                             : QStringLiteral("P.%1 AS P_%1").arg(column));
+    return QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable L LEFT JOIN AnalyseResultURLTable P "
+                          "ON P.ID = L.PARENTID ")
+        .arg(items.join(QStringLiteral(", ")));
+}
+
+TResultDBReader::TReferringPage TResultDBReader::ReferringPageOf(const QSqlQuery &query, qint64 &linkID)
+{
+    const TRow row = RowOf(query);
+    TReferringPage found;
+    const QVariant same = row.value(QStringLiteral("P_SAMEPAGE"));
+    const bool samePage = !same.isNull() && (HasURLIndex() ? same.toLongLong() ==
+                                                                 URLHash(row.value(QStringLiteral("PARENTURL")).toString())
+                                                           : same.toInt() == 1);
+    if (samePage)
+        found.Page.emplace();
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        if (it.key().startsWith(QLatin1String("P_"))) {
+            if (samePage && it.key() != QLatin1String("P_SAMEPAGE"))
+                found.Page->insert(it.key().mid(2), it.value());
+        } else if (it.key() != QLatin1String("L_ID")) {
+            found.Link.insert(it.key(), it.value());
+        }
+    }
+    linkID = row.value(QStringLiteral("L_ID")).toLongLong();
+    return found;
+}
+
+void TResultDBReader::LookUpReferringPages(std::vector<TReferringPage> &pages, const QStringList &pageColumns)
+{
+    QStringList lookups; // pages whose row PARENTID does not name
+    for (const TReferringPage &page : pages)
+        if (!page.Page)
+            lookups << page.Link.value(QStringLiteral("PARENTURL")).toString();
+    lookups.removeAll(QString());
+    if (lookups.isEmpty())
+        return;
+    QStringList columns = pageColumns;
+    if (!columns.contains(QStringLiteral("URL")))
+        columns << QStringLiteral("URL");
+    const auto looked = URLRowsByURL(lookups, columns);
+    for (TReferringPage &page : pages)
+        if (!page.Page) {
+            const auto it = looked.find(page.Link.value(QStringLiteral("PARENTURL")).toString());
+            if (it != looked.end())
+                page.Page = it->second;
+        }
+}
+
+std::vector<TResultDBReader::TReferringPage>
+TResultDBReader::ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
+                                const QStringList &pageColumns)
+{
+    // Many keys per statement, one statement prepared for every full group.
+    constexpr size_t KeysPerStatement = 128;
+    const QString select = ReferringPagesSelect(linkColumns, pageColumns) + QStringLiteral("WHERE L.ID IN (%1)");
+    std::unordered_map<qint64, TReferringPage> byID;
+    std::map<size_t, std::unique_ptr<QSqlQuery>> statements; // by number of keys
+    for (size_t at = 0; at < linkIDs.size(); at += KeysPerStatement) {
+        const size_t count = std::min(KeysPerStatement, linkIDs.size() - at);
+        std::unique_ptr<QSqlQuery> &query = statements[count];
+        if (!query) {
+            QStringList names;
+            for (size_t i = 0; i < count; ++i)
+                names << QStringLiteral(":K%1").arg(i);
+            query = Prepared(select.arg(names.join(QStringLiteral(", "))));
+        }
+        QVariantMap params;
+        for (size_t i = 0; i < count; ++i)
+            params.insert(QStringLiteral(":K%1").arg(i), linkIDs[at + i]);
+        Execute(*query, params);
+        while (query->next()) {
+            qint64 id = -1;
+            TReferringPage page = ReferringPageOf(*query, id);
+            byID.emplace(id, std::move(page));
+        }
+        if (query->lastError().isValid())
+            throw EDatabaseError(query->lastError().text().toStdString());
+    }
+    std::vector<TReferringPage> result;
+    result.reserve(linkIDs.size());
+    for (const qint64 id : linkIDs)
+        if (const auto found = byID.find(id); found != byID.end())
+            result.push_back(std::move(found->second));
+    LookUpReferringPages(result, pageColumns);
+    return result;
+}
+
+std::vector<TResultDBReader::TReferringPage>
+TResultDBReader::ReferringPagesTo(const QString &url, const QStringList &linkColumns, const QStringList &pageColumns)
+{
+    std::vector<TReferringPage> result;
+    const auto keep = [&](const QSqlQuery &query) {
+        qint64 id = -1;
+        result.push_back(ReferringPageOf(query, id));
+        return true;
+    };
+    const QString select = ReferringPagesSelect(linkColumns, pageColumns);
+    if (HasURLIndex())
+        ForEachRow(select + QStringLiteral("WHERE L.URLHASH = :H AND L.URL = :URL ORDER BY L.ID + 0"),
+                   {{QStringLiteral(":H"), URLHash(url)}, {QStringLiteral(":URL"), url}}, keep);
+    else
+        ForEachRow(select + QStringLiteral("WHERE L.URL = :URL ORDER BY L.ID"), {{QStringLiteral(":URL"), url}}, keep);
+    LookUpReferringPages(result, pageColumns);
+    return result;
 }
 
 std::optional<TResultDBReader::TRow> TResultDBReader::DomainRow(const QStringList &columns)

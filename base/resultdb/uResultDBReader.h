@@ -11,6 +11,12 @@
 // Lookups by URL use the indexed URLHASH column (uURLHash.h) when the file has
 // it, and read the whole table otherwise (files written before it existed):
 // both answer the same.
+//
+// Values are kept as plain copies: the database driver hands a text blob over
+// in a buffer of tens of kilobytes, which a list of thousands of rows would
+// otherwise keep. Text blob columns named in the lookups that read many rows
+// come in two halves (see SplitText), so that a short text arrives with its row
+// instead of as a blob of its own, which the driver reads with several calls.
 
 #include "resultdb/uProgramDatabases.h"
 
@@ -111,6 +117,25 @@ public:
     // Link rows (AnalyseResultParentURLTable) whose linked URL is `url`: the
     // pages that link to it, in the order they were written.
     std::vector<TRow> LinkRowsTo(const QString &url, const QStringList &columns = {});
+    // The IDs of those link rows, in the same order: a list of any length is
+    // known at once, and its rows are read as they are shown.
+    std::vector<qint64> LinkRowIDsTo(const QString &url);
+    // The link rows of `linkIDs`, in that order (a row gone since is left
+    // out), each with its PARENTURL and `linkColumns`, and the row of the
+    // linking page with `pageColumns` (none when the page has no row). The
+    // page's row is the one PARENTID names when it holds that page, else the
+    // one found by the page's text (files of other versions).
+    struct TReferringPage
+    {
+        TRow Link;
+        std::optional<TRow> Page;
+    };
+    std::vector<TReferringPage> ReferringPages(const std::vector<qint64> &linkIDs, const QStringList &linkColumns,
+                                               const QStringList &pageColumns);
+    // The same for every link row whose linked URL is `url`, in the order they
+    // were written, read by one statement.
+    std::vector<TReferringPage> ReferringPagesTo(const QString &url, const QStringList &linkColumns,
+                                                 const QStringList &pageColumns);
 
     // The domain row (the first one), the settings row and the first
     // statistics row of the crawl whose start URL is `analyseURL`.
@@ -118,11 +143,35 @@ public:
     std::optional<TRow> SettingsRow(const QString &analyseURL);
     std::optional<TRow> StatisticsRow(const QString &analyseURL);
 
+    // --- Reading text blobs fast. ---
+    // A text of at most this many bytes is read as VARCHAR with its row.
+    static constexpr int ShortTextBytes = 1000;
+    // The text blob columns of the table (upper case names).
+    const QSet<QString> &TextBlobColumns(const QString &table);
+    // The select items of `expression` named `name`: for a text blob two
+    // columns, "name$S" (the text when it is short, else NULL) and "name$L"
+    // (the blob when it is long, else NULL); "expression AS name" otherwise.
+    static QString SplitText(const QString &expression, const QString &name);
+    // The value of a text read as SplitText's two columns, the first at `index`.
+    static QVariant JoinedText(const QSqlQuery &query, int index);
+    // The row of the query's current record by column name, the halves of
+    // split texts joined, every value a plain copy.
+    static TRow RowOf(const QSqlQuery &query);
+    // A copy of the value that holds no more memory than its content.
+    static QVariant PlainValue(const QVariant &value);
+
 private:
     std::unique_ptr<QSqlQuery> Prepared(const QString &sql);
     void Execute(QSqlQuery &query, const QVariantMap &params);
     static QString ColumnList(const QStringList &columns);
+    // ColumnList with the text blobs of `table` split (SplitText); "*" stays "*".
+    QString SplitColumnList(const QString &table, const QStringList &columns, const QString &prefix = QString());
     std::optional<TRow> FirstRow(const QString &sql, const QVariantMap &params);
+    // ReferringPages: the statement up to its WHERE, one row's page and link
+    // row ID, and the pages whose row PARENTID does not name, found by their text.
+    QString ReferringPagesSelect(const QStringList &linkColumns, const QStringList &pageColumns);
+    TReferringPage ReferringPageOf(const QSqlQuery &query, qint64 &linkID);
+    void LookUpReferringPages(std::vector<TReferringPage> &pages, const QStringList &pageColumns);
     std::vector<TRow> ReadRows(QSqlQuery &query);
 
     QString FFileName;
@@ -130,5 +179,5 @@ private:
     std::optional<bool> FHasURLIndex;
     std::optional<bool> FHasLinkURLIndex;
     std::unordered_map<QString, bool> FHasColumn; // by "TABLE.COLUMN"
-    std::optional<QSet<QString>> FURLTextColumns; // the text blob columns of AnalyseResultURLTable
+    std::unordered_map<QString, QSet<QString>> FTextBlobColumns; // by table, upper case
 };

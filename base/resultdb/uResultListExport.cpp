@@ -78,11 +78,13 @@ const TField LinkFields[] = {
 // The field counted from the link rows.
 const char ReferringLinksField[] = "REFERRINGLINKS";
 
-// Where the link rows have no index on their URL (a crawl that never stopped,
-// or a file written before URLHASH existed), counting them per URL row would
-// read every link row once for each URL row. They are then counted in one pass
-// before the walk, by the hash of the linked URL, and the statement reads each
-// URL row's hash (or its text, hashed here) in the count's place.
+// The link rows are counted in one pass before the walk, by the hash of the
+// linked URL (as TResultDBReader::ReferringLinkCounts counts them), and the
+// statement reads each URL row's hash (or its text, hashed here, in files
+// written before URLHASH existed) in the count's place. Counted per URL row by
+// the engine instead, every link row's text would be compared with its URL's:
+// without the index of a finished crawl that reads every link row once per URL
+// row, and even with it a minute for a site of two million links.
 struct TReferringCounts
 {
     bool InMemory = false;
@@ -91,7 +93,7 @@ struct TReferringCounts
 
     explicit TReferringCounts(TExportContent content, TResultDBReader &db)
     {
-        InMemory = content == ecURLRows && !db.HasLinkURLIndex();
+        InMemory = content == ecURLRows;
         if (!InMemory)
             return;
         ByText = !db.HasURLIndex();
@@ -118,8 +120,19 @@ std::vector<TField> FieldsOf(TExportContent content)
     return content == ecURLRows ? Fields(URLFields) : Fields(LinkFields);
 }
 
-QString Statement(TExportContent content, TResultDBReader &db, const TReferringCounts &counts)
+// The statement of the walk and where each field's value is: a text blob
+// column comes as SplitText's two columns (short texts with the row), any
+// other expression as one.
+struct TStatement
 {
+    QString SQL;
+    std::vector<std::pair<int, bool>> Columns; // per field: first column, split
+};
+
+TStatement Statement(TExportContent content, TResultDBReader &db, const TReferringCounts &counts)
+{
+    TStatement statement;
+    int column = 0;
     const bool indexed = db.HasURLIndex();
     const QString table = content == ecURLRows ? QStringLiteral("AnalyseResultURLTable")
                                                : QStringLiteral("AnalyseResultParentURLTable");
@@ -135,13 +148,20 @@ QString Statement(TExportContent content, TResultDBReader &db, const TReferringC
         if (counts.InMemory && qstrcmp(f.Name, ReferringLinksField) == 0)
             expression = counts.ByText ? QStringLiteral("u.URL") : QStringLiteral("u.URLHASH");
         expression.replace(QStringLiteral("%1"), match);
-        columns << expression + QStringLiteral(" AS ") + QLatin1String(f.Name);
+        const bool split = f.Text && expression.size() > 2 && expression[1] == QLatin1Char('.') &&
+                           db.TextBlobColumns(table).contains(expression.mid(2));
+        columns << (split ? TResultDBReader::SplitText(expression, QLatin1String(f.Name))
+                          : expression + QStringLiteral(" AS ") + QLatin1String(f.Name));
+        statement.Columns.emplace_back(column, split);
+        column += split ? 2 : 1;
     }
     // Ordered by the unique ID index, which the engine walks without sorting.
-    return content == ecURLRows
-               ? QStringLiteral("SELECT %1 FROM AnalyseResultURLTable u ORDER BY u.ID").arg(columns.join(QStringLiteral(", ")))
-               : QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable l ORDER BY l.ID")
-                     .arg(columns.join(QStringLiteral(", ")));
+    statement.SQL =
+        content == ecURLRows
+            ? QStringLiteral("SELECT %1 FROM AnalyseResultURLTable u ORDER BY u.ID").arg(columns.join(QStringLiteral(", ")))
+            : QStringLiteral("SELECT %1 FROM AnalyseResultParentURLTable l ORDER BY l.ID")
+                  .arg(columns.join(QStringLiteral(", ")));
+    return statement;
 }
 
 // --- Formats ---------------------------------------------------------------------------
@@ -302,12 +322,15 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
             chosenRows.resize(urlRowIDs->size());
         }
         qint64 walked = 0;
-        db.ForEachRow(Statement(content, db, counts), {}, [&](const QSqlQuery &q) {
+        const TStatement statement = Statement(content, db, counts);
+        db.ForEachRow(statement.SQL, {}, [&](const QSqlQuery &q) {
             ++walked;
             // ID is the first field of a URL row.
             if (!chosen || place.contains(qint32(q.value(0).toLongLong()))) {
-                for (size_t i = 0; i < values.size(); ++i)
-                    values[i] = q.value(int(i));
+                for (size_t i = 0; i < values.size(); ++i) {
+                    const auto [at, split] = statement.Columns[i];
+                    values[i] = split ? TResultDBReader::JoinedText(q, at) : q.value(at);
+                }
                 if (countField >= 0)
                     values[size_t(countField)] = counts.Count(values[size_t(countField)]);
                 writer.Row(chosen ? chosenRows[place.value(qint32(values[0].toLongLong()))] : buffer, values);

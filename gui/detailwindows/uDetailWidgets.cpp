@@ -134,10 +134,8 @@ QTreeWidget *CreateListView(QWidget *parent, const QString &name, int columns)
     return list;
 }
 
-void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows)
+void AppendListRows(QTreeWidget *list, const std::vector<QStringList> &rows)
 {
-    list->setUpdatesEnabled(false);
-    list->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));
     for (const QStringList &row : rows) {
@@ -148,6 +146,13 @@ void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows)
         items << item;
     }
     list->addTopLevelItems(items);
+}
+
+void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows)
+{
+    list->setUpdatesEnabled(false);
+    list->clear();
+    AppendListRows(list, rows);
     if (!rows.empty()) {
         // A long cell (a page source snippet) must not make its column endless.
         constexpr int MaxColumnWidth = 600;

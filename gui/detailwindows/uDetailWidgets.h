@@ -65,6 +65,8 @@ QTreeWidget *CreateListView(QWidget *parent, const QString &name, int columns);
 // Empties the list and fills it with the rows (one text per column), in one
 // update; the columns are fitted to their contents when there are rows.
 void FillListView(QTreeWidget *list, const std::vector<QStringList> &rows);
+// Adds the rows at the end of the list (a list read a part at a time).
+void AppendListRows(QTreeWidget *list, const std::vector<QStringList> &rows);
 void SetListHeaders(QTreeWidget *list, const QStringList &headers);
 
 // The bottom bar of a detail window with its actions: help and the language

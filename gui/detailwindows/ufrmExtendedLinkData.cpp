@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -151,6 +152,12 @@ void TfrmExtendedLinkData::CreateControls()
 
     AddPage(pParentSites, "pParentSites", nullptr);
     lvParentSites = CreateListView(pParentSites, QStringLiteral("lvParentSites"), 11);
+    // A page every other page links to has as many referring rows as the
+    // site has pages: they are read as the list is scrolled to its end.
+    connect(lvParentSites->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= lvParentSites->verticalScrollBar()->maximum())
+            ShowMoreReferringRows();
+    });
     pageLayout(pParentSites)->addWidget(lvParentSites, 1);
 
     AddPage(pLinkedSites, "pLinkedSites", nullptr);
@@ -268,6 +275,28 @@ void TfrmExtendedLinkData::ShowPages()
     pcLinkData->setCurrentIndex(0);
 }
 
+bool TfrmExtendedLinkData::ShowMoreReferringRows()
+{
+    if (!FData || FData->ReferringIDsRead >= FData->ReferringLinkIDs.size())
+        return false;
+    const size_t shown = FData->ReferringRows.size();
+    try {
+        TResultDBReader db(DBFileName, AppSettings ? AppSettings->FDatabasePassword
+                                                   : QString::fromLatin1(DefaultDatabasePassword));
+        ReadMoreReferringRows(db, *FData);
+    } catch (const std::exception &e) {
+        // The rest of the list stays unread; the window keeps what it shows.
+        FData->ReferringIDsRead = FData->ReferringLinkIDs.size();
+        ShowMessageDialog(this, mkError, QString::fromStdString(e.what()));
+        return false;
+    }
+    std::vector<QStringList> cells;
+    for (size_t i = shown; i < FData->ReferringRows.size(); ++i)
+        cells.push_back(FData->ReferringRows[i].Cells());
+    AppendListRows(lvParentSites, cells);
+    return true;
+}
+
 QString TfrmExtendedLinkData::CurrentURLSource()
 {
     if (!FData)
@@ -312,7 +341,7 @@ void TfrmExtendedLinkData::ShowValues()
     set("lblEncoding", DashIfEmpty(d.URLCharSet));
     set("lblExternalLinks", NumberOrDash(d.URLExternalLinks));
     set("lblInternalLinks", NumberOrDash(d.URLInternalLinks));
-    set("lblReferingLinks", QString::number(d.ReferringRows.size()));
+    set("lblReferingLinks", QString::number(d.ReferringLinkIDs.size()));
     set("lblAnalysisTime", AnalysisTimeText(d.URLAnalysisTime));
     set("lblRequestTimestamp", DashIfEmpty(d.URLRequestDateTime));
     set("lblRetries", d.URLRetryCount > 0 ? QString::number(d.URLRetryCount) : QStringLiteral("-"));

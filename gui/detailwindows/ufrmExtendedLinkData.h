@@ -67,6 +67,10 @@ public:
 
     // The values shown; empty before ShowLinkData found the URL.
     const std::optional<TLinkData> &Data() const { return FData; }
+    // Reads and shows the next part of the referring list (done when the list
+    // is scrolled to its end); false when it was complete.
+    bool ShowMoreReferringRows();
+
     // The captions of the charts' slices, in slice order.
     QStringList LinkSliceCaptions() const;
     QStringList HTagSliceCaptions() const;

@@ -16,6 +16,9 @@
 #include "reports/uReportDecoration.h"
 #include "reports/uReportGenerator.h"
 #include "resultdb/uResultDBReader.h"
+#include "resultdb/uURLRowWriter.h"
+#include "fixtures/uTestResultDatabase.h"
+#include "support/TestResults.h"
 #include "reportwindow/ufrmReportGenerator.h"
 
 #include <QDir>
@@ -435,6 +438,52 @@ TEST_F(Reports, URLReportShowsTheURLsOwnTablesAndLeavesEmptyListsOut)
     moved.Close();
     const QStringList redirects = TableRows(moved.ReportDatabaseFile(), "SELECT DEST FROM GlobalRedirectTable");
     EXPECT_TRUE(redirects.contains(URL("/a.html"))) << redirects.join(", ").toStdString();
+}
+
+// A page that more pages link to than a report lists: the URL report lists
+// the first ones, highest PageRank first, then says how many more there are,
+// and counts them all.
+TEST_F(Reports, URLReportListsTheFirstReferringPagesAndSaysHowManyMore)
+{
+    const int pages = TReportDataModule::ListRowCap + 205;
+    const QString file = Temp.filePath(QStringLiteral("wide.db"));
+    const QString target = QStringLiteral("http://127.0.0.1:1/common.html");
+    ASSERT_TRUE(CreateResultDatabase(QStringLiteral("wide-report"), file));
+    {
+        TURLRowWriter writer(QStringLiteral("wide-report"));
+        ASSERT_TRUE(Succeeded(writer.InsertURLRow(target, QString())));
+        for (int n = 0; n < pages; ++n) {
+            const QString page = QStringLiteral("http://127.0.0.1:1/p%1.html").arg(n, 5, 10, QLatin1Char('0'));
+            const TResult<qint32> id = writer.InsertURLRow(page, QString());
+            ASSERT_TRUE(Succeeded(id));
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"PAGERANK", n % 7}, {"HTTPSTATUS", 200}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+            ASSERT_TRUE(Succeeded(writer.InsertLinkRow(id.Value(), target, page)));
+        }
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    ConnectionDefinitions::Remove(QStringLiteral("wide-report"));
+
+    TReportDataModule data(AppSettings->TempFolder);
+    data.DataBaseFile = file;
+    data.URL = target;
+    data.Prepare(rkURLReportSpider);
+    data.Close();
+    const QStringList listed = TableRows(data.ReportDatabaseFile(), "SELECT PAGERANK FROM GlobalURLReferringLinkTable");
+    ASSERT_EQ(listed.size(), TReportDataModule::ListRowCap);
+    EXPECT_EQ(listed.count("6"), pages / 7 + (pages % 7 > 6)) << "every page of the highest PageRank is listed";
+    EXPECT_EQ(TableRows(data.ReportDatabaseFile(), "SELECT REFERRINGLINKS FROM AnalyseResultURLTable"),
+              QStringList{QString::number(pages)});
+
+    TReportDataModule report(AppSettings->TempFolder);
+    report.DataBaseFile = file;
+    report.URL = target;
+    const TReportGeneration g = GenerateReport(report, rkURLReportSpider, ReportDecoration(lIdEnglish));
+    ASSERT_TRUE(g.Report) << g.Error.toStdString();
+    const QString all = PageTexts(*g.Report).join('\n');
+    EXPECT_TRUE(all.contains("... and 205 more")) << "the rows left out are counted";
 }
 
 TEST_F(Reports, AURLWithoutARowGivesTheErrorAndNoReport)

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -155,6 +156,118 @@ TEST_F(TResultDatabaseTest, FindsMoreURLsAtOnceThanOneStatementAsksFor)
     ASSERT_EQ(rows.size(), 300u);
     for (const QString &url : urls)
         EXPECT_EQ(rows.count(url), 1u) << url.toStdString();
+}
+
+// Texts come whole whatever their length: short ones with the row, longer
+// ones as blobs; the bound lies at a number of bytes, so multi-byte texts on
+// either side of it are the cases that matter.
+TEST_F(TResultDatabaseTest, ReadsTextsOfEveryLengthWhole)
+{
+    const int bound = TResultDBReader::ShortTextBytes;
+    const QString euro = QString::fromUtf8("\xE2\x82\xAC"), smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const std::vector<std::pair<const char *, QVariant>> cases = {
+        {"null", QVariant()},
+        {"empty", QString()},
+        {"bound in ASCII", QString(bound, QLatin1Char('a'))},
+        {"one byte beyond", QString(bound + 1, QLatin1Char('b'))},
+        {"three-byte characters across the bound", euro.repeated(bound / 3 + 1)},
+        {"four-byte characters up to the bound", smile.repeated(bound / 4)},
+        {"long text", QStringLiteral("long ").repeated(4000)},
+    };
+    {
+        TURLRowWriter writer(TestResultDatabaseDefinition);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const QString url = QStringLiteral("http://127.0.0.1/text/%1.html").arg(i);
+            const TResult<qint32> id = writer.InsertURLRow(url, QString());
+            ASSERT_TRUE(Succeeded(id));
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"TITLE", cases[i].second}, {"HTTPSTATUS", 200}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+            ASSERT_TRUE(Succeeded(writer.InsertLinkRow(id.Value(), QStringLiteral("http://127.0.0.1/target"), url,
+                                                       cases[i].second.toString())));
+        }
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    TResultDBReader db(FFile);
+    QStringList urls;
+    for (size_t i = 0; i < cases.size(); ++i)
+        urls << QStringLiteral("http://127.0.0.1/text/%1.html").arg(i);
+    const auto rows = db.URLRowsByURL(urls, {"TITLE", "HTTPSTATUS"});
+    const auto links = db.LinkRowsTo(QStringLiteral("http://127.0.0.1/target"), {"PARENTURL", "LINKSOURCE"});
+    ASSERT_EQ(links.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto &[name, stored] = cases[i];
+        ASSERT_EQ(rows.count(urls[int(i)]), 1u) << name;
+        const QVariant title = rows.at(urls[int(i)]).value("TITLE");
+        EXPECT_EQ(title.isNull(), stored.isNull()) << name;
+        EXPECT_EQ(title.toString(), stored.toString()) << name;
+        EXPECT_EQ(rows.at(urls[int(i)]).value("HTTPSTATUS").toInt(), 200) << name;
+        EXPECT_EQ(links[i].value("PARENTURL").toString(), urls[int(i)]) << name;
+        EXPECT_EQ(links[i].value("LINKSOURCE").toString(), stored.toString()) << name;
+        EXPECT_FALSE(links[i].contains("LINKSOURCE$S")) << "the halves are joined";
+    }
+}
+
+// The pages that link to a URL, read by the IDs of their link rows a part at a
+// time, each with the row of the linking page: the one the link row names, or,
+// where that row holds another page, the one found by the page's text.
+TEST_F(TResultDatabaseTest, ReadsTheReferringPagesOfLinkRowsWithTheirOwnRows)
+{
+    const QString target = QStringLiteral("http://127.0.0.1/target.html");
+    QStringList pages;
+    {
+        TURLRowWriter writer(TestResultDatabaseDefinition);
+        std::vector<qint32> ids;
+        for (int i = 0; i < 300; ++i) {
+            pages << QStringLiteral("http://127.0.0.1/p%1.html").arg(i);
+            const TResult<qint32> id = writer.InsertURLRow(pages.last(), QString());
+            ASSERT_TRUE(Succeeded(id));
+            ids.push_back(id.Value());
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"TITLE", QStringLiteral("T%1").arg(i)}, {"HTTPSTATUS", 200 + i % 2}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+        }
+        // Written in reverse; the link row of page 7 names the row of page 8.
+        for (int i = 299; i >= 0; --i)
+            ASSERT_TRUE(Succeeded(writer.InsertLinkRow(i == 7 ? ids[8] : ids[size_t(i)], target, pages[i],
+                                                       QStringLiteral("<a>%1</a>").arg(i))));
+        ASSERT_TRUE(Succeeded(writer.InsertLinkRow(-1, target, QStringLiteral("http://127.0.0.1/norow.html"))));
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    TResultDBReader db(FFile);
+    const std::vector<qint64> ids = db.LinkRowIDsTo(target);
+    ASSERT_EQ(ids.size(), 301u);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(db.LinkRowIDsTo(QStringLiteral("http://127.0.0.1/none")).empty());
+
+    const auto first = db.ReferringPages(std::vector<qint64>(ids.begin(), ids.begin() + 200), {"LINKSOURCE"},
+                                         {"TITLE", "HTTPSTATUS"});
+    const auto rest = db.ReferringPages(std::vector<qint64>(ids.begin() + 200, ids.end()), {"LINKSOURCE"},
+                                        {"TITLE", "HTTPSTATUS"});
+    ASSERT_EQ(first.size(), 200u);
+    ASSERT_EQ(rest.size(), 101u);
+    for (int n = 0; n < 300; ++n) {
+        const int i = 299 - n; // written in reverse
+        const TResultDBReader::TReferringPage &page = n < 200 ? first[size_t(n)] : rest[size_t(n - 200)];
+        EXPECT_EQ(page.Link.value("PARENTURL").toString(), pages[i]);
+        EXPECT_EQ(page.Link.value("LINKSOURCE").toString(), QStringLiteral("<a>%1</a>").arg(i));
+        ASSERT_TRUE(page.Page.has_value()) << i;
+        EXPECT_EQ(page.Page->value("TITLE").toString(), QStringLiteral("T%1").arg(i)) << "the row of page " << i;
+        EXPECT_EQ(page.Page->value("HTTPSTATUS").toInt(), 200 + i % 2);
+    }
+    EXPECT_EQ(rest.back().Link.value("PARENTURL").toString(), QStringLiteral("http://127.0.0.1/norow.html"));
+    EXPECT_FALSE(rest.back().Page.has_value());
+
+    // Read by the target's text in one statement: the same pages in the same order.
+    const auto all = db.ReferringPagesTo(target, {"LINKSOURCE"}, {"TITLE", "HTTPSTATUS"});
+    ASSERT_EQ(all.size(), 301u);
+    for (size_t n = 0; n < all.size(); ++n) {
+        const TResultDBReader::TReferringPage &page = n < 200 ? first[n] : rest[n - 200];
+        EXPECT_EQ(all[n].Link, page.Link) << n;
+        EXPECT_EQ(all[n].Page, page.Page) << n;
+    }
 }
 
 TEST_F(TResultDatabaseTest, FindsTheURLsOfAMIMETypeWhateverTheLetterCase)

@@ -64,6 +64,7 @@
 #include <QProgressBar>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -79,6 +80,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <memory>
+#include <map>
 #include <set>
 
 namespace {
@@ -107,6 +109,9 @@ void WhenModalOpens(QObject *owner, std::function<void(W &)> act)
     });
     poll->start(10);
 }
+
+// The pages of the wide site besides its start page.
+constexpr int WidePages = 620;
 
 class MainWindowTest : public ::testing::Test
 {
@@ -181,6 +186,22 @@ protected:
             s.Get(path, [path](const httplib::Request &, httplib::Response &res) {
                 res.set_content(std::string("image of ") + path, "image/png");
             });
+        // A page that every page of a wide site links to: more referring
+        // pages than the link data window reads at once.
+        s.Get("/wide/", [](const httplib::Request &, httplib::Response &res) {
+            std::string page = "<html><head><title>Wide</title></head><body><a href=\"common.html\">c</a>";
+            for (int n = 0; n < WidePages; ++n)
+                page += " <a href=\"p" + std::to_string(n) + ".html\">" + std::to_string(n) + "</a>";
+            res.set_content(page + "</body></html>", "text/html; charset=UTF-8");
+        });
+        s.Get(R"(/wide/p(\d+)\.html)", [](const httplib::Request &req, httplib::Response &res) {
+            res.set_content("<html><head><title>P " + std::string(req.matches[1]) +
+                                "</title></head><body><a href=\"common.html\">common</a></body></html>",
+                            "text/html; charset=UTF-8");
+        });
+        s.Get("/wide/common.html", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><head><title>Common</title></head><body>c</body></html>", "text/html; charset=UTF-8");
+        });
         ASSERT_TRUE(FServer.Start());
 
         SetMessageDialogHook([this](TMessageKind kind, const QString &text, QMessageBox::StandardButtons) {
@@ -1805,6 +1826,57 @@ TEST_F(MainWindowTest, LinkDataShowsTheDeclaredEncodingAndTheSourceCanBeSaved)
     QFile f(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), editorText);
+}
+
+TEST_F(MainWindowTest, LinkDataReadsALongReferringListAsItIsScrolled)
+{
+    Start(FServer.URL("/wide/"));
+    ASSERT_TRUE(WaitUntilIdle());
+    const QString common = FServer.URL("/wide/common.html");
+    const int row = RowOf(common);
+    ASSERT_GE(row, 0);
+    FWindow->vstQuilletResults->selectionModel()->select(
+        Model().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FWindow->UpdateButtons();
+    QString count;
+    int atOpen = 0;
+    std::map<QString, QStringList> rows; // by referring page
+    const auto *link = RunModal<TfrmExtendedLinkData>(FWindow->acShowLinkItemData, [&](TfrmExtendedLinkData &w) {
+        count = w.Value("lblReferingLinks")->Value();
+        w.pcLinkData->setCurrentWidget(w.pParentSites);
+        QTreeWidget *list = w.lvParentSites;
+        QCoreApplication::processEvents(); // the list laid out on its page
+        atOpen = list->topLevelItemCount();
+        // Scrolled to its end until nothing more comes (bounded).
+        for (int tries = 0; tries < 10; ++tries) {
+            const int before = list->topLevelItemCount();
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            if (list->topLevelItemCount() == before)
+                break;
+        }
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(r)->text(c);
+            rows[cells[0]] = cells;
+        }
+        w.grab().save(QStringLiteral(QUILLET_SCREENSHOT_DIR "/link-data-long-referring-list.png"));
+        w.close();
+    });
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(count, QString::number(WidePages + 1)) << "every referring page is counted at once";
+    EXPECT_LT(atOpen, WidePages + 1) << "the window opens with the first part of the list";
+    EXPECT_GT(atOpen, 0);
+    ASSERT_EQ(rows.size(), size_t(WidePages + 1)) << "scrolling brings the rest, each page once";
+    for (const int n : {0, 1, WidePages / 2, WidePages - 1}) {
+        const QString page = FServer.URL(QStringLiteral("/wide/p%1.html").arg(n));
+        ASSERT_EQ(rows.count(page), 1u) << page.toStdString();
+        EXPECT_EQ(rows[page][1], "200");
+        EXPECT_EQ(rows[page][2], QStringLiteral("P %1").arg(n)) << "the referring page's own title";
+        EXPECT_EQ(rows[page][7], "common") << "the text of its own link";
+    }
+    EXPECT_EQ(rows[FServer.URL("/wide/")][2], "Wide");
 }
 
 TEST_F(MainWindowTest, DomainDataSaysWhyLookupsFailedAndNamesNoWWWFormOfAnAddress)
