@@ -53,20 +53,24 @@ QString FirebirdStatusText(const ISC_STATUS *status)
     return text;
 }
 
+QByteArray FirebirdDPB(std::initializer_list<std::pair<char, QByteArray>> items)
+{
+    QByteArray dpb(1, char(isc_dpb_version1));
+    for (const auto &[key, value] : items) {
+        dpb.append(key);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    }
+    return dpb;
+}
+
 TFirebirdAttachment::TFirebirdAttachment(const QString &path, const QString &userName, const QString &password)
     : FPath(path)
 {
     PrepareFirebirdEnvironment();
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char key, const QByteArray &value) {
-        dpb.append(key);
-        dpb.append(char(value.size()));
-        dpb.append(value);
-    };
-    add(char(isc_dpb_user_name), userName.toUtf8());
-    add(char(isc_dpb_password), password.toUtf8());
-    add(char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
+    const QByteArray dpb = FirebirdDPB({{char(isc_dpb_user_name), userName.toUtf8()},
+                                        {char(isc_dpb_password), password.toUtf8()},
+                                        {char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8")}});
     ISC_STATUS_ARRAY status = {};
     const QByteArray file = QFile::encodeName(path);
     if (isc_attach_database(status, 0, file.constData(), &FDatabase, short(dpb.size()), dpb.constData())) {

@@ -18,11 +18,17 @@
 
 #include <ibase.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The text of a failed call's status.
 QString FirebirdStatusText(const ISC_STATUS *status);
+
+// The parameters of an attachment: each item's key, then its value (at most
+// 255 bytes).
+QByteArray FirebirdDPB(std::initializer_list<std::pair<char, QByteArray>> items);
 
 class TFirebirdAttachment
 {

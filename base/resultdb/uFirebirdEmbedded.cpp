@@ -22,20 +22,9 @@ bool AttachSettingProperty(const QString &path, const QString &userName, const Q
                            char value, ISC_STATUS *status)
 {
     const QByteArray file = QFile::encodeName(path);
-    const QByteArray user = userName.toUtf8();
-    const QByteArray pass = password.toUtf8();
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char key, const QByteArray &v) {
-        dpb.append(key);
-        dpb.append(char(v.size()));
-        dpb.append(v);
-    };
-    add(char(isc_dpb_user_name), user);
-    add(char(isc_dpb_password), pass);
-    dpb.append(item);
-    dpb.append(char(1));
-    dpb.append(value);
+    const QByteArray dpb = FirebirdDPB({{char(isc_dpb_user_name), userName.toUtf8()},
+                                        {char(isc_dpb_password), password.toUtf8()},
+                                        {item, QByteArray(1, value)}});
     isc_db_handle db = 0;
     if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
         return false;
@@ -130,16 +119,9 @@ std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const
                                   .toStdString());
     };
     const QByteArray file = QFile::encodeName(path);
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char key, const QByteArray &v) {
-        dpb.append(key);
-        dpb.append(char(v.size()));
-        dpb.append(v);
-    };
-    add(char(isc_dpb_user_name), QByteArrayLiteral("SYSDBA"));
-    add(char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
-    add(char(isc_dpb_no_db_triggers), QByteArray(1, char(1)));
+    const QByteArray dpb = FirebirdDPB({{char(isc_dpb_user_name), QByteArrayLiteral("SYSDBA")},
+                                        {char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8")},
+                                        {char(isc_dpb_no_db_triggers), QByteArray(1, char(1))}});
 
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
