@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Crawl benchmark: a synthetic site (20 000 pages by default) served by nginx on
+# Without arguments: the benchmark table of bench/benchmark-table.sh (crawl of
+# 20 000 and 100 000 pages against wget and wget2, the one-URL crawl, the link
+# data window, reports and exports on the large crawl).
+#
+# With arguments, one crawl benchmark: a synthetic site (20 000 pages by default) served by nginx on
 # 127.0.0.1, crawled once by quillet-cli (10 threads) and once by wget --spider.
 # Prints both wall times, their ratio and the peak memory of each, then times
 # looking up 1 000 of the crawled URLs by their text in the result database.
@@ -24,6 +28,7 @@
 # under 0.5 s; no stall of the window over 100 ms.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+[ $# -eq 0 ] && exec "$top/bench/benchmark-table.sh"
 . "$top/bench/serve-folder.sh"
 pages=20000
 port=8080

@@ -1,9 +1,12 @@
 # Sourced by the benchmark scripts: serves a folder with nginx on 127.0.0.1.
 #
-#   serve_folder WORK FOLDER PORT   starts nginx (its files in WORK) and waits until it answers;
-#                                   stop it with: kill "$(cat "$WORK/nginx.pid")"
+#   serve_folder WORK FOLDER PORT [noetag]
+#                                   starts nginx (its files in WORK) and waits until it answers;
+#                                   stop it with: kill "$(cat "$WORK/nginx.pid")". With noetag the
+#                                   answers carry no ETag (wget2 skips pages whose ETag it has seen).
 serve_folder() {
-  local work="$1" folder="$2" port="$3"
+  local work="$1" folder="$2" port="$3" etag="on"
+  [ "${4:-}" = noetag ] && etag="off"
   chmod 755 "$work" # nginx workers run as another user
   mkdir -p "$work/tmp"
   cat > "$work/nginx.conf" <<CONF
@@ -20,6 +23,7 @@ http {
   uwsgi_temp_path $work/tmp;
   scgi_temp_path $work/tmp;
   keepalive_requests 100000;
+  etag $etag;
   server { listen 127.0.0.1:$port; root $folder; }
 }
 CONF

@@ -149,6 +149,9 @@ void TReportDataModule::Close()
 void TReportDataModule::Prepare(TReportKind kind)
 {
     FWarnings.clear();
+    FMoreRows.clear();
+    FTextLists.clear();
+    FTextListsRead = false;
     Close();
     // A file that is no result database is named with the reason in plain
     // words; the engine's text goes to the log only.
@@ -163,7 +166,7 @@ void TReportDataModule::Prepare(TReportKind kind)
         case rkAnalyseReportSpider:
         case rkDomainReportSpider:
         case rkDomainReport:
-            PrepareSiteRows(kind == rkAnalyseReportSpider);
+            PrepareSiteRows(kind);
             break;
         case rkURLReportSpider:
             PrepareURLRows();
@@ -243,24 +246,19 @@ void TReportDataModule::ReadStatistics()
     TempNeededSeconds = Number(row.value(QStringLiteral("NEEDEDSECONDS")));
 }
 
-void TReportDataModule::PrepareSiteRows(bool countUsage)
+void TReportDataModule::PrepareSiteRows(TReportKind kind)
 {
-    // Usage counting: one pass over the HTML pages.
+    // Usage counting: one pass over the HTML pages, which also reads the
+    // lists ordered by a text.
+    const bool countUsage = kind == rkAnalyseReportSpider;
     TReportUsageList titles, descriptions, keywords;
-    if (countUsage) {
-        // Each text as two columns: the short ones come with the row (TResultDBReader::SplitText).
-        FResultDB->ForEachRow(QStringLiteral("SELECT %1, %2, %3 FROM AnalyseResultURLTable WHERE MIMETYPE = :MIMETYPE")
-                                  .arg(TResultDBReader::SplitText(QStringLiteral("TITLE"), QStringLiteral("TITLE")),
-                                       TResultDBReader::SplitText(QStringLiteral("DESCRIPTION"), QStringLiteral("DESCRIPTION")),
-                                       TResultDBReader::SplitText(QStringLiteral("KEYWORDS"), QStringLiteral("KEYWORDS"))),
-                              {{QStringLiteral(":MIMETYPE"), HTMLType}}, [&](const QSqlQuery &q) {
-                                  titles.Add(TResultDBReader::JoinedText(q, 0).toString());
-                                  descriptions.Add(TResultDBReader::JoinedText(q, 2).toString());
-                                  for (const QString &word : SplitReportKeywords(TResultDBReader::JoinedText(q, 4).toString()))
-                                      keywords.Add(word);
-                                  return true;
-                              });
-    }
+    if (countUsage)
+        ReadTextLists(kind, [&](const TResultDBReader::TRow &row) {
+            titles.Add(row.value(QStringLiteral("TITLE")).toString());
+            descriptions.Add(row.value(QStringLiteral("DESCRIPTION")).toString());
+            for (const QString &word : SplitReportKeywords(row.value(QStringLiteral("KEYWORDS")).toString()))
+                keywords.Add(word);
+        });
     ReadStatistics();
     InsertChartRows();
     if (!countUsage)
@@ -531,8 +529,68 @@ int TReportDataModule::MaxRows(TReportKind kind, const QString &query, int pageR
     return -1;
 }
 
+void TReportDataModule::ReadTextLists(TReportKind kind, const std::function<void(const QVariantMap &row)> &usage)
+{
+    // Every list of the kind ordered by a text, read in one pass over the
+    // HTML pages, with the usage texts when they are counted.
+    if (FTextListsRead)
+        return;
+    FTextListsRead = true;
+    FTextLists.clear();
+    QStringList columns;
+    for (const ReportStatements::TQuery &q : ReportStatements::Queries(kind))
+        if (!q.OrderByText.isEmpty())
+            columns << q.OrderByText;
+    if (columns.isEmpty() && !usage)
+        return;
+    for (const QString &column : columns)
+        FTextLists[column];
+    QStringList read = columns;
+    if (usage)
+        read << QStringLiteral("TITLE") << QStringLiteral("DESCRIPTION") << QStringLiteral("KEYWORDS");
+    read.removeDuplicates();
+    FResultDB->ForEachRow(ReportStatements::TextListsSQL(read), {{QStringLiteral(":MIMETYPE"), HTMLType}},
+                          [&](const QSqlQuery &query) {
+                              const TResultDBReader::TRow row = TResultDBReader::RowOf(query);
+                              const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
+                              for (const QString &column : columns) {
+                                  const QString text = row.value(column).toString();
+                                  if (!text.isEmpty())
+                                      FTextLists[column].push_back({text, id, row.value(QStringLiteral("URL")).toString()});
+                              }
+                              if (usage)
+                                  usage(row);
+                              return true;
+                          });
+}
+
+std::shared_ptr<TReportTable> TReportDataModule::RunOrderedByText(const ReportStatements::TQuery &q, int maxRows)
+{
+    std::vector<TTextListRow> &rows = FTextLists[q.OrderByText];
+    // Ordered by the first 1000 characters, as the engine would order the text.
+    std::sort(rows.begin(), rows.end(), [](const TTextListRow &a, const TTextListRow &b) {
+        const int order = QStringView(a.Text).left(1000).compare(QStringView(b.Text).left(1000));
+        return order != 0 ? order < 0 : a.ID < b.ID;
+    });
+    auto table = std::make_shared<TReportTable>(QStringList{QStringLiteral("URL"), q.OrderByText});
+    const size_t kept = maxRows < 0 ? rows.size() : std::min(rows.size(), size_t(maxRows));
+    for (size_t i = 0; i < kept; ++i) {
+        const QString text = FieldText(rows[i].Text);
+        table->AddRow({FieldText(rows[i].URL), q.ListColumns.contains(q.OrderByText) ? ListText(text) : text});
+    }
+    table->SetMoreRows(qint64(rows.size() - kept));
+    return table;
+}
+
 std::shared_ptr<TReportTable> TReportDataModule::RunQuery(const ReportStatements::TQuery &q, int maxRows)
 {
+    if (!q.OrderByText.isEmpty()) {
+        // A list of its own length is cut without a word; one without is cut at ListRowCap.
+        auto table = RunOrderedByText(q, maxRows < 0 ? ListRowCap : maxRows);
+        if (maxRows >= 0)
+            table->SetMoreRows(0);
+        return table;
+    }
     std::shared_ptr<TReportTable> table;
     int rows = 0;
     // A list without a length of its own is cut at ListRowCap; the rest is counted.
@@ -596,6 +654,7 @@ std::map<QString, std::shared_ptr<const TReportDataset>> TReportDataModule::Data
         throw EReportDataError(EReportDataError::rdeDatabase, QStringLiteral("The report data has not been prepared."));
     std::map<QString, std::shared_ptr<const TReportDataset>> datasets;
     try {
+        ReadTextLists(kind, {});
         for (const ReportStatements::TQuery &q : ReportStatements::Queries(kind)) {
             std::shared_ptr<TReportTable> table = RunQuery(q, MaxRows(kind, q.Name, pageRankTopX));
             if (q.Name == QLatin1String("DomainDataQuery")) {

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,13 +127,15 @@ private:
     void OpenDatabases(TReportKind kind);
     void ReadCrawlFacts();
     void ReadStatistics();
-    void PrepareSiteRows(bool countUsage);
+    void PrepareSiteRows(TReportKind kind);
     void InsertChartRows();
     void PrepareURLRows();
     void LoadReferenceData(bool withHTTPStatusCodes);
     void InsertRow(const QString &table, const QStringList &columns, const QVariantList &values);
     void Commit();
     std::shared_ptr<TReportTable> RunQuery(const ReportStatements::TQuery &query, int maxRows);
+    std::shared_ptr<TReportTable> RunOrderedByText(const ReportStatements::TQuery &query, int maxRows);
+    void ReadTextLists(TReportKind kind, const std::function<void(const QVariantMap &row)> &usage);
     int MaxRows(TReportKind kind, const QString &query, int pageRankTopX) const;
 
     QString FTempFolder;
@@ -141,6 +144,15 @@ private:
     std::unique_ptr<TDBConnection> FReportDB;     // TempDBConnection
     std::map<QString, std::unique_ptr<QSqlQuery>> FInserts; // TempDBInsertQuery, by statement
     std::map<QString, qint64> FMoreRows; // rows a query's list leaves out, by query name
+    // The rows of the lists ordered by a text (TQuery::OrderByText), by column.
+    struct TTextListRow
+    {
+        QString Text;
+        qint64 ID;
+        QString URL;
+    };
+    std::map<QString, std::vector<TTextListRow>> FTextLists;
+    bool FTextListsRead = false;
     std::optional<TTextTranslationTable> FTexts;  // TXTTransDBConnection
     std::optional<THTTPStatusCodeTable> FHTTPStatusCodes; // HTTPStatusCodeDBConnection
     QStringList FWarnings;

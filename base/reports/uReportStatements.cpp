@@ -1,4 +1,5 @@
 #include "reports/uReportStatements.h"
+#include "resultdb/uResultDBReader.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ using ReportStatements::qdReport;
 using ReportStatements::qdResult;
 using ReportStatements::TQuery;
 
-// A text column in an order the reader expects (text blobs would otherwise
-// be ordered by where they are stored).
-QString TextOrder(const QString &column)
-{
-    return QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR 1000) AS VARCHAR(1000))").arg(column);
-}
-
 const QVariantMap HTMLOnly = {{":MIMETYPE", QStringLiteral("text/html")}};
 
 TQuery DomainDataQuery()
@@ -89,17 +83,11 @@ TQuery StatisticsDataQuery()
 }
 
 // A list of the URL rows of HTML pages whose text column is not empty, in
-// the order of that column.
+// the order of that column (ordered and sifted by the reader of the rows, see
+// TQuery::OrderByText).
 TQuery TaggedURLs(const char *name, const char *dataset, const QString &column)
 {
-    // (An empty text bound as a parameter reaches the database as NULL, and
-    // nothing is unequal to NULL: the length tells.)
-    return {name, dataset, qdResult,
-            QStringLiteral("SELECT URL, %1 FROM AnalyseResultURLTable WHERE CHAR_LENGTH(%1) > 0 AND MIMETYPE = :MIMETYPE "
-                           "ORDER BY %2, ID")
-                .arg(column, TextOrder(column)),
-            HTMLOnly,
-            {column}};
+    return {name, dataset, qdResult, ReportStatements::TextListsSQL({column}), HTMLOnly, {column}, column};
 }
 
 // A list of the HTML pages whose tag is missing: a length of 0 or less, but
@@ -206,6 +194,14 @@ std::vector<TQuery> URLQueries()
 }
 
 } // namespace
+
+QString ReportStatements::TextListsSQL(const QStringList &columns)
+{
+    QStringList items = {QStringLiteral("ID"), TResultDBReader::SplitText(QStringLiteral("URL"), QStringLiteral("URL"))};
+    for (const QString &column : columns)
+        items << TResultDBReader::SplitText(column, column);
+    return QStringLiteral("SELECT %1 FROM AnalyseResultURLTable WHERE MIMETYPE = :MIMETYPE").arg(items.join(QStringLiteral(", ")));
+}
 
 int ReportGeneratorModeOf(TReportKind kind)
 {

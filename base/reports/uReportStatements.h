@@ -45,7 +45,16 @@ struct TQuery
     // Columns whose stored list ("#|TS|#" or line breaks between entries) is
     // shown one entry per line.
     QStringList ListColumns;
+    // When set, the statement is TextListsSQL of this column: the rows with
+    // the text not empty are kept, ordered by its first 1000 characters, then
+    // by ID. The engine would sort with keys of fixed length, 4000 bytes per
+    // row for such a text, which for a big site spills to disk; and the lists
+    // of several columns are read in one pass.
+    QString OrderByText;
 };
+
+// The HTML pages' ID, URL and text columns (each split, TResultDBReader::SplitText).
+QString TextListsSQL(const QStringList &columns);
 
 // The queries a kind's layout reads, by dataset name. The URL row lists read
 // only the columns their pages show; text columns are sorted by their first

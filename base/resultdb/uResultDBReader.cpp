@@ -343,7 +343,9 @@ void TResultDBReader::ForEachURLRow(const QStringList &columns, const std::funct
         QStringList selected;
         for (const QString &column : columns)
             selected << (texts.contains(column)
-                             ? QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) AS %1")
+                             // A text short enough is cast whole: SUBSTRING makes a temporary blob.
+                             ? QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS VARCHAR(%2)) ELSE "
+                                              "CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2)) END AS %1")
                                    .arg(column)
                                    .arg(textLength)
                              : column);

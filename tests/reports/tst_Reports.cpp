@@ -486,6 +486,49 @@ TEST_F(Reports, URLReportListsTheFirstReferringPagesAndSaysHowManyMore)
     EXPECT_TRUE(all.contains("... and 205 more")) << "the rows left out are counted";
 }
 
+// The lists of pages by a tag's text: pages with the text only, ordered by
+// the text (code point order), equal texts in the order the pages were
+// written; a long text comes whole.
+TEST_F(Reports, TagListsAreOrderedByTheirTextThenByPage)
+{
+    const QString file = Temp.filePath(QStringLiteral("tags.db"));
+    ASSERT_TRUE(CreateResultDatabase(QStringLiteral("tags-report"), file));
+    const QString longText = QStringLiteral("zz ") + QString(1100, QLatin1Char('x'));
+    const std::vector<std::pair<const char *, QString>> pages = {
+        {"/p0.html", QStringLiteral("noindex")}, {"/p1.html", QStringLiteral("all")},
+        {"/p2.html", QStringLiteral("noindex")}, {"/p3.html", QString()},
+        {"/p4.html", QStringLiteral("All")},     {"/p5.html", longText},
+    };
+    {
+        TURLRowWriter writer(QStringLiteral("tags-report"));
+        for (const auto &[path, robots] : pages) {
+            const TResult<qint32> id = writer.InsertURLRow(QStringLiteral("http://127.0.0.1:1") + path, QString());
+            ASSERT_TRUE(Succeeded(id));
+            TURLRowUpdate update;
+            update.ID = id.Value();
+            update.Values = {{"ROBOTS", robots}, {"MIMETYPE", QStringLiteral("text/html")}, {"HTTPSTATUS", 200},
+                             {"TITLE", QStringLiteral("T")}, {"TITLELENGTH", 1}};
+            ASSERT_TRUE(Succeeded(writer.UpdateURLRow(update)));
+        }
+        ASSERT_TRUE(Succeeded(writer.Commit()));
+    }
+    ConnectionDefinitions::Remove(QStringLiteral("tags-report"));
+    TReportDataModule data(AppSettings->TempFolder);
+    data.DataBaseFile = file;
+    data.Prepare(rkAnalyseReportSpider);
+    const auto datasets = data.Datasets(rkAnalyseReportSpider, AppSettings->FReportPageRankTopX);
+    data.Close();
+    const auto &robots = datasets.at("METATagRobotsDataset");
+    QStringList order, texts;
+    for (int i = 0; i < robots->RowCount(); ++i) {
+        order << robots->FieldValue(i, "URL").section('/', -1);
+        texts << robots->FieldValue(i, "ROBOTS");
+    }
+    EXPECT_EQ(order, QStringList({"p4.html", "p1.html", "p0.html", "p2.html", "p5.html"}));
+    EXPECT_EQ(texts.value(4), longText);
+    EXPECT_EQ(datasets.at("TitlesByUsageCountDataset")->FieldValue(0, "USAGECOUNT"), "6") << "one pass counts every page";
+}
+
 TEST_F(Reports, AURLWithoutARowGivesTheErrorAndNoReport)
 {
     TResultDBReader db(*Database);
