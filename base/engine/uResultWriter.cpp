@@ -80,7 +80,7 @@ TResult<qint32> TResultWriter::InsertURLRow(const QString &url, const QString &l
         return TFailure{QStringLiteral("The result database is not open.")};
     FInserts.push_back(&request);
     FWork.notify_one();
-    FAnswered.wait(lock, [&request] { return request.Done; });
+    request.Answered.wait(lock, [&request] { return request.Done; });
     return std::move(request.Result);
 }
 
@@ -211,7 +211,9 @@ void TResultWriter::RunInserts(std::unique_lock<std::mutex> &lock)
         }
         lock.lock();
         request->Done = true;
-        FAnswered.notify_all();
+        // Under the lock: the request lives on its caller's stack and goes
+        // once the caller sees Done.
+        request->Answered.notify_one();
     }
 }
 

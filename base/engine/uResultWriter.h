@@ -83,6 +83,8 @@ private:
         const QString *LinkSource;
         TResult<qint32> Result = TFailure{};
         bool Done = false;
+        // Its caller waits on this alone: one answer wakes one worker.
+        std::condition_variable Answered;
     };
     // Runs the waiting inserts; called on the writer thread with the lock held.
     void RunInserts(std::unique_lock<std::mutex> &lock);
@@ -107,8 +109,8 @@ private:
     mutable std::mutex FLock;
     QString FFailure; // the first failed write's reason
     std::condition_variable FWork;  // the writer waits for requests
-    // Callers wait for their answers (the open state, their new row's ID) on
-    // FAnswered and for room in the queue on FRoom. Room is passed on to one
+    // Callers wait for the open state on FAnswered, for their new row's ID on
+    // their request's own Answered and for room in the queue on FRoom. Room is passed on to one
     // waiter at a time: a page taken from the queue wakes one, and a waiter that
     // queued its page wakes the next if room is left. Waking every waiting
     // worker for every page written costs more than the writing.

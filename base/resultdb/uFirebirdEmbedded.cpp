@@ -1,5 +1,7 @@
 #include "resultdb/uFirebirdEmbedded.h"
 
+#include "resultdb/uFirebirdClient.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -13,19 +15,6 @@
 
 namespace {
 
-QString StatusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS *cursor = status;
-    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-        if (!text.isEmpty())
-            text += QStringLiteral("; ");
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
-
 // Attaches with the user, the password and one more DPB item of one byte
 // (a database property the attachment sets), then detaches. The status of the
 // attachment is left in `status`; true when it succeeded.
@@ -33,20 +22,9 @@ bool AttachSettingProperty(const QString &path, const QString &userName, const Q
                            char value, ISC_STATUS *status)
 {
     const QByteArray file = QFile::encodeName(path);
-    const QByteArray user = userName.toUtf8();
-    const QByteArray pass = password.toUtf8();
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char key, const QByteArray &v) {
-        dpb.append(key);
-        dpb.append(char(v.size()));
-        dpb.append(v);
-    };
-    add(char(isc_dpb_user_name), user);
-    add(char(isc_dpb_password), pass);
-    dpb.append(item);
-    dpb.append(char(1));
-    dpb.append(value);
+    const QByteArray dpb = FirebirdDPB({{char(isc_dpb_user_name), userName.toUtf8()},
+                                        {char(isc_dpb_password), password.toUtf8()},
+                                        {item, QByteArray(1, value)}});
     isc_db_handle db = 0;
     if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
         return false;
@@ -110,7 +88,7 @@ void CreateFirebirdDatabase(const QString &path, const QString &userName, const 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr)) {
-        const QString reason = StatusText(status);
+        const QString reason = FirebirdStatusText(status);
         if (db) {
             ISC_STATUS_ARRAY ignored = {};
             isc_detach_database(ignored, &db);
@@ -129,7 +107,7 @@ void SetFirebirdDatabaseReadOnly(const QString &path, const QString &userName, c
     ISC_STATUS_ARRAY status = {};
     if (!AttachSettingProperty(path, userName, password, char(isc_dpb_set_db_readonly), 1, status))
         throw EDatabaseError(
-            QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, StatusText(status)).toStdString());
+            QStringLiteral("The database \"%1\" cannot be made read-only: %2").arg(path, FirebirdStatusText(status)).toStdString());
 }
 
 std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const QString &sql)
@@ -137,20 +115,13 @@ std::vector<QStringList> QueryWithoutDatabaseTriggers(const QString &path, const
     PrepareFirebirdEnvironment();
     const auto fail = [&path](const QString &what, const ISC_STATUS *status) {
         return EDatabaseError(QStringLiteral("The database \"%1\" cannot be examined (%2): %3")
-                                  .arg(path, what, StatusText(status))
+                                  .arg(path, what, FirebirdStatusText(status))
                                   .toStdString());
     };
     const QByteArray file = QFile::encodeName(path);
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    const auto add = [&dpb](char key, const QByteArray &v) {
-        dpb.append(key);
-        dpb.append(char(v.size()));
-        dpb.append(v);
-    };
-    add(char(isc_dpb_user_name), QByteArrayLiteral("SYSDBA"));
-    add(char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
-    add(char(isc_dpb_no_db_triggers), QByteArray(1, char(1)));
+    const QByteArray dpb = FirebirdDPB({{char(isc_dpb_user_name), QByteArrayLiteral("SYSDBA")},
+                                        {char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8")},
+                                        {char(isc_dpb_no_db_triggers), QByteArray(1, char(1))}});
 
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;

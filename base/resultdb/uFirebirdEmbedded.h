@@ -1,7 +1,8 @@
 #pragma once
 // The Firebird engine runs inside this process (no server). Creating a database
 // file is the one thing Qt's QIBASE driver cannot do, so it goes through the
-// client API here; everything else uses Qt SQL.
+// client API here; so do the crawl writer's statements (uFirebirdClient.h);
+// everything else uses Qt SQL.
 
 #include "routines/uErrors.h"
 

@@ -79,15 +79,15 @@ void URLRowStatements::BindNewURLRow(QSqlQuery &query, const QString &url, const
 QString URLRowStatements::AdmittedURLRowStatement()
 {
     // The same row as NewURLRowStatement(true) with BindNewURLRow(..., 0), the
-    // values that never change written into the statement: a text parameter
-    // costs the database driver a blob of its own, even when it is empty.
+    // values that never change written into the statement, so that only three
+    // values go with every row.
     QStringList columns, values;
     for (const TColumnDef &column : ResultDBSchema::Table(QStringLiteral("AnalyseResultURLTable")).Columns) {
         if (column.Name == QLatin1String("ID"))
             continue;
         columns << QLatin1String(column.Name);
         if (IsURLOrLinkSource(column)) {
-            values << QLatin1Char(':') + QLatin1String(column.Name);
+            values << QStringLiteral("?");
             continue;
         }
         const QVariant value = NewRowValue(column, 0);
@@ -104,7 +104,7 @@ QString URLRowStatements::AdmittedURLRowStatement()
         }
     }
     columns << QStringLiteral("URLHASH");
-    values << QStringLiteral(":URLHASH");
+    values << QStringLiteral("?");
     return QStringLiteral("INSERT INTO AnalyseResultURLTable(") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(") returning ID;");
 }

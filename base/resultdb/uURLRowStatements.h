@@ -20,9 +20,9 @@ QString NewURLRowStatement(bool returningID);
 // (a null link source is stored as an empty text), and the URL's hash.
 void BindNewURLRow(QSqlQuery &query, const QString &url, const QString &linkSource, int retryCount);
 
-// The row of an admitted URL (retry count 0), "... returning ID;", with the
-// parameters :URL, :URLLINKSOURCE and :URLHASH; every other value is written
-// into the statement.
+// The row of an admitted URL (retry count 0), "... returning ID;", with three
+// "?" parameters: the URL, the link source and the URL's hash; every other
+// value is written into the statement.
 QString AdmittedURLRowStatement();
 
 } // namespace URLRowStatements

@@ -1,10 +1,11 @@
 #include "resultdb/uURLRowWriter.h"
 
+#include "resultdb/uConnectionDefinitions.h"
+#include "resultdb/uFirebirdClient.h"
 #include "resultdb/uProgramDatabases.h"
 #include "resultdb/uURLHash.h"
 #include "resultdb/uURLRowStatements.h"
 
-#include <QSqlError>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,72 +34,53 @@ constexpr size_t MaxUpdateStatements = 64;
 } // namespace
 
 TURLRowWriter::TURLRowWriter(const QString &definitionName)
-    : FConnection(std::make_unique<TDBConnection>(definitionName))
 {
+    const TConnectionDefinition definition = ConnectionDefinitions::Find(definitionName);
+    FConnection = std::make_unique<TFirebirdAttachment>(definition.Database, definition.UserName, definition.Password);
 }
 
 TURLRowWriter::~TURLRowWriter()
 {
-    if (FConnection->Database().isOpen())
-        (void)WriteLinkRows();
-    ResetStatements();
-    if (FInTransaction && FConnection->Database().isOpen())
-        FConnection->Database().commit();
+    (void)WriteLinkRows();
+    FURLRowQuery.reset();
+    FLinkQuery.reset();
+    FSourceQuery.reset();
+    FUpdates.clear();
+    FLinkBlocks.clear();
+    (void)FConnection->Commit();
 }
 
 TStatus TURLRowWriter::EnsureTransaction()
 {
-    if (FInTransaction)
+    if (FConnection->InTransaction())
         return TStatus();
-    QSqlDatabase &db = FConnection->Database();
-    if (!db.transaction())
-        return TFailure{db.lastError().text()};
-    FInTransaction = true;
     FRetains = 0;
-    return TStatus();
+    return FConnection->Begin();
 }
 
-// Statements run in the transaction they were prepared in: they are prepared
-// after it began and dropped when it ends.
-TResult<QSqlQuery *> TURLRowWriter::Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql)
+TResult<TFirebirdStatement *> TURLRowWriter::Statement(std::unique_ptr<TStatement> &slot, const QString &sql)
 {
     if (!slot) {
-        auto query = std::make_unique<QSqlQuery>(FConnection->Database());
-        if (!query->prepare(sql))
-            return TFailure{query->lastError().text()};
-        slot = std::move(query);
+        auto statement = std::make_unique<TStatement>(*FConnection);
+        if (TStatus prepared = statement->Prepare(sql); !prepared.Ok())
+            return TFailure{prepared.Error()};
+        slot = std::move(statement);
     }
     return slot.get();
-}
-
-void TURLRowWriter::ResetStatements()
-{
-    FURLRowQuery.reset();
-    FLinkQuery.reset();
-    FCommitRetain.reset();
-    FUpdates.clear();
-    FSourceQuery.reset();
-    FLinkBlocks.clear();
 }
 
 TStatus TURLRowWriter::Commit()
 {
     TStatus written = WriteLinkRows();
-    if (!FInTransaction)
+    if (!FConnection->InTransaction())
         return written;
-    QSqlDatabase &db = FConnection->Database();
     if (++FRetains >= RetainsPerTransaction) {
-        ResetStatements();
-        FInTransaction = false;
-        if (!db.commit())
-            return TFailure{db.lastError().text()};
+        if (TStatus committed = FConnection->Commit(); !committed.Ok())
+            return committed;
         return written;
     }
-    const TResult<QSqlQuery *> retain = Statement(FCommitRetain, QStringLiteral("COMMIT RETAIN"));
-    if (!retain.Ok())
-        return TFailure{retain.Error()};
-    if (!retain.Value()->exec())
-        return TFailure{retain.Value()->lastError().text()};
+    if (TStatus committed = FConnection->CommitRetaining(); !committed.Ok())
+        return committed;
     return written;
 }
 
@@ -107,18 +89,16 @@ TResult<qint32> TURLRowWriter::InsertURLRow(const QString &url, const QString &l
     if (const TStatus transaction = EnsureTransaction(); !transaction.Ok())
         return TFailure{transaction.Error()};
     static const QString sql = URLRowStatements::AdmittedURLRowStatement();
-    const TResult<QSqlQuery *> statement = Statement(FURLRowQuery, sql);
+    const TResult<TStatement *> statement = Statement(FURLRowQuery, sql);
     if (!statement.Ok())
         return TFailure{statement.Error()};
-    QSqlQuery *query = statement.Value();
-    query->bindValue(QStringLiteral(":URL"), url);
-    query->bindValue(QStringLiteral(":URLLINKSOURCE"), ProgramDatabases::StoredText(linkSource));
-    query->bindValue(QStringLiteral(":URLHASH"), URLHash(url));
-    if (!query->exec() || !query->next())
-        return TFailure{query->lastError().text()};
-    const qint32 id = query->value(0).toInt();
-    query->finish();
-    return id;
+    TStatement *query = statement.Value();
+    query->Bind(0, url);
+    query->Bind(1, ProgramDatabases::StoredText(linkSource));
+    query->Bind(2, URLHash(url));
+    if (TStatus executed = query->Execute(); !executed.Ok())
+        return TFailure{executed.Error()};
+    return qint32(query->Returned(0));
 }
 
 TStatus TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const QString &parentURL,
@@ -130,15 +110,13 @@ TStatus TURLRowWriter::InsertLinkRow(qint32 parentID, const QString &url, const 
     return TStatus();
 }
 
-TResult<QSqlQuery *> TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts)
+TResult<TFirebirdStatement *> TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts)
 {
-    std::unique_ptr<QSqlQuery> &slot = FLinkBlocks[{rows, shortTexts}];
+    std::unique_ptr<TStatement> &slot = FLinkBlocks[{rows, shortTexts}];
     if (slot)
         return slot.get();
-    // The block's own variables are written :"P0" so that the driver's
-    // placeholder scan, which looks for a colon followed by a letter, leaves
-    // them alone; the values come in through the "?" parameters. A blob
-    // parameter costs the driver three calls of its own, a VARCHAR none.
+    // The values come in through the "?" parameters; the block's own variables
+    // hold them for the inserts.
     const QString textType = shortTexts ? QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8").arg(ShortLinkTextBytes)
                                         : QStringLiteral("BLOB SUB_TYPE TEXT");
     QStringList parameters, inserts;
@@ -146,12 +124,15 @@ TResult<QSqlQuery *> TURLRowWriter::LinkBlockQuery(int rows, bool shortTexts)
         parameters << QStringLiteral("P%1 BIGINT = ?, U%1 %2 = ?, R%1 %2 = ?, S%1 %2 = ?, H%1 BIGINT = ?")
                           .arg(QString::number(i), textType);
         inserts << QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, LINKSOURCE, "
-                                  "URLHASH) VALUES (:\"P%1\", :\"U%1\", :\"R%1\", :\"S%1\", :\"H%1\");")
+                                  "URLHASH) VALUES (:P%1, :U%1, :R%1, :S%1, :H%1);")
                        .arg(i);
     }
-    return Statement(slot,
-                     QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
-                         QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
+    const TResult<TStatement *> statement =
+        Statement(slot, QStringLiteral("EXECUTE BLOCK (") + parameters.join(QStringLiteral(", ")) +
+                            QStringLiteral(") AS BEGIN ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" END"));
+    if (!statement.Ok())
+        FLinkBlocks.erase({rows, shortTexts});
+    return statement;
 }
 
 TStatus TURLRowWriter::WriteLinkRows()
@@ -166,37 +147,37 @@ TStatus TURLRowWriter::WriteLinkRows()
         const bool shortTexts = std::all_of(rows.begin(), rows.end(), [](const TLinkRow &row) {
             return IsShortText(row.URL) && IsShortText(row.ParentURL) && IsShortText(row.LinkSource);
         });
-        if (const TResult<QSqlQuery *> statement = LinkBlockQuery(int(rows.size()), shortTexts); statement.Ok()) {
-            QSqlQuery *block = statement.Value();
+        if (const TResult<TStatement *> statement = LinkBlockQuery(int(rows.size()), shortTexts); statement.Ok()) {
+            TStatement *block = statement.Value();
             int position = 0;
             for (const TLinkRow &row : rows) {
-                block->bindValue(position++, row.ParentID);
-                block->bindValue(position++, row.URL);
-                block->bindValue(position++, row.ParentURL);
-                block->bindValue(position++, ProgramDatabases::StoredText(row.LinkSource));
-                block->bindValue(position++, URLHash(row.URL));
+                block->Bind(position++, row.ParentID);
+                block->Bind(position++, row.URL);
+                block->Bind(position++, row.ParentURL);
+                block->Bind(position++, ProgramDatabases::StoredText(row.LinkSource));
+                block->Bind(position++, URLHash(row.URL));
             }
-            if (block->exec())
+            if (block->Execute().Ok())
                 return TStatus();
             // The block wrote nothing; each row on its own shows which one fails.
         }
     }
-    const TResult<QSqlQuery *> statement =
+    const TResult<TStatement *> statement =
         Statement(FLinkQuery, QStringLiteral("INSERT INTO AnalyseResultParentURLTable(PARENTID, URL, PARENTURL, "
-                                             "LINKSOURCE, URLHASH) VALUES (:PARENTID, :URL, :PARENTURL, "
-                                             ":LINKSOURCE, :URLHASH)"));
-    QSqlQuery *single = statement.ValueOr(nullptr);
+                                             "LINKSOURCE, URLHASH) VALUES (?, ?, ?, ?, ?)"));
+    TStatement *single = statement.ValueOr(nullptr);
     for (const TLinkRow &row : rows) {
         QString failure = statement.Error();
         if (single) {
-            single->bindValue(QStringLiteral(":PARENTID"), row.ParentID);
-            single->bindValue(QStringLiteral(":URL"), row.URL);
-            single->bindValue(QStringLiteral(":PARENTURL"), row.ParentURL);
-            single->bindValue(QStringLiteral(":LINKSOURCE"), ProgramDatabases::StoredText(row.LinkSource));
-            single->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
-            if (single->exec())
+            single->Bind(0, row.ParentID);
+            single->Bind(1, row.URL);
+            single->Bind(2, row.ParentURL);
+            single->Bind(3, ProgramDatabases::StoredText(row.LinkSource));
+            single->Bind(4, URLHash(row.URL));
+            const TStatus executed = single->Execute();
+            if (executed.Ok())
                 continue;
-            failure = single->lastError().text();
+            failure = executed.Error();
         }
         if (FLinkRowFailure)
             FLinkRowFailure(row.URL, row.ParentURL, failure);
@@ -215,50 +196,46 @@ TStatus TURLRowWriter::UpdateURLRow(const TURLRowUpdate &row)
     QStringList assignments;
     for (const auto &[column, value] : row.Values)
         if (!IsEmptyText(value))
-            assignments << QLatin1String(column) + QStringLiteral(" = :") + QLatin1String(column);
+            assignments << QLatin1String(column) + QStringLiteral(" = ?");
     if (assignments.isEmpty())
         return TStatus();
     const bool byID = row.ID > 0;
     // The ID is the row's own key, handed back when the row was written.
     const QString sql = QStringLiteral("UPDATE AnalyseResultURLTable SET ") + assignments.join(QStringLiteral(", ")) +
-                        (byID ? QStringLiteral(" WHERE ID = :ID;")
-                              : QStringLiteral(" WHERE URLHASH = :URLHASH AND URL = :URL;"));
+                        (byID ? QStringLiteral(" WHERE ID = ?;") : QStringLiteral(" WHERE URLHASH = ? AND URL = ?;"));
     if (FUpdates.size() >= MaxUpdateStatements && !FUpdates.contains(sql))
         FUpdates.clear();
-    const TResult<QSqlQuery *> statement = Statement(FUpdates[sql], sql);
+    const TResult<TStatement *> statement = Statement(FUpdates[sql], sql);
     if (!statement.Ok()) {
         FUpdates.erase(sql);
         return TFailure{statement.Error()};
     }
-    QSqlQuery *query = statement.Value();
+    TStatement *query = statement.Value();
+    int position = 0;
     for (const auto &[column, value] : row.Values)
         if (!IsEmptyText(value))
-            query->bindValue(QLatin1Char(':') + QLatin1String(column), value);
-    if (byID)
-        query->bindValue(QStringLiteral(":ID"), row.ID);
-    else {
-        query->bindValue(QStringLiteral(":URLHASH"), URLHash(row.URL));
-        query->bindValue(QStringLiteral(":URL"), row.URL);
+            query->Bind(position++, value);
+    if (byID) {
+        query->Bind(position, row.ID);
+    } else {
+        query->Bind(position++, URLHash(row.URL));
+        query->Bind(position, row.URL);
     }
-    if (!query->exec())
-        return TFailure{query->lastError().text()};
-    return TStatus();
+    return query->Execute();
 }
 
 TStatus TURLRowWriter::InsertSource(qint32 parentID, const QString &url, const QString &source)
 {
     if (TStatus transaction = EnsureTransaction(); !transaction.Ok())
         return transaction;
-    const TResult<QSqlQuery *> statement =
+    const TResult<TStatement *> statement =
         Statement(FSourceQuery, QStringLiteral("INSERT INTO AnalyseResultURLSourceTable(PARENTID, URL, URLSOURCE) "
-                                               "VALUES (:PARENTID, :URL, :URLSOURCE)"));
+                                               "VALUES (?, ?, ?)"));
     if (!statement.Ok())
         return TFailure{statement.Error()};
-    QSqlQuery *query = statement.Value();
-    query->bindValue(QStringLiteral(":PARENTID"), parentID);
-    query->bindValue(QStringLiteral(":URL"), url);
-    query->bindValue(QStringLiteral(":URLSOURCE"), source);
-    if (!query->exec())
-        return TFailure{query->lastError().text()};
-    return TStatus();
+    TStatement *query = statement.Value();
+    query->Bind(0, parentID);
+    query->Bind(1, url);
+    query->Bind(2, source);
+    return query->Execute();
 }

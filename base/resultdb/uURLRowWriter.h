@@ -9,13 +9,14 @@
 // and that holds back the engine's clean-up of old record versions.
 //
 // Link rows are gathered and written up to LinkRowsPerBlock at a time by one
-// EXECUTE BLOCK: the database driver pays a fixed price per statement it runs,
-// and a page has dozens of links.
+// EXECUTE BLOCK: the engine pays a fixed price per statement it runs, and a
+// page has dozens of links.
+//
+// The statements go through the Firebird client API (uFirebirdClient.h), on a
+// connection of the writer's own: texts travel as VARCHAR values where they fit.
 
-#include "resultdb/uConnectionDefinitions.h"
 #include "routines/uErrors.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +26,9 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class TFirebirdAttachment;
+class TFirebirdStatement;
 
 // The values of a finished URL's row, by column name.
 struct TURLRowUpdate
@@ -72,17 +76,17 @@ private:
         qint32 ParentID;
         QString URL, ParentURL, LinkSource;
     };
+    using TStatement = TFirebirdStatement;
     TStatus EnsureTransaction();
-    TResult<QSqlQuery *> LinkBlockQuery(int rows, bool shortTexts);
-    TResult<QSqlQuery *> Statement(std::unique_ptr<QSqlQuery> &slot, const QString &sql);
-    void ResetStatements();
+    TResult<TStatement *> LinkBlockQuery(int rows, bool shortTexts);
+    TResult<TStatement *> Statement(std::unique_ptr<TStatement> &slot, const QString &sql);
 
-    std::unique_ptr<TDBConnection> FConnection;
-    bool FInTransaction = false;
-    std::unique_ptr<QSqlQuery> FURLRowQuery, FLinkQuery, FCommitRetain;
-    std::unique_ptr<QSqlQuery> FSourceQuery;
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> FUpdates; // by statement
-    std::map<std::pair<int, bool>, std::unique_ptr<QSqlQuery>> FLinkBlocks; // by rows and short texts
+    std::unique_ptr<TFirebirdAttachment> FConnection;
+    // Statements live as long as the connection; each runs in the transaction
+    // running when it runs.
+    std::unique_ptr<TStatement> FURLRowQuery, FLinkQuery, FSourceQuery;
+    std::unordered_map<QString, std::unique_ptr<TStatement>> FUpdates; // by statement
+    std::map<std::pair<int, bool>, std::unique_ptr<TStatement>> FLinkBlocks; // by rows and short texts
     std::vector<TLinkRow> FPendingLinkRows;
     TLinkRowFailure FLinkRowFailure;
     int FRetains = 0;
