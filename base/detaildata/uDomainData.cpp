@@ -95,8 +95,9 @@ TDomainData ReadDomainData(TResultDBReader &db, const QString &rootURL)
                 d.Statistics[it.key()] = value;
         }
         // Files written before a missing tag was counted hold 0 here: the pages tell.
-        d.Statistics[QStringLiteral("GLOBALURLWITHOUTDESCRIPTION")] = db.PagesWithoutTagCount(QStringLiteral("DESCRIPTIONLENGTH"));
-        d.Statistics[QStringLiteral("GLOBALURLWITHOUTKEYORDTAG")] = db.PagesWithoutTagCount(QStringLiteral("KEYWORDSLENGTH"));
+        const TResultDBReader::TPagesWithoutTags without = db.PagesWithoutTagCounts();
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTDESCRIPTION")] = without.Description;
+        d.Statistics[QStringLiteral("GLOBALURLWITHOUTKEYORDTAG")] = without.Keywords;
     }
     return d;
 }

@@ -241,8 +241,9 @@ void TReportDataModule::ReadStatistics()
     GlobalKeywordsCount = get("GLOBALKEYWORD");
     GlobalURLsWithoutTitleTagCount = get("GLOBALURLWITHOUTTITLETAG");
     // Counted from the pages, as the window does: older files stored 0 for pages without the tag.
-    GlobalURLsWithoutDescriptionTagCount = qint32(FResultDB->PagesWithoutTagCount(QStringLiteral("DESCRIPTIONLENGTH")));
-    GlobalURLsWithoutKeywordsTagCount = qint32(FResultDB->PagesWithoutTagCount(QStringLiteral("KEYWORDSLENGTH")));
+    const TResultDBReader::TPagesWithoutTags without = FResultDB->PagesWithoutTagCounts();
+    GlobalURLsWithoutDescriptionTagCount = qint32(without.Description);
+    GlobalURLsWithoutKeywordsTagCount = qint32(without.Keywords);
     TempNeededSeconds = Number(row.value(QStringLiteral("NEEDEDSECONDS")));
 }
 

@@ -74,11 +74,13 @@ TQuery StatisticsDataQuery()
 {
     return {"StatisticsDataQuery", "StatisticsDataQueryDataSet", qdResult,
             // The pages without a description or keywords tag counted from the
-            // pages (as ResultDBReader::PagesWithoutTagCount): files written
+            // pages (as ResultDBReader::PagesWithoutTagCounts): files written
             // before the crawl counted a missing tag stored 0.
-            "SELECT FIRST 1 s.*, (SELECT COUNT(*) FROM AnalyseResultURLTable u WHERE u.DESCRIPTIONLENGTH <= 0 AND "
-            "u.TITLELENGTH <> -1) AS PAGESWITHOUTDESCRIPTION, (SELECT COUNT(*) FROM AnalyseResultURLTable u WHERE "
-            "u.KEYWORDSLENGTH <= 0 AND u.TITLELENGTH <> -1) AS PAGESWITHOUTKEYWORDS FROM AnalyseStatisticsTable s",
+            // Both counted in one walk over the rows.
+            "SELECT FIRST 1 s.*, c.PAGESWITHOUTDESCRIPTION, c.PAGESWITHOUTKEYWORDS FROM AnalyseStatisticsTable s "
+            "CROSS JOIN (SELECT COALESCE(SUM(IIF(u.DESCRIPTIONLENGTH <= 0, 1, 0)), 0) AS PAGESWITHOUTDESCRIPTION, "
+            "COALESCE(SUM(IIF(u.KEYWORDSLENGTH <= 0, 1, 0)), 0) AS PAGESWITHOUTKEYWORDS FROM AnalyseResultURLTable u "
+            "WHERE u.TITLELENGTH <> -1) c",
             {}, {}};
 }
 

@@ -160,11 +160,17 @@ std::vector<TResultDBReader::TRow> TResultDBReader::Rows(const QString &sql, con
     return ReadRows(*query);
 }
 
-qint64 TResultDBReader::PagesWithoutTagCount(const QString &lengthColumn)
+TResultDBReader::TPagesWithoutTags TResultDBReader::PagesWithoutTagCounts()
 {
-    return Scalar(QStringLiteral("SELECT COUNT(*) FROM AnalyseResultURLTable WHERE %1 <= 0 AND TITLELENGTH <> -1")
-                      .arg(ColumnList({lengthColumn})))
-        .toLongLong();
+    const auto rows = Rows(QStringLiteral(
+        "SELECT COALESCE(SUM(IIF(DESCRIPTIONLENGTH <= 0, 1, 0)), 0) AS D, COALESCE(SUM(IIF(KEYWORDSLENGTH <= 0, 1, 0)), 0) "
+        "AS K FROM AnalyseResultURLTable WHERE TITLELENGTH <> -1"));
+    TPagesWithoutTags counts;
+    if (!rows.empty()) {
+        counts.Description = rows.front().value(QStringLiteral("D")).toLongLong();
+        counts.Keywords = rows.front().value(QStringLiteral("K")).toLongLong();
+    }
+    return counts;
 }
 
 QVariant TResultDBReader::Scalar(const QString &sql, const QVariantMap &params)

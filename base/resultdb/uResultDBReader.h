@@ -100,11 +100,15 @@ public:
     // key, so two URLs sharing one is not a practical concern); older files by
     // the link texts, read once.
     std::unordered_map<qint64, qint64> ReferringLinkCounts();
-    // Pages read as HTML (a title length other than -1) without the tag whose
-    // length column is named ("DESCRIPTIONLENGTH", "KEYWORDSLENGTH"): its
-    // length is -1 (no tag) or 0 (an empty one). Counted from the rows, so that
-    // files whose stored counter missed the pages without a tag count them too.
-    qint64 PagesWithoutTagCount(const QString &lengthColumn);
+    // Pages read as HTML (a title length other than -1) without a description
+    // and without keywords: the tag's length is -1 (no tag) or 0 (an empty
+    // one). Counted from the rows in one walk, so that files whose stored
+    // counters missed the pages without a tag count them too.
+    struct TPagesWithoutTags
+    {
+        qint64 Description = 0, Keywords = 0;
+    };
+    TPagesWithoutTags PagesWithoutTagCounts();
     // The same counts by the URLHASH of the linked URL (URLHash() of its text
     // in files without the column), from one pass over the link rows.
     std::unordered_map<qint64, qint64> ReferringLinkCountsByHash();
