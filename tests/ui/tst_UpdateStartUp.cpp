@@ -16,6 +16,7 @@
 #include "settings/uAppSettingsObject.h"
 #include "settings/uReferenceDatabases.h"
 #include "support/TestHome.h"
+#include "support/TestModal.h"
 #include "updatemanager/ufrmUpdateManager.h"
 
 #include <QAction>
@@ -38,26 +39,6 @@ namespace {
 
 const std::string VersionFile = "/downloads/versioninfo.udf";
 
-// Runs work on the modal window of type W once an action has opened it.
-template <typename W>
-bool RunModal(QAction *action, const std::function<void(W &)> &work)
-{
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window || seen)
-            return;
-        seen = true;
-        poll.stop();
-        work(*window);
-        window->close();
-    });
-    poll.start();
-    action->trigger();
-    return seen;
-}
 
 void Screenshot(QWidget &window, const QString &name)
 {
@@ -224,7 +205,7 @@ TEST_F(UpdateStartUpTest, TheUpdateManagerWithoutAServerSaysWhereToSetOne)
         closeButton = w.btnOK->text();
         w.btnOK->click();
         closedByButton = !w.isVisible();
-    }));
+    }) != nullptr);
     EXPECT_EQ(description, "No update server is configured, so nothing is checked. Enter its address in Settings > "
                            "Analyser > Services, field \"Update server\", then click \"Check for updates\".");
     EXPECT_EQ(button, "Check for updates");
@@ -281,7 +262,8 @@ TEST_F(UpdateStartUpTest, TheUpdateManagerChecksOnRequest)
                 listed << w.lvUpdates->topLevelItem(i)->text(0);
             rows.push_back(listed);
         }
-    }));
+        w.close();
+    }) != nullptr);
     EXPECT_EQ(before, "Nothing new is listed. Click \"Check for updates\" to ask the update server " + server.BaseURL() +
                           "/.");
     ASSERT_EQ(descriptions.size(), steps.size());

@@ -37,6 +37,7 @@
 #include "engine/uCrawlSession.h"
 #include "updatemanager/ufrmUpdateManager.h"
 #include "support/TestHome.h"
+#include "support/TestModal.h"
 #include "support/TestPDF.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
@@ -93,22 +94,6 @@ struct TShownMessage
     QString Text;
 };
 
-
-// Acts on the next modal window of type W once it is on top: the actions
-// under test open their windows with exec(), which returns only when closed.
-template <class W>
-void WhenModalOpens(QObject *owner, std::function<void(W &)> act)
-{
-    auto *poll = new QTimer(owner);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(*window);
-        }
-    });
-    poll->start(10);
-}
 
 // The pages of the wide site besides its start page.
 constexpr int WidePages = 620;
@@ -1019,25 +1004,6 @@ TEST_F(MainWindowTest, ActionsWithoutTheirWindowsAreDisabledAndColumnsCanBeHidde
     EXPECT_EQ(FWindow->acHTTPStatusColumn->text(), "HTTP Status");
 }
 
-// Runs work on the modal window of type W once an action has opened it.
-template <typename W>
-W *RunModal(QAction *action, const std::function<void(W &)> &work)
-{
-    W *seen = nullptr;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-        if (!window || seen)
-            return;
-        seen = window;
-        poll.stop();
-        work(*window);
-    });
-    poll.start();
-    action->trigger();
-    return seen;
-}
 
 TEST_F(MainWindowTest, ImageDownloadAndUpdateManagerOpenFromTheirActions)
 {
