@@ -16,6 +16,7 @@
 #include "settingsdialog/ufrmSettingsForm.h"
 #include "help/ufrmHelp.h"
 #include "support/TestHome.h"
+#include "support/TestModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1018,20 +1019,7 @@ protected:
     // Runs work on the settings dialog once the action has opened it, then returns.
     TfrmSettings *RunDialog(QAction *action, const std::function<void(TfrmSettings &)> &work)
     {
-        TfrmSettings *seen = nullptr;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<TfrmSettings *>(QApplication::activeModalWidget());
-            if (!dialog || seen)
-                return;
-            seen = dialog;
-            poll.stop();
-            work(*dialog);
-        });
-        poll.start();
-        action->trigger();
-        return seen;
+        return RunModal<TfrmSettings>(action, work);
     }
 
     QString SettingsFile() const { return TestHome::DocumentsPath() + "/Varnholt/Quillet/config.adf"; }
