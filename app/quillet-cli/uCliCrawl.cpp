@@ -4,6 +4,7 @@
 #include "engine/uCrawlEndTexts.h"
 #include "engine/uCrawlSession.h"
 #include "engine/uStatusPanelTexts.h"
+#include "quillet-cli/uCliAudit.h"
 #include "quillet-cli/uCliSummary.h"
 #include "settings/uAppSettingsObject.h"
 
@@ -82,10 +83,13 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     err << SummaryText(SummariseCrawl(crawler), crawler.FStartTime.secsTo(crawler.FStopTime),
                        crawler.FResultDataBaseFileName);
     err.flush();
+    int status = writeFailed ? ExitFailure : crawler.FCancelled ? ExitCancelled : ExitOK;
+    // Only a complete crawl is audited: a cancelled or broken one would show
+    // every URL it did not reach as a problem of the site.
+    if (FAudit && status == ExitOK)
+        status = AuditCrawlResult(crawler.FResultDataBaseFileName, FFailOn);
     out << crawler.FResultDataBaseFileName << Qt::endl;
-    if (writeFailed)
-        return ExitFailure;
-    return crawler.FCancelled ? ExitCancelled : ExitOK;
+    return status;
 }
 
 void TCliCrawl::ShowProgress(bool final)
