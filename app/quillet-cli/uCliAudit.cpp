@@ -146,6 +146,11 @@ int RunAuditCommand(const QStringList &args)
             return status;
         comparison = CompareAudits(*before, *audit);
     }
+    // Ctrl-C or SIGTERM during the audit: nothing is printed.
+    if (TApplicationServices::InterruptPending()) {
+        err << "The audit was cancelled." << Qt::endl;
+        return TCliCrawl::ExitCancelled;
+    }
     if (!WriteAll(stdout, exporter(*audit, comparison ? &*comparison : nullptr))) {
         err << "The audit cannot be written to standard output." << Qt::endl;
         return TCliCrawl::ExitFailure;
