@@ -408,6 +408,12 @@ public:
     int H5TagMaxLength = 60;
     int H6TagMinLength = 5;
     int H6TagMaxLength = 60;
+
+    // --- Site audit limits (the settings dialog's "Audit" page) --------------
+    int AuditMaxClickDepth = 3;
+    int AuditSlowPageMilliseconds = 1000;
+    int AuditLargePageKilobytes = 1024;
+    int AuditLargeImageKilobytes = 200;
     int ImageTitleTagMinLength = 5;
     int ImageTitleTagMaxLength = 60;
     int ImageAltTagMinLength = 5;
