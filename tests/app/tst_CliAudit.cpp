@@ -1,6 +1,6 @@
 // quillet-cli audit and crawl --audit as a CI job runs them: real crawls of a
-// site served on 127.0.0.1, in three states (a broken link; that link fixed
-// and another one broken; no broken link, only pages with too short titles).
+// site served on 127.0.0.1, in four states (a broken link; that link fixed and
+// another one broken; no broken link, only titles too short; nothing wrong).
 
 #include "uCliRun.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-enum TSiteState { ssBroken, ssChanged, ssWarningsOnly };
+enum TSiteState { ssBroken, ssChanged, ssWarningsOnly, ssClean };
 
 const char *const OldAnchor = "Old price list";
 const char *const NewAnchor = "Spring offer";
@@ -26,10 +26,9 @@ std::string Page(const char *title, const QStringList &links)
     std::string body;
     for (const QString &link : links)
         body += link.toStdString() + "\n";
-    return std::string("<html><head><title>") + title +
-           "</title><meta name=\"description\" content=\"A page of the test site that describes in about a hundred "
-           "characters what it holds.\"></head><body><h1>" +
-           title + "</h1>" + body + "</body></html>";
+    return std::string("<html><head><title>") + title + "</title><meta name=\"description\" content=\"" + title +
+           ": a page of the test site, described in about a hundred characters.\"></head><body><h1>" + title +
+           "</h1>" + body + "</body></html>";
 }
 
 class CliAudit : public ::testing::Test
@@ -53,7 +52,7 @@ protected:
         });
         ASSERT_TRUE(Site->Start());
         Databases = new QStringList;
-        for (const TSiteState state : {ssBroken, ssChanged, ssWarningsOnly}) {
+        for (const TSiteState state : {ssBroken, ssChanged, ssWarningsOnly, ssClean}) {
             State = state;
             const TRun crawl = RunCli(QStringList{"crawl", Site->URL("/"), "--set", "NumberOfThreads=2"} + LocalServices());
             ASSERT_EQ(crawl.exitCode, 0) << crawl.err.toStdString();
@@ -83,19 +82,21 @@ std::map<QString, int> FindingsBySeverity(const QString &database)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     std::map<QString, int> count;
     for (const QJsonValue issue : QJsonDocument::fromJson(r.out.toUtf8())["issues"].toArray())
-        count[issue["severity"].toString()] += int(issue["findings"].toArray().size());
+        if (const qsizetype findings = issue["findings"].toArray().size())
+            count[issue["severity"].toString()] += int(findings);
     return count;
 }
 
 TEST_F(CliAudit, ExitStatusFollowsFailOn)
 {
-    // What the cases rest on: the broken site has an error, the other one warnings only.
+    // What the cases rest on: one site has an error, one warnings only, one nothing.
     EXPECT_GT(FindingsBySeverity(Database(ssBroken))["error"], 0);
-    const std::map<QString, int> warningsOnly = FindingsBySeverity(Database(ssWarningsOnly));
-    EXPECT_EQ(warningsOnly.count("error") ? warningsOnly.at("error") : 0, 0);
-    EXPECT_GT(warningsOnly.count("warning") ? warningsOnly.at("warning") : 0, 0);
+    std::map<QString, int> warningsOnly = FindingsBySeverity(Database(ssWarningsOnly));
+    EXPECT_EQ(warningsOnly["error"], 0);
+    EXPECT_GT(warningsOnly["warning"], 0);
+    EXPECT_TRUE(FindingsBySeverity(Database(ssClean)).empty());
 
-    const QString broken = Database(ssBroken), warnings = Database(ssWarningsOnly);
+    const QString broken = Database(ssBroken), warnings = Database(ssWarningsOnly), clean = Database(ssClean);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath("missing.db");
@@ -112,6 +113,7 @@ TEST_F(CliAudit, ExitStatusFollowsFailOn)
         {"--fail-on error with warnings only", {warnings, "--fail-on", "error"}, 0, ""},
         {"--fail-on warning with warnings only", {warnings, "--fail-on", "warning", "--format", "json"}, 3,
          "--fail-on warning"},
+        {"--fail-on notice on a clean site", {clean, "--fail-on", "notice"}, 0, ""},
         {"unknown format", {broken, "--format", "xml"}, 2, "Unknown format \"xml\""},
         {"unknown severity", {broken, "--fail-on", "fatal"}, 2, "Unknown severity \"fatal\""},
         {"--fail-on without a severity", {broken, "--fail-on"}, 2, "Unknown argument: --fail-on"},
@@ -145,7 +147,7 @@ TEST_F(CliAudit, EachFormatNamesTheBrokenLinkItsPageAndAnchor)
     EXPECT_EQ(lines.value(0), "issue,severity,url,linking_page,anchor,detail");
     const QStringList rows = lines.filter("," + broken + ",");
     ASSERT_FALSE(rows.isEmpty()) << csv.out.toStdString();
-    EXPECT_TRUE(rows.filter(QRegularExpression(QString("^[a-z_]+,error,%1,%2,%3,")
+    EXPECT_TRUE(rows.filter(QRegularExpression(QString("^broken-internal-links,error,%1,%2,%3,404$")
                                                    .arg(QRegularExpression::escape(broken),
                                                         QRegularExpression::escape(page), OldAnchor)))
                     .size() == 1)
@@ -161,8 +163,7 @@ TEST_F(CliAudit, EachFormatNamesTheBrokenLinkItsPageAndAnchor)
     bool found = false;
     for (const QJsonValue issue : document["issues"].toArray()) {
         for (const QJsonValue finding : issue["findings"].toArray()) {
-            const QVariantList values = finding.toObject().toVariantMap().values();
-            if (values.contains(broken) && values.contains(page) && values.contains(OldAnchor)) {
+            if (finding["url"] == broken && finding["linking_page"] == page && finding["anchor"] == OldAnchor) {
                 found = true;
                 EXPECT_EQ(issue["severity"].toString(), "error");
             }
