@@ -15,8 +15,8 @@
 
 namespace {
 
-const char *AuditUsage =
-    "Usage: quillet-cli audit DATABASE [--format text|csv|json] [--fail-on error|warning|notice] [--compare OLD]";
+const char *AuditUsage = "Usage: quillet-cli audit DATABASE [--format text|csv|json] [--fail-on error|warning|notice]\n"
+                         "                         [--compare OLD-DATABASE] [--set KEY=VALUE]...";
 
 // The audit of `database` with the settings' thresholds; nullopt, with why on
 // standard error and the exit status in `status`, when it cannot be made.
@@ -80,7 +80,8 @@ std::optional<TAuditSeverity> FailOnSeverity(const QString &value)
 int RunAuditCommand(const QStringList &args)
 {
     QTextStream err(stderr);
-    QString database, format = QStringLiteral("text"), failOnName, older;
+    QString database, format = QStringLiteral("text"), failOnName, older, assignment;
+    QStringList overrides;
     bool failOnGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -100,6 +101,10 @@ int RunAuditCommand(const QStringList &args)
             continue;
         if (value("--fail-on", failOnName)) {
             failOnGiven = true;
+            continue;
+        }
+        if (value("--set", assignment)) {
+            overrides << assignment;
             continue;
         }
         if (!a.startsWith(QLatin1String("--")) && database.isEmpty()) {
@@ -127,6 +132,9 @@ int RunAuditCommand(const QStringList &args)
     }
     std::optional<TAuditSeverity> failOn;
     if (failOnGiven && !(failOn = FailOnSeverity(failOnName)))
+        return TCliCrawl::ExitBadInput;
+    // The audit's limits are settings: a CI job may set them for its run.
+    if (!ApplySettingOverrides(*AppSettings, overrides))
         return TCliCrawl::ExitBadInput;
     for (const QString &file : {database, older}) {
         if (!file.isEmpty() && !QFileInfo(file).isFile()) {

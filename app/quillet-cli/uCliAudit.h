@@ -11,7 +11,8 @@
 #include <optional>
 
 // args are the words after "audit": DATABASE [--format text|csv|json]
-// [--fail-on SEVERITY] [--compare OLD]. Prints the audit (with --compare also
+// [--fail-on SEVERITY] [--compare OLD] [--set KEY=VALUE]... (the limits of
+// the audit are settings). Prints the audit (with --compare also
 // what changed since OLD) to standard output. Returns the program's exit
 // status: ExitOK, ExitIssuesFound when an issue of the --fail-on severity or a
 // more severe one was found, ExitBadInput, ExitFailure or ExitCancelled (see

@@ -12,6 +12,12 @@
 #include <optional>
 
 class TApplicationServices;
+class TApplicationSettingsObject;
+
+// Applies "KEY=VALUE" texts (--set) to keys of the program's section of the
+// settings, for this run only; says on standard error what is wrong with the
+// first one that cannot be applied and returns false.
+bool ApplySettingOverrides(TApplicationSettingsObject &settings, const QStringList &overrides);
 
 class TCliCrawl : public QObject
 {

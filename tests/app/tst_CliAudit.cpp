@@ -114,6 +114,9 @@ TEST_F(CliAudit, ExitStatusFollowsFailOn)
         {"--fail-on warning with warnings only", {warnings, "--fail-on", "warning", "--format", "json"}, 3,
          "--fail-on warning"},
         {"--fail-on notice on a clean site", {clean, "--fail-on", "notice"}, 0, ""},
+        // The warnings are titles shorter than the settings' rule; --set changes the rule for this run.
+        {"--fail-on warning, short titles allowed", {warnings, "--fail-on", "warning", "--set", "TitleTagMinLength=4"}, 0, ""},
+        {"unknown setting", {broken, "--set=NoSuchKey=1"}, 2, "Unknown setting: NoSuchKey"},
         {"unknown format", {broken, "--format", "xml"}, 2, "Unknown format \"xml\""},
         {"unknown severity", {broken, "--fail-on", "fatal"}, 2, "Unknown severity \"fatal\""},
         {"--fail-on without a severity", {broken, "--fail-on"}, 2, "Unknown argument: --fail-on"},
