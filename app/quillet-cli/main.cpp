@@ -2,6 +2,7 @@
 // result list, the reports of a crawl and its site audit.
 
 #include "application/uApplicationServices.h"
+#include "quillet-cli/uCliArguments.h"
 #include "quillet-cli/uCliAudit.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "quillet-cli/uCliExport.h"
@@ -123,19 +124,15 @@ int main(int argc, char **argv)
     bool audit = false;
     std::optional<TAuditSeverity> failOn;
     QStringList overrides;
-    for (int i = 2; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
-            overrides << args[++i];
-        } else if (args[i].startsWith(QLatin1String("--set="))) {
-            overrides << args[i].mid(6);
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        if (QString assignment; OptionValue(args, i, "--set", assignment)) {
+            overrides << assignment;
         } else if (args[i] == QLatin1String("--verbose")) {
             QLoggingCategory::setFilterRules(QStringLiteral("quillet.engine.warning=true"));
         } else if (args[i] == QLatin1String("--audit")) {
             audit = true;
-        } else if ((args[i] == QLatin1String("--fail-on") && i + 1 < args.size()) ||
-                   args[i].startsWith(QLatin1String("--fail-on="))) {
-            const QString value = args[i].contains(QLatin1Char('=')) ? args[i].section(QLatin1Char('='), 1) : args[++i];
-            if (!(failOn = FailOnSeverity(value)))
+        } else if (QString severity; OptionValue(args, i, "--fail-on", severity)) {
+            if (!(failOn = FailOnSeverity(severity)))
                 return TCliCrawl::ExitBadInput;
         } else {
             err << "Unknown argument: " << args[i] << Qt::endl << UsageText;

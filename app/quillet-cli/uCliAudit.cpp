@@ -3,6 +3,7 @@
 #include "application/uApplicationServices.h"
 #include "audit/uAuditExport.h"
 #include "audit/uSiteAudit.h"
+#include "quillet-cli/uCliArguments.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "resultdb/uFirebirdEmbedded.h"
 #include "resultdb/uResultDatabaseCheck.h"
@@ -85,25 +86,13 @@ int RunAuditCommand(const QStringList &args)
     bool failOnGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        const auto value = [&](const char *option, QString &target) {
-            const QString o = QLatin1String(option);
-            if (a == o && i + 1 < args.size()) {
-                target = args[++i];
-                return true;
-            }
-            if (a.startsWith(o + QLatin1Char('='))) {
-                target = a.mid(o.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        if (value("--format", format) || value("--compare", older))
+        if (OptionValue(args, i, "--format", format) || OptionValue(args, i, "--compare", older))
             continue;
-        if (value("--fail-on", failOnName)) {
+        if (OptionValue(args, i, "--fail-on", failOnName)) {
             failOnGiven = true;
             continue;
         }
-        if (value("--set", assignment)) {
+        if (OptionValue(args, i, "--set", assignment)) {
             overrides << assignment;
             continue;
         }
