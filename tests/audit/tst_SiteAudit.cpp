@@ -9,10 +9,12 @@
 #include "audit/uAuditComparison.h"
 #include "audit/uAuditExport.h"
 #include "audit/uSiteAudit.h"
+#include "localisation/uGlobalResStrings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -276,6 +278,30 @@ TEST_F(SiteAudit, CancelledThroughItsProgress)
     EXPECT_FALSE(cancelled.has_value());
     EXPECT_EQ(calls, 3);
     EXPECT_THROW(RunSiteAudit(Suite->Before + QStringLiteral(".none"), AuditSite::Thresholds()), std::exception);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AuditCatalogue, EveryTypeHasItsGermanTextsAndAKeyOfItsOwn)
+{
+    LoadGermanTexts();
+    QSet<QString> keys;
+    for (const TAuditIssueType &type : AuditIssueTypes()) {
+        keys.insert(QLatin1String(type.Key));
+        EXPECT_EQ(AuditIssueType(QLatin1String(type.Key)), &type) << type.Key;
+        EXPECT_NE(AuditTitle(type), QLatin1String(type.Title)) << type.Key;
+        EXPECT_NE(AuditExplanation(type), QLatin1String(type.Explanation)) << type.Key;
+    }
+    EXPECT_EQ(keys.size(), qsizetype(AuditIssueTypes().size()));
+    EXPECT_EQ(AuditSeverityText(TAuditSeverity::Warning), QStringLiteral("Warnung"));
+    LoadEnglishTexts();
+    EXPECT_EQ(AuditSeverityText(TAuditSeverity::Warning), QStringLiteral("Warning"));
+    TAuditSeverity severity;
+    EXPECT_TRUE(AuditSeverityFromKey(QStringLiteral("notice"), severity));
+    EXPECT_EQ(severity, TAuditSeverity::Notice);
+    EXPECT_FALSE(AuditSeverityFromKey(QStringLiteral("Error"), severity)); // keys are lower case
 }
 
 } // namespace
