@@ -6,51 +6,52 @@
 #include <QSqlQuery>
 
 #include <deque>
+#include <unordered_set>
 
 TLinkGraph ReadLinkGraph(TResultDBReader &reader)
 {
     TLinkGraph graph;
-    // The page of a link row is known by its text only: its row is found by
-    // the text's hash (or the text itself in files without URLHASH).
     const bool indexed = reader.HasURLIndex();
-    std::unordered_map<qint64, qint64> rowByHash;
-    std::unordered_map<QString, qint64> rowByText;
+    std::unordered_map<qint64, qint64> rowByHash; // hash of the URL text -> row ID
     reader.ForEachURLRow({QStringLiteral("ID"), indexed ? QStringLiteral("URLHASH") : QStringLiteral("URL")},
                          [&](const QSqlQuery &query) {
-                             if (indexed)
-                                 rowByHash.emplace(query.value(1).toLongLong(), query.value(0).toLongLong());
-                             else
-                                 rowByText.emplace(query.value(1).toString(), query.value(0).toLongLong());
+                             rowByHash.emplace(indexed ? query.value(1).toLongLong() : URLHash(query.value(1).toString()),
+                                               query.value(0).toLongLong());
                              return true;
                          });
-    // A page's link rows are written together: the last page's row is kept
-    // so that its text is hashed once.
+    const auto add = [&](qint64 page, qint64 targetHash) {
+        const auto target = rowByHash.find(targetHash);
+        if (target == rowByHash.end())
+            return;
+        graph.Out[page].push_back(target->second);
+        ++graph.LinkCount;
+    };
+    if (indexed) {
+        std::unordered_set<qint64> rows;
+        for (const auto &[hash, id] : rowByHash)
+            rows.insert(id);
+        reader.ForEachRow(QStringLiteral("SELECT PARENTID, URLHASH FROM AnalyseResultParentURLTable"), {},
+                          [&](const QSqlQuery &query) {
+                              if (!query.value(0).isNull() && !query.value(1).isNull() &&
+                                  rows.count(query.value(0).toLongLong()))
+                                  add(query.value(0).toLongLong(), query.value(1).toLongLong());
+                              return true;
+                          });
+        return graph;
+    }
+    // A page's link rows are written together: its text is hashed once.
     QString lastPage;
     qint64 lastPageID = -1;
-    reader.ForEachRow(QStringLiteral("SELECT PARENTID, ") +
-                          TResultDBReader::SplitText(QStringLiteral("PARENTURL"), QStringLiteral("PARENTURL")) +
-                          QStringLiteral(" FROM AnalyseResultParentURLTable"),
-                      {}, [&](const QSqlQuery &query) {
-                          if (query.value(0).isNull())
-                              return true;
-                          const QString page = TResultDBReader::JoinedText(query, 1).toString();
+    reader.ForEachRow(QStringLiteral("SELECT PARENTURL, URL FROM AnalyseResultParentURLTable"), {},
+                      [&](const QSqlQuery &query) {
+                          const QString page = query.value(0).toString();
                           if (page != lastPage || lastPageID == -1) {
                               lastPage = page;
-                              lastPageID = -1;
-                              if (indexed) {
-                                  const auto found = rowByHash.find(URLHash(page));
-                                  if (found != rowByHash.end())
-                                      lastPageID = found->second;
-                              } else {
-                                  const auto found = rowByText.find(page);
-                                  if (found != rowByText.end())
-                                      lastPageID = found->second;
-                              }
+                              const auto found = rowByHash.find(URLHash(page));
+                              lastPageID = found == rowByHash.end() ? -1 : found->second;
                           }
-                          if (lastPageID == -1)
-                              return true;
-                          graph.Out[lastPageID].push_back(query.value(0).toLongLong());
-                          ++graph.LinkCount;
+                          if (lastPageID != -1)
+                              add(lastPageID, URLHash(query.value(1).toString()));
                           return true;
                       });
     return graph;

@@ -193,10 +193,8 @@ private:
     bool ReadURLRows()
     {
         const QString table = QStringLiteral("AnalyseResultURLTable");
-        if (const auto domain = FReader.DomainRow({QStringLiteral("DOMAINURL"), QStringLiteral("SITEMAPLIST"),
-                                                   QStringLiteral("SITEMAPCONTENTLIST")})) {
+        if (const auto domain = FReader.DomainRow({QStringLiteral("DOMAINURL"), QStringLiteral("SITEMAPCONTENTLIST")})) {
             FResult.StartURL = domain->value(QStringLiteral("DOMAINURL")).toString();
-            FSitemapsDeclared = !domain->value(QStringLiteral("SITEMAPLIST")).toString().trimmed().isEmpty();
             FSitemapURLs = SitemapPageURLs(domain->value(QStringLiteral("SITEMAPCONTENTLIST")).toString());
         }
         const bool hasBodyHash = FReader.HasColumn(table, QStringLiteral("BODYHASH"));
@@ -485,8 +483,9 @@ private:
     {
         TAuditIssue &orphans = Issue("sitemap-orphans");
         TAuditIssue &missing = Issue("missing-from-sitemap");
-        orphans.Available = FSitemapsDeclared;
-        missing.Available = FSitemapsDeclared && !FSitemapURLs.isEmpty();
+        // The default sitemap is always asked for, and an error page's body
+        // is stored like a sitemap's: a site has sitemaps when pages are listed.
+        orphans.Available = missing.Available = !FSitemapURLs.isEmpty();
         QSet<QString> listed;
         for (const QString &url : FSitemapURLs) {
             listed.insert(url);
@@ -553,7 +552,6 @@ private:
     std::unordered_map<qint64, size_t> FRowByHash, FRowByID;
     std::unordered_set<qint64> FLinked; // hashes of every URL a link row names
     QStringList FSitemapURLs;
-    bool FSitemapsDeclared = false;
     bool FHasClickDepth = false;
 };
 

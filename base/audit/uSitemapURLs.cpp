@@ -15,7 +15,8 @@ void ReadXMLSitemap(const QString &body, QStringList &urls)
                 inURL = true;
             else if (inURL && xml.name() == QLatin1String("loc")) {
                 const QString loc = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-                if (!loc.isEmpty())
+                // An entry cut off by damage may name a URL that does not exist.
+                if (!loc.isEmpty() && !xml.hasError())
                     urls << loc;
             }
         } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("url")) {
