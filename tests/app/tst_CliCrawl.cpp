@@ -106,39 +106,44 @@ TEST_F(CliCrawl, VerboseWritesTheEnginesFailuresToStandardError)
     }
 }
 
+// With --audit too: a cancelled crawl keeps its status and is not audited.
 TEST_F(CliCrawl, InterruptCancelsAndKeepsTheDatabaseConsistent)
 {
-    TTestGate release;
-    std::atomic<int> waiting{0};
-    TTestHTTPServer slow;
-    slow.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
-        res.set_content("<html><a href=\"/stall.html\">s</a></html>", "text/html");
-    });
-    slow.Server().Get("/stall.html", [&](const httplib::Request &, httplib::Response &res) {
-        ++waiting;
-        release.Wait(std::chrono::seconds(30));
-        res.set_content("<html></html>", "text/html");
-    });
-    ASSERT_TRUE(slow.Start());
-    QProcess p;
-    p.setProcessEnvironment(Environment());
-    p.start(QUILLET_CLI, QStringList{"crawl", slow.URL("/")} + LocalServices());
-    ASSERT_TRUE(p.waitForStarted());
-    for (int i = 0; i < 600 && waiting == 0; ++i)
-        p.waitForFinished(50);
-    ASSERT_GT(waiting.load(), 0);
-    ::kill(pid_t(p.processId()), SIGINT);
-    const bool finished = p.waitForFinished(30000);
-    release.Open();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 130) << "the shell's code of an interrupt";
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains("The analysis of the website has been cancelled.")) << err.toStdString();
-    const QString last = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').last();
-    TResultDBReader db(last);
-    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
-    EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable WHERE ID = 1").toInt(), 2);
+    for (const QStringList &extra : {QStringList(), QStringList{"--audit", "--fail-on", "error"}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        TTestGate release;
+        std::atomic<int> waiting{0};
+        TTestHTTPServer slow;
+        slow.Server().Get("/", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content("<html><a href=\"/stall.html\">s</a></html>", "text/html");
+        });
+        slow.Server().Get("/stall.html", [&](const httplib::Request &, httplib::Response &res) {
+            ++waiting;
+            release.Wait(std::chrono::seconds(30));
+            res.set_content("<html></html>", "text/html");
+        });
+        ASSERT_TRUE(slow.Start());
+        QProcess p;
+        p.setProcessEnvironment(Environment());
+        p.start(QUILLET_CLI, QStringList{"crawl", slow.URL("/")} + LocalServices() + extra);
+        ASSERT_TRUE(p.waitForStarted());
+        for (int i = 0; i < 600 && waiting == 0; ++i)
+            p.waitForFinished(50);
+        ASSERT_GT(waiting.load(), 0);
+        ::kill(pid_t(p.processId()), SIGINT);
+        const bool finished = p.waitForFinished(30000);
+        release.Open();
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 130) << "the shell's code of an interrupt";
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains("The analysis of the website has been cancelled.")) << err.toStdString();
+        EXPECT_FALSE(err.contains("Audit of")) << "a cancelled crawl is not audited: " << err.toStdString();
+        const QString last = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n').last();
+        TResultDBReader db(last);
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+        EXPECT_EQ(db.Scalar("SELECT STATUS FROM AnalyseResultURLTable WHERE ID = 1").toInt(), 2);
+    }
 }
 
 // A site whose pages fill a small disk long before the crawl ends: every page
