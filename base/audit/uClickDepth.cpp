@@ -1,7 +1,6 @@
 #include "audit/uClickDepth.h"
 
 #include "resultdb/uResultDBReader.h"
-#include "resultdb/uURLHash.h"
 
 #include <QSqlQuery>
 
@@ -10,8 +9,10 @@
 TLinkGraph ReadLinkGraph(TResultDBReader &reader)
 {
     TLinkGraph graph;
-    // The page of a link row is known by its text only: its row is found by
-    // the text's hash (or the text itself in files without URLHASH).
+    // A link row names its page by the page's row ID (PARENTID) and its target
+    // by text (URL): the target's row is found by the text's hash, which the
+    // link row holds too (or by the text itself in files without URLHASH).
+    // Only numbers are read then, no blob.
     const bool indexed = reader.HasURLIndex();
     std::unordered_map<qint64, qint64> rowByHash;
     std::unordered_map<QString, qint64> rowByText;
@@ -23,33 +24,26 @@ TLinkGraph ReadLinkGraph(TResultDBReader &reader)
                                  rowByText.emplace(query.value(1).toString(), query.value(0).toLongLong());
                              return true;
                          });
-    // A page's link rows are written together: the last page's row is kept
-    // so that its text is hashed once.
-    QString lastPage;
-    qint64 lastPageID = -1;
-    reader.ForEachRow(QStringLiteral("SELECT PARENTID, ") +
-                          TResultDBReader::SplitText(QStringLiteral("PARENTURL"), QStringLiteral("PARENTURL")) +
-                          QStringLiteral(" FROM AnalyseResultParentURLTable"),
+    const QString target = indexed ? QStringLiteral("URLHASH")
+                                   : TResultDBReader::SplitText(QStringLiteral("URL"), QStringLiteral("URL"));
+    reader.ForEachRow(QStringLiteral("SELECT PARENTID, ") + target + QStringLiteral(" FROM AnalyseResultParentURLTable"),
                       {}, [&](const QSqlQuery &query) {
-                          if (query.value(0).isNull())
+                          const QVariant page = query.value(0);
+                          if (page.isNull())
                               return true;
-                          const QString page = TResultDBReader::JoinedText(query, 1).toString();
-                          if (page != lastPage || lastPageID == -1) {
-                              lastPage = page;
-                              lastPageID = -1;
-                              if (indexed) {
-                                  const auto found = rowByHash.find(URLHash(page));
-                                  if (found != rowByHash.end())
-                                      lastPageID = found->second;
-                              } else {
-                                  const auto found = rowByText.find(page);
-                                  if (found != rowByText.end())
-                                      lastPageID = found->second;
-                              }
+                          qint64 targetID = -1;
+                          if (indexed) {
+                              const auto found = rowByHash.find(query.value(1).toLongLong());
+                              if (found != rowByHash.end())
+                                  targetID = found->second;
+                          } else {
+                              const auto found = rowByText.find(TResultDBReader::JoinedText(query, 1).toString());
+                              if (found != rowByText.end())
+                                  targetID = found->second;
                           }
-                          if (lastPageID == -1)
+                          if (targetID == -1)
                               return true;
-                          graph.Out[lastPageID].push_back(query.value(0).toLongLong());
+                          graph.Out[page.toLongLong()].push_back(targetID);
                           ++graph.LinkCount;
                           return true;
                       });

@@ -6,6 +6,7 @@
 #include "routines/uHTMLEntities.h"
 #include "engine/uHTMLAttributes.h"
 #include "engine/uURLPreparation.h"
+#include "resultdb/uURLHash.h"
 
 #include <QMutexLocker>
 
@@ -206,8 +207,13 @@ public:
     // Every tag in the order of its position; each "<" is a candidate position.
     void Run()
     {
+        S.FTempTitleCount = 0;
+        S.FTempDescriptionCount = 0;
+        bool inHead = true;
         for (qsizetype p = FUpper.indexOf(QLatin1Char('<')); p >= 0; p = FUpper.indexOf(QLatin1Char('<'), p + 1)) {
             const QStringView at = QStringView(FUpper).mid(p);
+            if (inHead)
+                inHead = HeadTag(at);
             if (at.startsWith(LinkOpener))
                 LinkTag(p);
             else if (at.startsWith(ImageOpener))
@@ -230,6 +236,30 @@ private:
     static constexpr QLatin1StringView ImageOpener{"<IMG "};
     static constexpr QLatin1StringView AnchorOpener{"<A "};
     static constexpr QLatin1StringView MetaOpener{"<META "};
+
+    // Whether the tag's name is `name`: a blank, "/" or ">" (or the text's
+    // end) follows it, so that "<TITLES" or "<BODYX" are other tags.
+    static bool IsTag(QStringView at, QLatin1StringView name)
+    {
+        if (!at.startsWith(name))
+            return false;
+        if (at.size() == name.size())
+            return true;
+        const QChar next = at[name.size()];
+        return next == QLatin1Char('>') || next == QLatin1Char('/') || next.isSpace();
+    }
+
+    // Counts a title of the page's head; false once the head has ended: at
+    // "</head>", or at "<body" where the page has no "</head>" before it. A
+    // title further on (an SVG image's, say) is no title of the page.
+    bool HeadTag(QStringView at)
+    {
+        if (IsTag(at, QLatin1StringView("<TITLE"))) {
+            ++S.FTempTitleCount;
+            return true;
+        }
+        return !IsTag(at, QLatin1StringView("</HEAD")) && !IsTag(at, QLatin1StringView("<BODY"));
+    }
 
     // The tag from p through the next ">" (or up to the next opener of its
     // kind); false when no ">" follows.
@@ -296,12 +326,14 @@ private:
         if (!TagAt(p, FNextMeta, tag, upper))
             return;
         const QString content = HTMLAttributeValue(tag, QLatin1StringView("content"));
-        const QString name = HasHTMLAttribute(tag, QLatin1StringView("http-equiv"))
-                                 ? HTMLAttributeValue(tag, QLatin1StringView("http-equiv"))
-                                 : HTMLAttributeValue(tag, QLatin1StringView("name"));
+        const bool httpEquiv = HasHTMLAttribute(tag, QLatin1StringView("http-equiv"));
+        const QString name = httpEquiv ? HTMLAttributeValue(tag, QLatin1StringView("http-equiv"))
+                                       : HTMLAttributeValue(tag, QLatin1StringView("name"));
         if (name.isEmpty())
             return;
         const QString upperName = UpperCaseSameLength(name);
+        if (!httpEquiv && upperName == QLatin1String("DESCRIPTION"))
+            ++S.FTempDescriptionCount;
         // Keywords and the description are kept and measured as they read.
         const bool readText = upperName == QLatin1String("KEYWORDS") || upperName == QLatin1String("DESCRIPTION");
         const QString decoded =
@@ -434,6 +466,7 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
                  const TAddURLItem &addURLItem, TRepairTextScope repairScope)
 {
     s.FCurrentURLSourceString = s.FURLSourceString;
+    s.FBodyHash = BytesHash(s.FURLSource);
     QString &source = s.FURLSourceString;
     source.replace(QLatin1Char('\n'), QLatin1Char(' '));
     source.replace(QLatin1Char('\t'), QLatin1Char(' '));
