@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <deque>
 
 TLinkGraph ReadLinkGraph(TResultDBReader &reader)
@@ -24,12 +25,27 @@ TLinkGraph ReadLinkGraph(TResultDBReader &reader)
                                  rowByText.emplace(query.value(1).toString(), query.value(0).toLongLong());
                              return true;
                          });
+    // A page's link rows are written together: its targets are gathered and
+    // kept once the next page begins, each target once and in a vector of
+    // their exact number (a crawl of a million pages has tens of millions of
+    // link rows).
+    qint64 page = -1;
+    std::vector<qint64> targets;
+    const auto keepTargets = [&] {
+        if (targets.empty())
+            return;
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        std::vector<qint64> &out = graph.Out[page];
+        out.insert(out.end(), targets.begin(), targets.end());
+        targets.clear();
+    };
     const QString target = indexed ? QStringLiteral("URLHASH")
                                    : TResultDBReader::SplitText(QStringLiteral("URL"), QStringLiteral("URL"));
     reader.ForEachRow(QStringLiteral("SELECT PARENTID, ") + target + QStringLiteral(" FROM AnalyseResultParentURLTable"),
                       {}, [&](const QSqlQuery &query) {
-                          const QVariant page = query.value(0);
-                          if (page.isNull())
+                          const QVariant linkPage = query.value(0);
+                          if (linkPage.isNull())
                               return true;
                           qint64 targetID = -1;
                           if (indexed) {
@@ -43,10 +59,15 @@ TLinkGraph ReadLinkGraph(TResultDBReader &reader)
                           }
                           if (targetID == -1)
                               return true;
-                          graph.Out[page.toLongLong()].push_back(targetID);
+                          if (linkPage.toLongLong() != page) {
+                              keepTargets();
+                              page = linkPage.toLongLong();
+                          }
+                          targets.push_back(targetID);
                           ++graph.LinkCount;
                           return true;
                       });
+    keepTargets();
     return graph;
 }
 
