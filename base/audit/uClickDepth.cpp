@@ -1,70 +1,78 @@
 #include "audit/uClickDepth.h"
 
 #include "resultdb/uResultDBReader.h"
+#include "resultdb/uURLHash.h"
 
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 TLinkGraph ReadLinkGraph(TResultDBReader &reader)
 {
     TLinkGraph graph;
-    // A link row names its page by the page's row ID (PARENTID) and its target
-    // by text (URL): the target's row is found by the text's hash, which the
-    // link row holds too (or by the text itself in files without URLHASH).
-    // Only numbers are read then, no blob.
     const bool indexed = reader.HasURLIndex();
-    std::unordered_map<qint64, qint64> rowByHash;
-    std::unordered_map<QString, qint64> rowByText;
+    std::unordered_map<qint64, qint64> rowByHash; // hash of the URL text -> row ID
     reader.ForEachURLRow({QStringLiteral("ID"), indexed ? QStringLiteral("URLHASH") : QStringLiteral("URL")},
                          [&](const QSqlQuery &query) {
-                             if (indexed)
-                                 rowByHash.emplace(query.value(1).toLongLong(), query.value(0).toLongLong());
-                             else
-                                 rowByText.emplace(query.value(1).toString(), query.value(0).toLongLong());
+                             rowByHash.emplace(indexed ? query.value(1).toLongLong() : URLHash(query.value(1).toString()),
+                                               query.value(0).toLongLong());
                              return true;
                          });
     // A page's link rows are written together: its targets are gathered and
-    // kept once the next page begins, each target once and in a vector of
-    // their exact number (a crawl of a million pages has tens of millions of
-    // link rows).
-    qint64 page = -1;
+    // kept once the next page begins, each target once, in a vector of their
+    // exact number (a crawl of a million pages has tens of millions of link
+    // rows).
+    qint64 gatheredPage = -1;
     std::vector<qint64> targets;
     const auto keepTargets = [&] {
         if (targets.empty())
             return;
         std::sort(targets.begin(), targets.end());
         targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-        std::vector<qint64> &out = graph.Out[page];
+        std::vector<qint64> &out = graph.Out[gatheredPage];
         out.insert(out.end(), targets.begin(), targets.end());
         targets.clear();
     };
-    const QString target = indexed ? QStringLiteral("URLHASH")
-                                   : TResultDBReader::SplitText(QStringLiteral("URL"), QStringLiteral("URL"));
-    reader.ForEachRow(QStringLiteral("SELECT PARENTID, ") + target + QStringLiteral(" FROM AnalyseResultParentURLTable"),
-                      {}, [&](const QSqlQuery &query) {
-                          const QVariant linkPage = query.value(0);
-                          if (linkPage.isNull())
+    const auto add = [&](qint64 page, qint64 targetHash) {
+        const auto target = rowByHash.find(targetHash);
+        if (target == rowByHash.end())
+            return;
+        if (page != gatheredPage) {
+            keepTargets();
+            gatheredPage = page;
+        }
+        targets.push_back(target->second);
+        ++graph.LinkCount;
+    };
+    if (indexed) {
+        std::unordered_set<qint64> rows;
+        for (const auto &[hash, id] : rowByHash)
+            rows.insert(id);
+        reader.ForEachRow(QStringLiteral("SELECT PARENTID, URLHASH FROM AnalyseResultParentURLTable"), {},
+                          [&](const QSqlQuery &query) {
+                              if (!query.value(0).isNull() && !query.value(1).isNull() &&
+                                  rows.count(query.value(0).toLongLong()))
+                                  add(query.value(0).toLongLong(), query.value(1).toLongLong());
                               return true;
-                          qint64 targetID = -1;
-                          if (indexed) {
-                              const auto found = rowByHash.find(query.value(1).toLongLong());
-                              if (found != rowByHash.end())
-                                  targetID = found->second;
-                          } else {
-                              const auto found = rowByText.find(TResultDBReader::JoinedText(query, 1).toString());
-                              if (found != rowByText.end())
-                                  targetID = found->second;
+                          });
+        keepTargets();
+        return graph;
+    }
+    // A page's link rows are written together: its text is hashed once.
+    QString lastPage;
+    qint64 lastPageID = -1;
+    reader.ForEachRow(QStringLiteral("SELECT PARENTURL, URL FROM AnalyseResultParentURLTable"), {},
+                      [&](const QSqlQuery &query) {
+                          const QString page = query.value(0).toString();
+                          if (page != lastPage || lastPageID == -1) {
+                              lastPage = page;
+                              const auto found = rowByHash.find(URLHash(page));
+                              lastPageID = found == rowByHash.end() ? -1 : found->second;
                           }
-                          if (targetID == -1)
-                              return true;
-                          if (linkPage.toLongLong() != page) {
-                              keepTargets();
-                              page = linkPage.toLongLong();
-                          }
-                          targets.push_back(targetID);
-                          ++graph.LinkCount;
+                          if (lastPageID != -1)
+                              add(lastPageID, URLHash(query.value(1).toString()));
                           return true;
                       });
     keepTargets();
