@@ -207,13 +207,11 @@ public:
     // Every tag in the order of its position; each "<" is a candidate position.
     void Run()
     {
-        S.FTempTitleCount = 0;
         S.FTempDescriptionCount = 0;
-        bool inHead = true;
         for (qsizetype p = FUpper.indexOf(QLatin1Char('<')); p >= 0; p = FUpper.indexOf(QLatin1Char('<'), p + 1)) {
             const QStringView at = QStringView(FUpper).mid(p);
-            if (inHead)
-                inHead = HeadTag(at);
+            if (!FHeadEnded)
+                HeadTag(at);
             if (at.startsWith(LinkOpener))
                 LinkTag(p);
             else if (at.startsWith(ImageOpener))
@@ -226,6 +224,7 @@ public:
                      (at[3] == QLatin1Char(' ') || at[3] == QLatin1Char('>')))
                 Heading(p);
         }
+        S.FTempTitleCount = FHeadEnded || FTitlesBeforeBody < 0 ? FTitles : FTitlesBeforeBody;
         AddSortedEntries(S.FTempTagList, FMetaEntries);
         AddSortedEntries(S.FTempHTagList, FHeadingEntries);
     }
@@ -249,16 +248,18 @@ private:
         return next == QLatin1Char('>') || next == QLatin1Char('/') || next.isSpace();
     }
 
-    // Counts a title of the page's head; false once the head has ended: at
-    // "</head>", or at "<body" where the page has no "</head>" before it. A
-    // title further on (an SVG image's, say) is no title of the page.
-    bool HeadTag(QStringView at)
+    // The titles of the page's head: those before "</head>", or before
+    // "<body" in a page without "</head>". A title further on (an SVG
+    // image's, say) is no title of the page. Called for every tag until
+    // "</head>".
+    void HeadTag(QStringView at)
     {
-        if (IsTag(at, QLatin1StringView("<TITLE"))) {
-            ++S.FTempTitleCount;
-            return true;
-        }
-        return !IsTag(at, QLatin1StringView("</HEAD")) && !IsTag(at, QLatin1StringView("<BODY"));
+        if (IsTag(at, QLatin1StringView("<TITLE")))
+            ++FTitles;
+        else if (IsTag(at, QLatin1StringView("</HEAD")))
+            FHeadEnded = true;
+        else if (FTitlesBeforeBody < 0 && IsTag(at, QLatin1StringView("<BODY")))
+            FTitlesBeforeBody = FTitles;
     }
 
     // The tag from p through the next ">" (or up to the next opener of its
@@ -407,6 +408,9 @@ private:
     TForwardFinder FNextLink, FNextImage, FNextAnchor, FNextMeta;
     std::array<TForwardFinder, 6> FNextHeadingEnd;
     std::array<TForwardFinder, 6> FNextHeading;
+    // Titles so far, and those before the first "<body" (-1: none yet).
+    int64_t FTitles = 0, FTitlesBeforeBody = -1;
+    bool FHeadEnded = false;
     // Non-blank items of the keywords gathered so far.
     int64_t FKeywordItems = 0;
     QStringList FMetaEntries;

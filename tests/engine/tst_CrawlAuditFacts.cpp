@@ -33,7 +33,8 @@ const std::map<std::string, std::string> Pages = {
      "<html><head><title>Start</title><meta name=\"description\" content=\"Start page\"></head><body>"
      "<a href=\"/a.html\">a</a> <a href=\"/c.html\">shortcut to c</a> <a href=\"/same-1.html\">1</a>"
      "<a href=\"/same-2.html\">2</a> <a href=\"/two-titles.html\">t</a> <a href=\"/svg-title.html\">s</a>"
-     "<a href=\"/no-head-end.html\">h</a> <a href=\"/no-title.html\">n</a> <a href=\"/descriptions.html\">d</a>"
+     "<a href=\"/no-head-end.html\">h</a> <a href=\"/head-end-after-body.html\">e</a>"
+     "<a href=\"/no-title.html\">n</a> <a href=\"/descriptions.html\">d</a>"
      "<a href=\"/moved\">m</a> <a href=\"/missing.html\">x</a> <img src=\"/logo.png\"></body></html>"},
     {"/a.html", "<html><head><title>A</title></head><body><a href=\"/b.html\">b</a></body></html>"},
     {"/b.html", "<html><head><title>B</title></head><body><a href=\"/c.html\">c</a></body></html>"},
@@ -44,6 +45,9 @@ const std::map<std::string, std::string> Pages = {
     {"/svg-title.html", "<html><head><title>Page</title></head><body><svg><title>Icon</title></svg></body></html>"},
     // Without "</head>" the head ends at "<body".
     {"/no-head-end.html", "<html><head><title>Page</title>\n<body class=\"x\"><svg><title>Icon</title></svg></body></html>"},
+    // Where the page has "</head>", that alone ends the head, even after "<body".
+    {"/head-end-after-body.html",
+     "<html><head><title>One</title><body><title>Two</title></head><svg><title>Icon</title></svg></body></html>"},
     {"/no-title.html", "<html><head><titles>no title tag</titles></head><body><p>Nothing</p></body></html>"},
     {"/descriptions.html",
      "<html><head><title>D</title><meta name=\"description\" content=\"one\"><META CONTENT=\"two\" "
@@ -131,6 +135,7 @@ TEST_F(CrawlAuditFacts, EveryRowHasItsPageFactsAndClickDepth)
         {"/two-titles.html", 2, 0, 1, true},
         {"/svg-title.html", 1, 0, 1, true},
         {"/no-head-end.html", 1, 0, 1, true},
+        {"/head-end-after-body.html", 2, 0, 1, true},
         {"/no-title.html", 0, 0, 1, true},
         {"/descriptions.html", 1, 2, 1, true},
         {"/moved", -1, -1, 1, false},                  // a redirect is not read as a page
