@@ -161,6 +161,7 @@ TEST_F(SettingsDialogTest, TopicTreeShowsOnePagePerTopicAndLeavesAScreenshotOfEa
     const std::vector<Case> cases = {
         {d.ProjectNode, "Project", nullptr, "pProjectSettings", "project"},
         {d.ProjectAnalyseNode, "Analyse", d.ProjectNode, "pProjectAnalyseNode", "analyse"},
+        {d.AuditNode, "Audit", d.ProjectNode, "pAudit", "audit"},
         {d.ApplicationNode, "Application", nullptr, "pApplicationSettings", "application"},
         {d.LanguageNode, "Languages", d.ApplicationNode, "pLanguage", "languages"},
         {d.UpdateNode, "Updates", d.ApplicationNode, "pUpdates", "updates"},
