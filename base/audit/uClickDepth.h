@@ -16,9 +16,10 @@ struct TLinkGraph
     qint64 LinkCount = 0;
 };
 
-// The link rows of the file as a graph of URL row IDs: a link row's target is
-// the row its PARENTID names, its page the row of its PARENTURL (by URLHASH;
-// by text in files without it). Links whose page has no row are left out.
+// The link rows of the file as a graph of URL row IDs. In files with URLHASH
+// a link row's page is the row its PARENTID names and its target the row of
+// its URLHASH, read without a text; in older files both are found by their
+// texts (PARENTURL, URL). Links whose page or target has no row are left out.
 TLinkGraph ReadLinkGraph(TResultDBReader &reader);
 
 // Depth of every row reachable from `startID` (the start is 0); unreachable

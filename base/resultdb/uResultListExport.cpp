@@ -370,3 +370,8 @@ TExportResult ResultListExport::Export(const QString &databaseFile, const QStrin
     result.OK = true;
     return result;
 }
+
+QByteArray ResultListExport::CSVTextField(const QString &text)
+{
+    return CSVField(text, true);
+}

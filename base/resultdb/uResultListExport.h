@@ -71,4 +71,7 @@ TExportResult Export(const QString &databaseFile, const QString &outFile, TExpor
                      const QString &password = QString::fromLatin1(DefaultDatabasePassword),
                      const std::vector<qint32> *urlRowIDs = nullptr);
 
+// A text as one CSV field: quoted where needed, a formula's start defused.
+QByteArray CSVTextField(const QString &text);
+
 } // namespace ResultListExport
