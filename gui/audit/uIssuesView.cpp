@@ -166,6 +166,7 @@ void TIssuesView::StartAudit(const QString &fileName, const QString &password, c
     FRunner->Start(fileName, thresholds, password);
     ShowStatus();
     UpdateActions();
+    emit AuditStarted();
 }
 
 void TIssuesView::Clear()

@@ -77,6 +77,8 @@ signals:
     void IssueURLsSelected(const QString &caption, const QSet<QString> &urls);
     void IssueSelectionCleared();
     void OpenLinkData(const QString &url);
+    // An audit was started (its progress is on show).
+    void AuditStarted();
     // The audit shown is complete (also when it failed: Audit() is then empty).
     void AuditDone();
 

@@ -121,8 +121,14 @@ void TfrmAuditComparison::Fill()
                 field = tr(f.Text);
         item->setText(colURL, c.URL);
         item->setText(colField, field);
-        item->setText(colBefore, shown(FOlder, c.URL, c.Before));
-        item->setText(colAfter, shown(FNewer, c.URL, c.After));
+        // Indexability is a word of the comparison's own: shown in the language of the window.
+        const auto value = [&](const QString &v) {
+            if (c.Field != QLatin1String("indexability"))
+                return v;
+            return v == QLatin1String("indexable") ? tr("indexable") : v == QLatin1String("noindex") ? tr("noindex") : v;
+        };
+        item->setText(colBefore, shown(FOlder, c.URL, value(c.Before)));
+        item->setText(colAfter, shown(FNewer, c.URL, value(c.After)));
         for (int col = 0; col < 4; ++col)
             item->setToolTip(col, item->text(col));
     }
