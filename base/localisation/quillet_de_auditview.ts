@@ -120,6 +120,10 @@ Diese Analyse: %2</translation>
         <translation>Probleme seit der früheren Analyse:</translation>
     </message>
     <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
         <source>What changed per URL:</source>
         <translation>Was sich je URL geändert hat:</translation>
     </message>

@@ -3,7 +3,7 @@
 #include "audit/uAuditIssueTree.h"
 #include "artwork/uQuilletArtwork.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,9 +73,13 @@ TfrmAuditComparison::TfrmAuditComparison(QWidget *parent) : QDialog(parent)
     splitter->addWidget(changes);
     layout->addWidget(splitter, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnClose = new QPushButton(this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(btnClose);
+    layout->addLayout(buttons);
     resize(900, 620);
     ApplyTexts();
 }
@@ -148,6 +152,7 @@ void TfrmAuditComparison::ApplyTexts()
     lblFiles->setText(tr("Earlier crawl: %1\nThis crawl: %2")
                           .arg(QFileInfo(olderFile).fileName(), QFileInfo(newerFile).fileName()));
     lblFiles->setToolTip(olderFile + QLatin1Char('\n') + newerFile);
+    btnClose->setText(tr("Close"));
     lblIssues->setText(tr("Issues since the earlier crawl:"));
     lblChanges->setText(tr("What changed per URL:"));
     tvIssueChanges->setHeaderLabels({tr("Issue"), tr("New"), tr("Fixed"), tr("Unchanged")});

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 class TfrmAuditComparison : public QDialog
@@ -31,6 +32,7 @@ public:
     QLabel *lblChanges = nullptr;
     QTreeWidget *tvIssueChanges = nullptr;
     QTreeWidget *tvURLChanges = nullptr;
+    QPushButton *btnClose = nullptr;
 
 private:
     void Fill();

@@ -584,6 +584,7 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
 {
     if (FClosing)
         return;
+    const TAuditThresholds auditLimits = TAuditThresholds::FromSettings(*AppSettings);
     {
         TfrmSettings frmSettings(this);
         frmSettings.BuildSettingsTree();
@@ -594,6 +595,9 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
     }
     // The dialog may have switched the language.
     SetLanguage(AppSettings->FCurrentLanguageID);
+    // New limits apply to the crawl shown at once.
+    if (AuditLimitsDiffer(auditLimits, TAuditThresholds::FromSettings(*AppSettings)) && FIssuesView->Audit())
+        StartAudit();
     UpdateButtons();
 }
 

@@ -29,6 +29,7 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TAlertWindow;
+struct TAuditThresholds;
 class TCrawlSession;
 class TDomainCrawler;
 class TIssuesView;
@@ -216,6 +217,7 @@ private:
     void CreateIssuesView();
     void StartAudit();
     void ApplyIssuesViewTexts();
+    static bool AuditLimitsDiffer(const TAuditThresholds &a, const TAuditThresholds &b);
     void ShowResultViewPopUp(const QPoint &pos);
     void CreateResultViewExtras(QVBoxLayout *structure);
     void ResultFilterChanged();

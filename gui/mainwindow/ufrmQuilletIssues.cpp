@@ -11,6 +11,8 @@
 
 #include <QDockWidget>
 
+#include <tuple>
+
 void TfrmQuillet::CreateIssuesView()
 {
     dwIssues = new QDockWidget(this);
@@ -42,6 +44,15 @@ void TfrmQuillet::StartAudit()
     if (Crawler().FStatus != csIdle || FShownFile.isEmpty() || FResultModel->RecordCount() == 0)
         return;
     FIssuesView->StartAudit(FShownFile, Crawler().FDatabasePassword, TAuditThresholds::FromSettings(*AppSettings));
+}
+
+bool TfrmQuillet::AuditLimitsDiffer(const TAuditThresholds &a, const TAuditThresholds &b)
+{
+    const auto fields = [](const TAuditThresholds &t) {
+        return std::tie(t.TitleMinLength, t.TitleMaxLength, t.DescriptionMinLength, t.DescriptionMaxLength,
+                        t.MaxClickDepth, t.SlowPageMilliseconds, t.LargePageBytes, t.LargeImageBytes);
+    };
+    return fields(a) != fields(b);
 }
 
 void TfrmQuillet::ApplyIssuesViewTexts()

@@ -447,6 +447,10 @@ TEST_F(IssuesViewTest, AuditPageOfTheSettingsSavesItsLimits)
         // Beyond the range: the field keeps its end.
         {"seAuditLargeImageKilobytes", &TApplicationSettingsObject::AuditLargeImageKilobytes, 99999999, 1024 * 1024},
     };
+    // The crawl shown is audited again with the new limits.
+    CrawlAndAudit();
+    int auditsStarted = 0;
+    QObject::connect(&View(), &TIssuesView::AuditStarted, FWindow, [&] { ++auditsStarted; });
     TfrmSettings *seen = RunModal<TfrmSettings>(FWindow->acSpiderSettings, [&](TfrmSettings &d) {
         d.tvSettings->setCurrentItem(d.AuditNode);
         EXPECT_EQ(d.CurrentPage(), spAudit);
@@ -466,6 +470,8 @@ TEST_F(IssuesViewTest, AuditPageOfTheSettingsSavesItsLimits)
     EXPECT_EQ(t.MaxClickDepth, 5);
     EXPECT_EQ(t.SlowPageMilliseconds, 2500);
     EXPECT_EQ(t.LargePageBytes, 300 * 1024);
+    EXPECT_EQ(auditsStarted, 1);
+    ASSERT_TRUE(WaitFor([this] { return View().Audit() != nullptr; }));
 
     // Opened again, the page shows them; Defaults puts back those of a new settings file.
     RunModal<TfrmSettings>(FWindow->acSpiderSettings, [&](TfrmSettings &d) {
@@ -477,6 +483,7 @@ TEST_F(IssuesViewTest, AuditPageOfTheSettingsSavesItsLimits)
         d.btnCancel->click();
     });
     EXPECT_EQ(AppSettings->AuditMaxClickDepth, 5) << "Cancel keeps what was saved";
+    EXPECT_EQ(auditsStarted, 1) << "unchanged limits, no new audit";
 }
 
 } // namespace

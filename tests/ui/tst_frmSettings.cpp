@@ -950,7 +950,7 @@ TEST_F(SettingsDialogTest, FlagButtonsRecaptionEverything)
     ASSERT_EQ(german.size(), english.size());
     // Texts that read the same in both languages.
     const QStringList same = {"OK", "Proxy", "HTTP", "URL", "HTTP get", "HTTP head", "Normal", "Version:",
-                              "User Agent", "Updates", "Analyse"};
+                              "User Agent", "Updates", "Analyse", "Audit"};
     for (qsizetype i = 0; i < english.size(); ++i)
         if (!same.contains(english[i])) {
             EXPECT_NE(german[i], english[i]) << "unchanged: " << english[i].toStdString();
