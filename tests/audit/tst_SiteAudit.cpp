@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -302,6 +303,56 @@ TEST(AuditCatalogue, EveryTypeHasItsGermanTextsAndAKeyOfItsOwn)
     EXPECT_TRUE(AuditSeverityFromKey(QStringLiteral("notice"), severity));
     EXPECT_EQ(severity, TAuditSeverity::Notice);
     EXPECT_FALSE(AuditSeverityFromKey(QStringLiteral("Error"), severity)); // keys are lower case
+}
+
+} // namespace
+
+namespace {
+
+// A page served over https (a certificate of its own for 127.0.0.1, accepted
+// by the crawl's setting for invalid certificates) that links to and embeds
+// http:// addresses.
+TEST(SiteAuditOverHTTPS, FindsInsecureLinksAndImagesOnSecurePages)
+{
+    TTestServices services;
+    TTestHTTPServer plain;
+    plain.Server().Get("/plain.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(AuditSite::Fine("A page over plain http", ""), "text/html; charset=UTF-8");
+    });
+    plain.Server().Get("/logo.png", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(std::string(10, '\x89'), "image/png");
+    });
+    ASSERT_TRUE(plain.Start("127.0.0.3"));
+    const std::string fixtures = QUILLET_FIXTURES_DIR;
+    httplib::SSLServer secure((fixtures + "/loopback-tls.crt").c_str(), (fixtures + "/loopback-tls.key").c_str());
+    ASSERT_TRUE(secure.is_valid());
+    const std::string insecure = plain.BaseURL().toStdString();
+    secure.Get("/", [insecure](const httplib::Request &, httplib::Response &res) {
+        res.set_content(AuditSite::Fine("The secure start page",
+                                        "<a href=\"" + insecure + "/plain.html\">Plain</a> <img src=\"" + insecure +
+                                            "/logo.png\" alt=\"Logo\"> <a href=\"/secure.html\">Secure</a>"),
+                        "text/html; charset=UTF-8");
+    });
+    secure.Get("/secure.html", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(AuditSite::Fine("A page over https only", "<a href=\"/\">home</a>"), "text/html; charset=UTF-8");
+    });
+    const int port = secure.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&secure] { secure.listen_after_bind(); });
+    AppSettings->FAcceptInvalidTLSCertificates = true;
+    const QString start = QStringLiteral("https://127.0.0.1:%1/").arg(port);
+    const QString file = AuditSite::Crawl(start);
+    secure.stop();
+    thread.join();
+    ASSERT_FALSE(file.isEmpty());
+    const auto audit = RunSiteAudit(file, AuditSite::Thresholds());
+    ASSERT_TRUE(audit);
+    QStringList found;
+    for (const TAuditFinding &f : audit->Issue(QStringLiteral("mixed-content"))->Findings)
+        found << QStringLiteral("%1 <- %2 \"%3\"").arg(f.URL, f.LinkingPage, f.Anchor);
+    const QString http = plain.BaseURL();
+    EXPECT_EQ(found, (QStringList{http + QStringLiteral("/logo.png <- ") + start + QStringLiteral(" \"Logo\""),
+                                  http + QStringLiteral("/plain.html <- ") + start + QStringLiteral(" \"Plain\"")}));
 }
 
 } // namespace
