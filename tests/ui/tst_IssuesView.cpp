@@ -25,6 +25,7 @@
 #include "settingsdialog/ufrmSettingsForm.h"
 #include "support/TestHome.h"
 #include "support/TestModal.h"
+#include "support/TestURLRows.h"
 #include "support/TestWait.h"
 
 #include <QComboBox>
@@ -128,19 +129,6 @@ protected:
         return DomainCrawler->FResultDataBaseFileName;
     }
 
-    // Adds n URL rows to the file, so that auditing it takes a while.
-    static void AddURLRows(const QString &file, int n)
-    {
-        TResultDBReader db(file);
-        ASSERT_TRUE(db.Database().transaction());
-        QSqlQuery q(db.Database());
-        ASSERT_TRUE(q.prepare(URLRowStatements::NewURLRowStatement(false)));
-        for (int i = 0; i < n; ++i) {
-            URLRowStatements::BindNewURLRow(q, QStringLiteral("http://127.0.0.1:1/bulk/%1.html").arg(i), QString(), 0);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-        ASSERT_TRUE(db.Database().commit());
-    }
 
     std::set<QString> ShownURLs()
     {
