@@ -43,6 +43,11 @@ QIcon TAuditIssueTree::SeverityIcon(TAuditSeverity severity)
     return QApplication::style()->standardIcon(pixmaps[int(severity)]);
 }
 
+QString TAuditIssueTree::SeverityGroupText(TAuditSeverity severity)
+{
+    return tr(SeverityGroupTexts[int(severity)]);
+}
+
 void TAuditIssueTree::SetAudit(std::shared_ptr<const TAuditResult> audit)
 {
     FAudit = std::move(audit);
@@ -107,7 +112,7 @@ void TAuditIssueTree::Fill()
     }
     for (int s = 0; s < 3; ++s)
         if (groups[s])
-            groups[s]->setText(colIssue, tr("%1 (%2)").arg(tr(SeverityGroupTexts[s])).arg(typesFound[s]));
+            groups[s]->setText(colIssue, tr("%1 (%2)").arg(SeverityGroupText(TAuditSeverity(s))).arg(typesFound[s]));
     expandAll();
     if (reselect)
         setCurrentItem(reselect);

@@ -28,6 +28,8 @@ public:
     void ApplyTexts();
 
     static QIcon SeverityIcon(TAuditSeverity severity);
+    // "Errors", "Warnings", "Notices": the caption of a severity's row.
+    static QString SeverityGroupText(TAuditSeverity severity);
 
 private:
     void Fill();

@@ -152,6 +152,8 @@ TIssuesView::TIssuesView(QWidget *parent) : QWidget(parent)
 
 TIssuesView::~TIssuesView()
 {
+    // The window around it is being taken apart: nothing is said any more.
+    blockSignals(true);
     Clear();
     WaitForWorkers();
 }
@@ -220,7 +222,7 @@ void TIssuesView::SelectionChanged()
             if (i.Type->Severity == severity && i.Available)
                 for (const TAuditFinding &f : i.Findings)
                     urls.insert(f.URL);
-        emit IssueURLsSelected(AuditSeverityText(severity), urls);
+        emit IssueURLsSelected(TAuditIssueTree::SeverityGroupText(severity), urls);
     } else {
         lblExplanation->setText(FAudit ? tr("Select an issue type to see what it means and where it was found.")
                                        : QString());

@@ -240,6 +240,13 @@ TEST_F(IssuesViewTest, TreeCountsFilterTheListAndTheLinkListOpensTheLinkData)
     EXPECT_FALSE(findings.IsLinkList());
     EXPECT_EQ(findings.columnCount(), 2);
 
+    // A severity's row filters by the URLs of all its types.
+    QTest::mouseClick(View().tvIssues->viewport(), Qt::LeftButton, {},
+                      View().tvIssues->visualItemRect(View().tvIssues->topLevelItem(0)).center());
+    EXPECT_EQ(ShownURLs(), (std::set<QString>{base + "/missing.html", base + "/untitled.html"}));
+    EXPECT_EQ(FWindow->FFilterBar->lblURLSet->text(), "Issue: Errors");
+    EXPECT_EQ(findings.rowCount(), 0);
+
     // The filter bar's button lifts the set, and the view lets go of the type.
     FWindow->FFilterBar->btnClearURLSet->click();
     EXPECT_EQ(Model().rowCount(), 5);
