@@ -27,6 +27,18 @@ void TAuditRunner::WaitForWorkers()
 
 void TAuditRunner::Start(const QString &fileName, const TAuditThresholds &thresholds, const QString &password)
 {
+    Run(fileName, thresholds, password, nullptr);
+}
+
+void TAuditRunner::StartComparison(const QString &olderFile, const TAuditThresholds &thresholds,
+                                   const QString &password, std::shared_ptr<const TAuditResult> newer)
+{
+    Run(olderFile, thresholds, password, std::move(newer));
+}
+
+void TAuditRunner::Run(const QString &fileName, const TAuditThresholds &thresholds, const QString &password,
+                       std::shared_ptr<const TAuditResult> compareWith)
+{
     Cancel();
     auto run = std::make_shared<TRun>();
     FCurrent = run;
@@ -44,11 +56,16 @@ void TAuditRunner::Start(const QString &fileName, const TAuditThresholds &thresh
                 Qt::QueuedConnection);
         return true;
     };
-    QThread *worker = QThread::create([this, run, fileName, thresholds, password, progress] {
+    QThread *worker = QThread::create([this, run, fileName, thresholds, password, progress, compareWith] {
         TOutcome outcome;
         try {
-            if (std::optional<TAuditResult> result = RunSiteAudit(fileName, thresholds, progress, password))
+            if (std::optional<TAuditResult> result = RunSiteAudit(fileName, thresholds, progress, password)) {
                 outcome.Result = std::make_shared<const TAuditResult>(std::move(*result));
+                // The audits are read only: the newer one is shared with the window.
+                if (compareWith && !run->Cancelled)
+                    outcome.Comparison =
+                        std::make_shared<const TAuditComparison>(CompareAudits(*outcome.Result, *compareWith));
+            }
         } catch (...) {
             outcome.Error = CurrentExceptionText();
         }
@@ -69,7 +86,9 @@ void TAuditRunner::Done(const std::shared_ptr<TRun> &run, const TOutcome &outcom
     if (run != FCurrent || run->Cancelled)
         return;
     FCurrent.reset();
-    if (outcome.Result)
+    if (outcome.Comparison)
+        emit Compared(outcome.Result, outcome.Comparison);
+    else if (outcome.Result)
         emit Finished(outcome.Result);
     else
         emit Failed(outcome.Error);

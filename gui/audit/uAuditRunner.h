@@ -5,6 +5,7 @@
 // progress step and reports nothing); the destructor cancels and waits, so
 // that no worker outlives the window that owns the runner.
 
+#include "audit/uAuditComparison.h"
 #include "audit/uSiteAudit.h"
 
 #include <QList>
@@ -23,6 +24,10 @@ public:
     ~TAuditRunner() override;
 
     void Start(const QString &fileName, const TAuditThresholds &thresholds, const QString &password);
+    // Audits an earlier crawl's file and compares it with newer, both on the
+    // worker; Compared reports the result.
+    void StartComparison(const QString &olderFile, const TAuditThresholds &thresholds, const QString &password,
+                         std::shared_ptr<const TAuditResult> newer);
     // Drops the run in progress: no signal follows for it.
     void Cancel();
     bool IsRunning() const { return FCurrent != nullptr; }
@@ -32,6 +37,7 @@ public:
 signals:
     void Progress(int percent);
     void Finished(std::shared_ptr<const TAuditResult> result);
+    void Compared(std::shared_ptr<const TAuditResult> older, std::shared_ptr<const TAuditComparison> comparison);
     void Failed(const QString &message);
 
 private:
@@ -43,8 +49,11 @@ private:
     struct TOutcome
     {
         std::shared_ptr<const TAuditResult> Result;
+        std::shared_ptr<const TAuditComparison> Comparison;
         QString Error;
     };
+    void Run(const QString &fileName, const TAuditThresholds &thresholds, const QString &password,
+             std::shared_ptr<const TAuditResult> compareWith);
     void Done(const std::shared_ptr<TRun> &run, const TOutcome &outcome);
 
     std::shared_ptr<TRun> FCurrent;

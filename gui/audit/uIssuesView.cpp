@@ -125,12 +125,13 @@ TIssuesView::TIssuesView(QWidget *parent) : QWidget(parent)
         FComparePercent = percent;
         ShowStatus();
     });
-    connect(FCompareRunner, &TAuditRunner::Finished, this, [this](std::shared_ptr<const TAuditResult> older) {
-        FComparePercent = -1;
-        ShowStatus();
-        UpdateActions();
-        ComparisonReady(std::move(older));
-    });
+    connect(FCompareRunner, &TAuditRunner::Compared, this,
+            [this](std::shared_ptr<const TAuditResult> older, std::shared_ptr<const TAuditComparison> comparison) {
+                FComparePercent = -1;
+                ShowStatus();
+                UpdateActions();
+                ShowComparison(std::move(older), *comparison);
+            });
     connect(FCompareRunner, &TAuditRunner::Failed, this, [this](const QString &message) {
         FComparePercent = -1;
         ShowStatus();
@@ -329,16 +330,15 @@ void TIssuesView::acCompareAuditExecute()
         return;
     }
     FComparePercent = 0;
-    FCompareRunner->Start(file, FThresholds, FPassword);
+    FCompareRunner->StartComparison(file, FThresholds, FPassword, FAudit);
     ShowStatus();
     UpdateActions();
 }
 
-void TIssuesView::ComparisonReady(std::shared_ptr<const TAuditResult> older)
+void TIssuesView::ShowComparison(std::shared_ptr<const TAuditResult> older, const TAuditComparison &comparison)
 {
     if (!FAudit || !older)
         return;
-    const TAuditComparison comparison = CompareAudits(*older, *FAudit);
     if (!FComparisonWindow) {
         FComparisonWindow = new TfrmAuditComparison(window());
         FComparisonWindow->setAttribute(Qt::WA_DeleteOnClose);

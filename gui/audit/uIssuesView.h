@@ -9,6 +9,7 @@
 // The main window filters its result list by the URLs it names
 // (IssueURLsSelected) and opens the link data window of a URL (OpenLinkData).
 
+#include "audit/uAuditComparison.h"
 #include "audit/uSiteAudit.h"
 
 #include <QPointer>
@@ -86,7 +87,7 @@ private:
     void SelectionChanged();
     void ShowStatus();
     void UpdateActions();
-    void ComparisonReady(std::shared_ptr<const TAuditResult> older);
+    void ShowComparison(std::shared_ptr<const TAuditResult> older, const TAuditComparison &comparison);
     QString ProposedExportFile() const;
 
     TAuditRunner *FRunner = nullptr;
