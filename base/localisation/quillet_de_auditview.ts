@@ -124,6 +124,10 @@ Diese Analyse: %2</translation>
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
         <source>What changed per URL:</source>
         <translation>Was sich je URL geändert hat:</translation>
     </message>
@@ -294,6 +298,13 @@ Diese Analyse: %2</translation>
     <message>
         <source>clicks</source>
         <translation>Klicks</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmHelp</name>
+    <message>
+        <source>Issues</source>
+        <translation>Probleme</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -74,6 +76,9 @@ TfrmAuditComparison::TfrmAuditComparison(QWidget *parent) : QDialog(parent)
     layout->addWidget(splitter, 1);
 
     auto *buttons = new QHBoxLayout;
+    btnHelp = FWindowLanguage.CreateHelpButton<QToolButton>(this);
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    buttons->addWidget(btnHelp);
     buttons->addStretch(1);
     btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
@@ -153,6 +158,7 @@ void TfrmAuditComparison::ApplyTexts()
                           .arg(QFileInfo(olderFile).fileName(), QFileInfo(newerFile).fileName()));
     lblFiles->setToolTip(olderFile + QLatin1Char('\n') + newerFile);
     btnClose->setText(tr("Close"));
+    btnHelp->setToolTip(tr("Help"));
     lblIssues->setText(tr("Issues since the earlier crawl:"));
     lblChanges->setText(tr("What changed per URL:"));
     tvIssueChanges->setHeaderLabels({tr("Issue"), tr("New"), tr("Fixed"), tr("Unchanged")});

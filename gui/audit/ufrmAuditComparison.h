@@ -4,6 +4,7 @@
 // changed (status, title, description, canonical, indexability).
 
 #include "audit/uAuditComparison.h"
+#include "common/uWindowLanguage.h"
 
 #include <QDialog>
 
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 class TfrmAuditComparison : public QDialog
@@ -33,9 +35,12 @@ public:
     QTreeWidget *tvIssueChanges = nullptr;
     QTreeWidget *tvURLChanges = nullptr;
     QPushButton *btnClose = nullptr;
+    QToolButton *btnHelp = nullptr;
 
 private:
     void Fill();
     TAuditComparison FComparison;
     std::shared_ptr<const TAuditResult> FOlder, FNewer;
+    // Its help button; the language follows the main window's (ApplyTexts).
+    TWindowLanguage FWindowLanguage{this, [] {}};
 };

@@ -12,6 +12,7 @@
 #include "common/uMessageDialogs.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
 #include "engine/uDomainCrawler32.h"
+#include "help/ufrmHelp.h"
 #include "fixtures/uLoopbackServices.h"
 #include "fixtures/uTestHTTPServer.h"
 #include "mainwindow/uResultFilterBar.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -362,6 +364,13 @@ TEST_F(IssuesViewTest, ComparisonWithAnEarlierCrawlCountsNewAndFixedIssues)
     EXPECT_TRUE(changes.count({base + "/missing.html", "Status", "404", "(not crawled)"}));
     EXPECT_TRUE(changes.count({base + "/gone.html", "Status", "(not crawled)", "404"}));
     Screenshot(&w, "issues-comparison-en");
+    // Its help button opens the manual at the comparison.
+    w.btnHelp->click();
+    auto *help = FWindow->findChild<TfrmHelp *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->tbPage->source(), QUrl("qrc:/help/en/audit.html#compare"));
+    EXPECT_EQ(help->tbPage->documentTitle(), "Issues");
+    help->close();
     FWindow->SetLanguage(lIdGerman);
     EXPECT_EQ(w.windowTitle(), "Vergleich mit einer früheren Analyse");
     Screenshot(&w, "issues-comparison-de");
