@@ -26,6 +26,8 @@ void TfrmQuillet::CreateIssuesView()
     // Hidden until asked for: the list keeps the whole window.
     dwIssues->hide();
     connect(acShowIssues, &QAction::toggled, dwIssues, &QWidget::setVisible);
+    // Its shortcut works wherever the window's focus is, whichever page is shown.
+    addAction(acShowIssues);
     connect(dwIssues, &QDockWidget::visibilityChanged, this, [this](bool) {
         // A tabbed-away dock is not visible either; the action follows whether it is open.
         acShowIssues->setChecked(!dwIssues->isHidden());

@@ -173,11 +173,24 @@ TEST_F(IssuesViewTest, TreeCountsFilterTheListAndTheLinkListOpensTheLinkData)
     ASSERT_EQ(audit->URLTotal, Model().RecordCount());
     ASSERT_EQ(audit->URLTotal, 5) << "start, a, untitled, old, missing";
 
-    // The view is reached from the Report page's button, as the user would.
+    // The view is hidden until asked for: Ctrl+I shows and hides it, and so
+    // does the Report page's button.
+    EXPECT_TRUE(FWindow->dwIssues->isHidden());
+    FWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow));
+    QTest::keyClick(FWindow->vstQuilletResults, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(FWindow->dwIssues->isVisible());
+    QTest::keyClick(FWindow->vstQuilletResults, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(FWindow->dwIssues->isHidden());
     FWindow->tbpMainPager->setCurrentIndex(1);
-    EXPECT_TRUE(FWindow->dwIssues->isHidden()) << "hidden until asked for";
-    FWindow->acShowIssues->trigger();
+    QToolButton *issuesButton = nullptr;
+    for (QToolButton *b : FWindow->pReports->findChildren<QToolButton *>())
+        if (b->defaultAction() == FWindow->acShowIssues)
+            issuesButton = b;
+    ASSERT_NE(issuesButton, nullptr);
+    issuesButton->click();
     ASSERT_TRUE(FWindow->dwIssues->isVisible());
+    EXPECT_TRUE(FWindow->acShowIssues->isChecked());
 
     // Counts and shares of the crawl's URLs, in the view's columns.
     struct Case {
