@@ -342,6 +342,7 @@ void TIssuesView::ShowComparison(std::shared_ptr<const TAuditResult> older, cons
     if (!FComparisonWindow) {
         FComparisonWindow = new TfrmAuditComparison(window());
         FComparisonWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(FComparisonWindow, &TfrmAuditComparison::OpenLinkData, this, &TIssuesView::OpenLinkData);
     }
     FComparisonWindow->SetComparison(comparison, std::move(older), FAudit);
     FComparisonWindow->show();

@@ -71,6 +71,12 @@ TfrmAuditComparison::TfrmAuditComparison(QWidget *parent) : QDialog(parent)
     tvURLChanges->setSortingEnabled(true);
     tvURLChanges->header()->setSectionResizeMode(QHeaderView::Interactive);
     changesLayout->addWidget(tvURLChanges);
+    connect(tvURLChanges, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        // Only the crawl shown has the URL's link data.
+        const QString url = item->text(colURL);
+        if (FNewer && FNewer->Pages.count(url))
+            emit OpenLinkData(url);
+    });
     splitter->addWidget(issues);
     splitter->addWidget(changes);
     layout->addWidget(splitter, 1);

@@ -37,6 +37,10 @@ public:
     QPushButton *btnClose = nullptr;
     QToolButton *btnHelp = nullptr;
 
+signals:
+    // A URL of the newer crawl was double-clicked: its link data are asked for.
+    void OpenLinkData(const QString &url);
+
 private:
     void Fill();
     TAuditComparison FComparison;

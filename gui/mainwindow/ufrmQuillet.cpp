@@ -596,7 +596,8 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
     // The dialog may have switched the language.
     SetLanguage(AppSettings->FCurrentLanguageID);
     // New limits apply to the crawl shown at once.
-    if (AuditLimitsDiffer(auditLimits, TAuditThresholds::FromSettings(*AppSettings)) && FIssuesView->Audit())
+    if (AuditLimitsDiffer(auditLimits, TAuditThresholds::FromSettings(*AppSettings)) &&
+        (FIssuesView->Audit() || FIssuesView->IsAuditing()))
         StartAudit();
     UpdateButtons();
 }

@@ -377,6 +377,19 @@ TEST_F(IssuesViewTest, ComparisonWithAnEarlierCrawlCountsNewAndFixedIssues)
     EXPECT_TRUE(changes.count({base + "/missing.html", "Status", "404", "(not crawled)"}));
     EXPECT_TRUE(changes.count({base + "/gone.html", "Status", "(not crawled)", "404"}));
     Screenshot(&w, "issues-comparison-en");
+    // A URL of the crawl shown opens its link data from there too.
+    QString shownURL;
+    WhenModalOpens<TfrmExtendedLinkData>(FWindow, [&](TfrmExtendedLinkData &d) {
+        shownURL = d.Data() ? d.Data()->CurrentURL : QStringLiteral("<no data>");
+        d.reject();
+    });
+    const QList<QTreeWidgetItem *> renamed = w.tvURLChanges->findItems(base + "/a.html", Qt::MatchExactly);
+    ASSERT_EQ(renamed.size(), 1);
+    const QRect renamedRow = w.tvURLChanges->visualItemRect(renamed.first());
+    QTest::mouseClick(w.tvURLChanges->viewport(), Qt::LeftButton, {}, renamedRow.center());
+    QTest::mouseDClick(w.tvURLChanges->viewport(), Qt::LeftButton, {}, renamedRow.center());
+    ASSERT_TRUE(WaitFor([&] { return !shownURL.isEmpty(); }, 20000));
+    EXPECT_EQ(shownURL, base + "/a.html");
     // Its help button opens the manual at the comparison.
     w.btnHelp->click();
     auto *help = FWindow->findChild<TfrmHelp *>();
