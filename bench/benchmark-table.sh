@@ -4,8 +4,9 @@
 # quillet-cli (10 threads), by wget --spider -r and (20 000 pages) by wget2's
 # spider with 10 threads, all in this one run; then, on the crawls' files, the
 # link data window of the style sheet every page links to, the URL report of
-# that style sheet, the analysis report and the export of the URL and of the
-# link rows; and the fixed cost of a one-URL crawl (bench/one-url-benchmark.sh).
+# that style sheet, the analysis report, the export of the URL and of the
+# link rows and (20 000 pages) the site audit; and the fixed cost of a one-URL
+# crawl (bench/one-url-benchmark.sh).
 # Prints one line per row of the table with its target.
 #
 #   bench/benchmark-table.sh [--sizes "20000 100000"] [--port P]
@@ -85,6 +86,11 @@ for pages in $sizes; do
     echo "  link data window ..." >&2
     measure "link-$pages" "$build/bench/quillet-bench-detailwindows" "$db" "$base/" "$base/style.css"
     result[link-$pages]="$(awk '/style.css/ { print $3 " s" }' "$work/link-$pages.out"), peak $(peak "link-$pages") MB"
+    if [ "$pages" -le 20000 ]; then
+      echo "  site audit ..." >&2
+      measure "audit-$pages" "$cli" audit "$db"
+      result[audit-$pages]="$(wall "audit-$pages") s, $(peak "audit-$pages") MB"
+    fi
     if [ "$pages" -ge 100000 ]; then
       echo "  reports and exports ..." >&2
       measure "urlreport-$pages" "$cli" report url "$db" --url "$base/style.css" --out "$work/url.pdf" --lang en
@@ -118,3 +124,4 @@ row "link data window, same on 20k" "${result[link-20000]:--}" "< 0.5 s"
 row "URL report of that URL (100k)" "${result[urlreport-100000]:--}" "< 5 s, < 300 MB"
 row "analysis report (100k)" "${result[analysis-100000]:--}" "< 5 s"
 row "export 100k URL rows / link rows" "${result[export-100000]:--}" "< 5 s / < 30 s"
+row "site audit, quillet-cli audit (20k)" "${result[audit-20000]:--}" "< 2 s"

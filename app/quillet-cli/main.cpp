@@ -1,7 +1,9 @@
 // quillet-cli: the crawl engine without a window, the export of a crawl's
-// result list, and the reports of a crawl.
+// result list, the reports of a crawl and its site audit.
 
 #include "application/uApplicationServices.h"
+#include "quillet-cli/uCliArguments.h"
+#include "quillet-cli/uCliAudit.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "quillet-cli/uCliExport.h"
 #include "quillet-cli/uCliReport.h"
@@ -17,9 +19,13 @@ namespace {
 
 const char *UsageText =
     "Usage: quillet-cli crawl URL [--set KEY=VALUE]... [--verbose]\n"
+    "                   [--audit [--fail-on error|warning|notice]]\n"
     "       quillet-cli export DATABASE --out FILE [--links]\n"
     "       quillet-cli report {analysis|domain|url} DATABASE --out FILE [--url URL]\n"
     "                   [--lang de|en]\n"
+    "       quillet-cli audit DATABASE [--format text|csv|json]\n"
+    "                   [--fail-on error|warning|notice] [--compare OLD-DATABASE]\n"
+    "                   [--set KEY=VALUE]...\n"
     "       quillet-cli --version\n"
     "       quillet-cli --help\n"
     "\n"
@@ -32,7 +38,12 @@ const char *UsageText =
     "        class, the first ten broken links with a page linking to each,\n"
     "        the time taken and the database file. --verbose also writes every\n"
     "        failure of the crawl engine (the lines of its log file) to\n"
-    "        standard error as it happens.\n"
+    "        standard error as it happens. --audit then audits the new\n"
+    "        database as the audit command does and writes the audit as text\n"
+    "        to standard error after the summary, so that standard output\n"
+    "        keeps only the path; --fail-on (which implies --audit) sets exit\n"
+    "        status 3 as the audit command does. A cancelled or failed crawl\n"
+    "        is not audited.\n"
     "export  writes every URL row of the result database DATABASE (or, with\n"
     "        --links, every link row) to FILE and prints FILE's path as the last\n"
     "        line. FILE ending in .csv gives CSV (UTF-8, header row), .jsonl\n"
@@ -45,11 +56,24 @@ const char *UsageText =
     "        the start page); --lang chooses German or English (default: the\n"
     "        language of the settings). The files' paths are printed, the last\n"
     "        line the last file. The database is only read.\n"
+    "audit   finds the problems of the crawl in DATABASE (broken links,\n"
+    "        pages without a title, duplicate or too long titles, deep or slow\n"
+    "        pages ...), each with its severity (error, warning or notice), and\n"
+    "        prints them to standard output as text (default), CSV (a header\n"
+    "        row, one row per finding) or JSON. The limits come from the\n"
+    "        settings (config.adf); --set overrides one for this run, e.g.\n"
+    "        --set TitleTagMinLength=20 --set AuditMaxClickDepth=5. --compare\n"
+    "        also says what changed since the crawl in OLD-DATABASE: the\n"
+    "        findings that are new, fixed or unchanged. --fail-on makes the\n"
+    "        exit status 3 when the crawl in DATABASE has an issue of that\n"
+    "        severity or a more severe one, for a CI job to fail on. The\n"
+    "        databases are only read.\n"
     "\n"
-    "Exit status: 0 when the command ran to its end, 130 when it was cancelled\n"
-    "(a crawl, by Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an\n"
-    "unknown setting, a missing database, a URL without a row in it or a wrong\n"
-    "argument, 1 for any other failure.\n";
+    "Exit status: 0 when the command ran to its end, 3 when --fail-on found an\n"
+    "issue of its severity or a more severe one, 130 when it was cancelled (by\n"
+    "Ctrl-C or SIGTERM), 2 for an empty or unreachable URL, an unknown setting,\n"
+    "a missing database, a URL without a row in it or a wrong argument, 1 for\n"
+    "any other failure.\n";
 
 } // namespace
 
@@ -77,7 +101,8 @@ int main(int argc, char **argv)
         return 0;
     }
     const QString command = args.value(0);
-    if ((command != QLatin1String("crawl") && command != QLatin1String("export") && command != QLatin1String("report")) ||
+    if ((command != QLatin1String("crawl") && command != QLatin1String("export") && command != QLatin1String("report") &&
+         command != QLatin1String("audit")) ||
         args.size() < 2) {
         err << UsageText;
         return TCliCrawl::ExitBadInput;
@@ -92,20 +117,29 @@ int main(int argc, char **argv)
         return RunExport(args.mid(1));
     if (command == QLatin1String("report"))
         return RunReportCommand(args.mid(1));
+    if (command == QLatin1String("audit"))
+        return RunAuditCommand(args.mid(1));
 
+    TCliCrawl crawl(services);
+    bool audit = false;
+    std::optional<TAuditSeverity> failOn;
     QStringList overrides;
-    for (int i = 2; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--set") && i + 1 < args.size()) {
-            overrides << args[++i];
-        } else if (args[i].startsWith(QLatin1String("--set="))) {
-            overrides << args[i].mid(6);
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        if (QString assignment; OptionValue(args, i, "--set", assignment)) {
+            overrides << assignment;
         } else if (args[i] == QLatin1String("--verbose")) {
             QLoggingCategory::setFilterRules(QStringLiteral("quillet.engine.warning=true"));
+        } else if (args[i] == QLatin1String("--audit")) {
+            audit = true;
+        } else if (QString severity; OptionValue(args, i, "--fail-on", severity)) {
+            if (!(failOn = FailOnSeverity(severity)))
+                return TCliCrawl::ExitBadInput;
         } else {
             err << "Unknown argument: " << args[i] << Qt::endl << UsageText;
             return TCliCrawl::ExitBadInput;
         }
     }
-    TCliCrawl crawl(services);
+    if (audit || failOn)
+        crawl.AuditAfterwards(failOn);
     return crawl.Run(args[1], overrides);
 }

@@ -4,6 +4,7 @@
 #include "engine/uCrawlEndTexts.h"
 #include "engine/uCrawlSession.h"
 #include "engine/uStatusPanelTexts.h"
+#include "quillet-cli/uCliAudit.h"
 #include "quillet-cli/uCliSummary.h"
 #include "settings/uAppSettingsObject.h"
 
@@ -14,24 +15,32 @@
 #include <cstdlib>
 #include <unistd.h>
 
+bool ApplySettingOverrides(TApplicationSettingsObject &settings, const QStringList &overrides)
+{
+    QTextStream err(stderr);
+    for (const QString &assignment : overrides) {
+        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            err << "--set " << assignment << ": a setting is given as KEY=VALUE, e.g. --set " << assignment
+                << "=1" << Qt::endl;
+            return false;
+        }
+        const QString key = assignment.left(eq);
+        if (!settings.SetProgramKey(key, assignment.mid(eq + 1))) {
+            err << "Unknown setting: " << key << Qt::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
 int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides)
 {
     QTextStream err(stderr);
     QTextStream out(stdout);
 
-    for (const QString &assignment : settingsOverrides) {
-        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            err << "--set " << assignment << ": a setting is given as KEY=VALUE, e.g. --set " << assignment
-                << "=1" << Qt::endl;
-            return ExitBadInput;
-        }
-        const QString key = assignment.left(eq);
-        if (!FServices.Settings().SetProgramKey(key, assignment.mid(eq + 1))) {
-            err << "Unknown setting: " << key << Qt::endl;
-            return ExitBadInput;
-        }
-    }
+    if (!ApplySettingOverrides(FServices.Settings(), settingsOverrides))
+        return ExitBadInput;
     if (typedURL.trimmed().isEmpty()) {
         err << NotReachableText(QString()) << Qt::endl;
         return ExitBadInput;
@@ -82,10 +91,13 @@ int TCliCrawl::Run(const QString &typedURL, const QStringList &settingsOverrides
     err << SummaryText(SummariseCrawl(crawler), crawler.FStartTime.secsTo(crawler.FStopTime),
                        crawler.FResultDataBaseFileName);
     err.flush();
+    int status = writeFailed ? ExitFailure : crawler.FCancelled ? ExitCancelled : ExitOK;
+    // Only a complete crawl is audited: a cancelled or broken one would show
+    // every URL it did not reach as a problem of the site.
+    if (FAudit && status == ExitOK)
+        status = AuditCrawlResult(crawler.FResultDataBaseFileName, FFailOn);
     out << crawler.FResultDataBaseFileName << Qt::endl;
-    if (writeFailed)
-        return ExitFailure;
-    return crawler.FCancelled ? ExitCancelled : ExitOK;
+    return status;
 }
 
 void TCliCrawl::ShowProgress(bool final)

@@ -3,6 +3,7 @@
 #include "application/uApplicationServices.h"
 #include "settings/uAppSettingsObject.h"
 #include "reports/uReportMessages.h"
+#include "quillet-cli/uCliArguments.h"
 #include "quillet-cli/uCliCrawl.h"
 #include "localisation/uGlobalResStrings.h"
 #include "reports/uReportDecoration.h"
@@ -27,21 +28,9 @@ int RunReportCommand(const QStringList &args)
     bool urlGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        const auto value = [&](const char *option, QString &target) {
-            const QString o = QLatin1String(option);
-            if (a == o && i + 1 < args.size()) {
-                target = args[++i];
-                return true;
-            }
-            if (a.startsWith(o + QLatin1Char('='))) {
-                target = a.mid(o.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        if (value("--out", outFile) || value("--lang", language))
+        if (OptionValue(args, i, "--out", outFile) || OptionValue(args, i, "--lang", language))
             continue;
-        if (value("--url", url)) {
+        if (OptionValue(args, i, "--url", url)) {
             urlGiven = true;
             continue;
         }

@@ -83,6 +83,8 @@ TEST_F(CliCrawl, VersionAndHelp)
     EXPECT_TRUE(help.out.contains("crawl URL"));
     EXPECT_TRUE(help.out.contains("130 when it was cancelled"));
     EXPECT_TRUE(help.out.contains("--verbose"));
+    EXPECT_TRUE(help.out.contains("audit DATABASE"));
+    EXPECT_TRUE(help.out.contains("3 when --fail-on found"));
 }
 
 TEST_F(CliCrawl, VerboseWritesTheEnginesFailuresToStandardError)

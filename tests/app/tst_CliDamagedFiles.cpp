@@ -1,5 +1,5 @@
 // Files that are damaged or no result database at all, opened as the window's
-// reload, quillet-cli export and quillet-cli report open them: each says that
+// reload, quillet-cli export, report and audit open them: each says that
 // the file is damaged or holds no analysis, names the file, and shows nothing
 // of the engine's own text (SQL, plugin names, error codes).
 
@@ -108,6 +108,11 @@ TEST(DamagedResultFiles, SayWhatIsWrongAndNameTheFile)
         EXPECT_EQ(report.exitCode, 1) << report.err.toStdString();
         ExpectPlainMessage(report.err, c.file, c.reason);
         EXPECT_FALSE(QFile::exists(dir.filePath("report.pdf")));
+
+        const TRun audit = RunCli({"audit", c.file, "--fail-on", "error"});
+        EXPECT_EQ(audit.exitCode, 1) << audit.err.toStdString();
+        ExpectPlainMessage(audit.err, c.file, c.reason);
+        EXPECT_TRUE(audit.out.isEmpty()) << audit.out.toStdString();
     }
 }
 

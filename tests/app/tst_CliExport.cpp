@@ -192,10 +192,10 @@ TEST_F(CliExport, AnUnwritableFolderOrAFullDiskLeavesNoPartialFile)
     EXPECT_EQ(RowsFingerprint(big), before) << "the result database is not written";
 }
 
-// Ctrl-C or SIGTERM during an export or a report. The signal is made to wait,
+// Ctrl-C or SIGTERM during an export, a report or an audit. The signal is made to wait,
 // blocked, before the program starts (a blocked signal stays pending across
 // exec), so that it is there whatever the program is doing when it looks.
-TEST_F(CliExport, AnInterruptStopsAnExportOrAReportAndLeavesNoFile)
+TEST_F(CliExport, AnInterruptStopsAnExportAReportOrAnAuditAndLeavesNoFile)
 {
     struct Case {
         const char *what;
@@ -210,6 +210,7 @@ TEST_F(CliExport, AnInterruptStopsAnExportOrAReportAndLeavesNoFile)
         {"link rows, SIGTERM", {"export", *Database, "--links", "--out", folder + "/links.jsonl"}, folder + "/links.jsonl", SIGTERM},
         {"analysis report, Ctrl-C", {"report", "analysis", *Database, "--out", folder + "/a.pdf"}, folder + "/a.pdf", SIGINT},
         {"domain report as pictures, SIGTERM", {"report", "domain", *Database, "--out", folder + "/d.jpg"}, folder + "/d.jpg", SIGTERM},
+        {"audit, Ctrl-C", {"audit", *Database, "--format", "csv"}, QString(), SIGINT},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
