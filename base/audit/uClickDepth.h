@@ -9,7 +9,8 @@
 
 class TResultDBReader;
 
-// Out[page's URL row ID] = the URL row IDs its links name (repeats allowed).
+// Out[page's URL row ID] = the URL row IDs its links name, each once;
+// LinkCount counts the link rows read, repeats included.
 struct TLinkGraph
 {
     std::unordered_map<qint64, std::vector<qint64>> Out;

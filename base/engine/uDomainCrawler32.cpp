@@ -15,6 +15,7 @@
 #include "resultdb/uResultFileNames.h"
 #include "engine/uResultWriter.h"
 #include "engine/uSettingsRowColumns.h"
+#include "engine/uStoredClickDepths.h"
 #include "engine/uURLDistributor.h"
 #include "resultdb/uURLRowStatements.h"
 #include "engine/uURLWorker.h"
@@ -408,6 +409,24 @@ void TDomainCrawler::BuildFinishingIndices()
     }
 }
 
+void TDomainCrawler::WriteClickDepths()
+{
+    const TResult<TStoredClickDepths> stored = StoreClickDepths(
+        FResultDataBaseFileName, FDatabasePassword, FAnalyseURL, QString::fromLatin1(VarnholtDatabaseConnection));
+    if (!stored.Ok()) {
+        LogDatabaseError(100120, 100420, stored.Error());
+        return;
+    }
+    const TStoredClickDepths &figures = stored.Value();
+    qCInfo(lcEngine).noquote() << QStringLiteral("Click depths of %1 rows over %2 links: read %3 ms, worked out %4 ms, "
+                                                 "written %5 ms")
+                                      .arg(figures.Rows)
+                                      .arg(figures.Links)
+                                      .arg(figures.ReadMs)
+                                      .arg(figures.ComputeMs)
+                                      .arg(figures.WriteMs);
+}
+
 void TDomainCrawler::StopCrawlThreads()
 {
     // Every wait below lets pending window messages run: the window stays
@@ -556,6 +575,8 @@ void TDomainCrawler::Stop()
             BuildFinishingIndices();
         if (!HasWriteFailure())
             UpdateStatistics();
+        if (!HasWriteFailure())
+            WriteClickDepths();
     });
     // Every thread has closed its own connection by now; nothing stays open.
     // The host learns of the end once Stop has returned: the messages go

@@ -69,6 +69,10 @@ public:
     // Builds what the schema leaves for the end of a crawl (the link table's
     // URL index); run by Stop once every row is written.
     void BuildFinishingIndices();
+    // Writes the click depth of every row reached from the start URL's row
+    // (uStoredClickDepths.h); run by Stop after the statistics row. A failure
+    // is logged and leaves the depths NULL: the crawl's rows stay as they are.
+    void WriteClickDepths();
     // Called by each crawl thread as the last thing it does. Stop reads the
     // count once every thread has ended: the thread sanitizer sees that every
     // thread's work comes before what Stop does next (it cannot see the end

@@ -6,6 +6,7 @@
 #include "routines/uHTMLEntities.h"
 #include "engine/uHTMLAttributes.h"
 #include "engine/uURLPreparation.h"
+#include "resultdb/uURLHash.h"
 
 #include <QMutexLocker>
 
@@ -206,8 +207,11 @@ public:
     // Every tag in the order of its position; each "<" is a candidate position.
     void Run()
     {
+        S.FTempDescriptionCount = 0;
         for (qsizetype p = FUpper.indexOf(QLatin1Char('<')); p >= 0; p = FUpper.indexOf(QLatin1Char('<'), p + 1)) {
             const QStringView at = QStringView(FUpper).mid(p);
+            if (!FHeadEnded)
+                HeadTag(at);
             if (at.startsWith(LinkOpener))
                 LinkTag(p);
             else if (at.startsWith(ImageOpener))
@@ -220,6 +224,7 @@ public:
                      (at[3] == QLatin1Char(' ') || at[3] == QLatin1Char('>')))
                 Heading(p);
         }
+        S.FTempTitleCount = FHeadEnded || FTitlesBeforeBody < 0 ? FTitles : FTitlesBeforeBody;
         AddSortedEntries(S.FTempTagList, FMetaEntries);
         AddSortedEntries(S.FTempHTagList, FHeadingEntries);
     }
@@ -230,6 +235,32 @@ private:
     static constexpr QLatin1StringView ImageOpener{"<IMG "};
     static constexpr QLatin1StringView AnchorOpener{"<A "};
     static constexpr QLatin1StringView MetaOpener{"<META "};
+
+    // Whether the tag's name is `name`: a blank, "/" or ">" (or the text's
+    // end) follows it, so that "<TITLES" or "<BODYX" are other tags.
+    static bool IsTag(QStringView at, QLatin1StringView name)
+    {
+        if (!at.startsWith(name))
+            return false;
+        if (at.size() == name.size())
+            return true;
+        const QChar next = at[name.size()];
+        return next == QLatin1Char('>') || next == QLatin1Char('/') || next.isSpace();
+    }
+
+    // The titles of the page's head: those before "</head>", or before
+    // "<body" in a page without "</head>". A title further on (an SVG
+    // image's, say) is no title of the page. Called for every tag until
+    // "</head>".
+    void HeadTag(QStringView at)
+    {
+        if (IsTag(at, QLatin1StringView("<TITLE")))
+            ++FTitles;
+        else if (IsTag(at, QLatin1StringView("</HEAD")))
+            FHeadEnded = true;
+        else if (FTitlesBeforeBody < 0 && IsTag(at, QLatin1StringView("<BODY")))
+            FTitlesBeforeBody = FTitles;
+    }
 
     // The tag from p through the next ">" (or up to the next opener of its
     // kind); false when no ">" follows.
@@ -296,12 +327,14 @@ private:
         if (!TagAt(p, FNextMeta, tag, upper))
             return;
         const QString content = HTMLAttributeValue(tag, QLatin1StringView("content"));
-        const QString name = HasHTMLAttribute(tag, QLatin1StringView("http-equiv"))
-                                 ? HTMLAttributeValue(tag, QLatin1StringView("http-equiv"))
-                                 : HTMLAttributeValue(tag, QLatin1StringView("name"));
+        const bool httpEquiv = HasHTMLAttribute(tag, QLatin1StringView("http-equiv"));
+        const QString name = httpEquiv ? HTMLAttributeValue(tag, QLatin1StringView("http-equiv"))
+                                       : HTMLAttributeValue(tag, QLatin1StringView("name"));
         if (name.isEmpty())
             return;
         const QString upperName = UpperCaseSameLength(name);
+        if (!httpEquiv && upperName == QLatin1String("DESCRIPTION"))
+            ++S.FTempDescriptionCount;
         // Keywords and the description are kept and measured as they read.
         const bool readText = upperName == QLatin1String("KEYWORDS") || upperName == QLatin1String("DESCRIPTION");
         const QString decoded =
@@ -375,6 +408,9 @@ private:
     TForwardFinder FNextLink, FNextImage, FNextAnchor, FNextMeta;
     std::array<TForwardFinder, 6> FNextHeadingEnd;
     std::array<TForwardFinder, 6> FNextHeading;
+    // Titles so far, and those before the first "<body" (-1: none yet).
+    int64_t FTitles = 0, FTitlesBeforeBody = -1;
+    bool FHeadEnded = false;
     // Non-blank items of the keywords gathered so far.
     int64_t FKeywordItems = 0;
     QStringList FMetaEntries;
@@ -434,6 +470,7 @@ void AnalyseHTML(TURLWorkerState &s, const TPageAnalysisSettings &settings, TGlo
                  const TAddURLItem &addURLItem, TRepairTextScope repairScope)
 {
     s.FCurrentURLSourceString = s.FURLSourceString;
+    s.FBodyHash = BytesHash(s.FURLSource);
     QString &source = s.FURLSourceString;
     source.replace(QLatin1Char('\n'), QLatin1Char(' '));
     source.replace(QLatin1Char('\t'), QLatin1Char(' '));

@@ -741,6 +741,12 @@ void TURLWorker::WriteResults()
         bind("FAILURESTATUS", int(FCurrentURLFailureStatus));
         bind("RAWHEADER", TempRAWHeader);
         bind("FAILUREREASON", FFailureReason);
+        // Only a page read as HTML has them; other rows keep NULL.
+        if (FCurrentURLFailureStatus == ufsNoFailure && FTempTitleCount >= 0) {
+            bind("BODYHASH", FBodyHash);
+            bind("TITLECOUNT", qint32(FTempTitleCount));
+            bind("DESCRIPTIONCOUNT", qint32(FTempDescriptionCount));
+        }
         SubmitPage(std::move(page));
     } else {
         FPageLinkRows.clear();

@@ -141,6 +141,11 @@ public:
     int64_t FTempTitleLength = -1, FTempDescriptionLength = -1, FTempKeywordsLength = -1, FTempKeywordsCount = -1,
             FTempKeywordsinTitleTag = -1, FTempKeywordsinDescriptionTag = -1, FTempKeywordsInHTags = -1;
     int64_t FTempInlineStyleCounter = 0;
+    // Facts of a page read as HTML, for the site audit; -1 for other URLs. The
+    // titles in the page's head (before "</head>", else before "<body"), the
+    // description meta tags anywhere, and the key of the body (BytesHash).
+    int64_t FTempTitleCount = -1, FTempDescriptionCount = -1;
+    qint64 FBodyHash = 0;
 
     // The page's contributions to the site-wide counters.
     int64_t TempGLOBALTITLE = 0, TempGLOBALDESCRIPTION = 0, TempGLOBALKEYWORD = 0, TempGLOBALURLWITHOUTTITLETAG = 0,

@@ -151,7 +151,23 @@ const char *URLHashIndex(const QString &table)
     return nullptr;
 }
 
+// Columns of the URL rows added after URLHASH: what a site audit needs of each
+// page that only the crawl sees. NULL where the crawl learnt nothing; files
+// written before they existed lack them.
+const std::vector<TColumnDef> &URLRowAuditColumns()
+{
+    static const std::vector<TColumnDef> columns = {
+        {"BODYHASH", "BIGINT"}, {"TITLECOUNT", "INTEGER"}, {"DESCRIPTIONCOUNT", "INTEGER"}, {"CLICKDEPTH", "INTEGER"}};
+    return columns;
+}
+
 } // namespace
+
+const std::vector<TColumnDef> &ResultDBSchema::AddedColumns(const QString &table)
+{
+    static const std::vector<TColumnDef> none;
+    return table == QLatin1String("AnalyseResultURLTable") ? URLRowAuditColumns() : none;
+}
 
 std::vector<TSchemaStatement> ResultDBSchema::FinishingStatements()
 {
@@ -213,6 +229,13 @@ std::vector<TSchemaStatement> ResultDBSchema::CreationStatements(bool withImageT
             if (name != QLatin1String(DeferredIndexTable))
                 statements.push_back(
                     {QStringLiteral("CREATE INDEX %1 ON %2(URLHASH);").arg(QLatin1String(index), name), code});
+        }
+        if (const std::vector<TColumnDef> &added = AddedColumns(name); !added.empty()) {
+            QStringList additions;
+            for (const TColumnDef &c : added)
+                additions << QStringLiteral("ADD ") % QLatin1String(c.Name) % QLatin1Char(' ') % QLatin1String(c.Type);
+            statements.push_back({QStringLiteral("ALTER TABLE %1 %2;").arg(name, additions.join(QStringLiteral(", "))),
+                                  CreateTableCode(name)});
         }
         if (!t->Generator)
             continue;

@@ -41,6 +41,11 @@ QString CreateTableStatement(const TTableDef &table);
 // columns of their CREATE TABLE statement; it is added by ALTER TABLE and
 // missing in files written before it existed.
 bool HasURLHashColumn(const QString &table);
+// Columns added to a table after URLHASH (BODYHASH, TITLECOUNT,
+// DESCRIPTIONCOUNT and CLICKDEPTH of the URL rows), by ALTER TABLE like it. New
+// rows leave them NULL; files written before they existed lack them
+// (TResultDBReader::HasColumn).
+const std::vector<TColumnDef> &AddedColumns(const QString &table);
 // The creation statements in their order, each with its error code.
 std::vector<TSchemaStatement> CreationStatements(bool withImageTagTable);
 // Statements run once a crawl's rows are all written: the index of the link

@@ -3,8 +3,13 @@
 #include <QCryptographicHash>
 #include <QtEndian>
 
+qint64 BytesHash(QByteArrayView bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return qFromBigEndian<qint64>(digest.constData());
+}
+
 qint64 URLHash(const QString &url)
 {
-    const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1);
-    return qFromBigEndian<qint64>(digest.constData());
+    return BytesHash(url.toUtf8());
 }

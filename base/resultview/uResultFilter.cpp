@@ -33,3 +33,10 @@ TResultFilter::TResultFilter(TStatusClass statusClass, const QString &text)
     : FStatusClass(statusClass), FText(text), FMatcher(text, Qt::CaseInsensitive)
 {
 }
+
+TResultFilter::TResultFilter(TStatusClass statusClass, const QString &text, const QSet<QString> &urls)
+    : TResultFilter(statusClass, text)
+{
+    FURLs = urls;
+    FHasURLSet = true;
+}

@@ -88,6 +88,15 @@ const std::vector<TSettingsField> &SettingsFields()
                    sdZero),
             Number("seMaxURLLevel", spProjectAnalyse, "MaxURLLevel", &S::FMaxURLLevel, 1, 100, sdKeep),
 
+            // Site audit: how deep, slow and large a page or image may be before the audit names it.
+            Number("seAuditMaxClickDepth", spAudit, "AuditMaxClickDepth", &S::AuditMaxClickDepth, 1, 100, sdFirstRun),
+            Number("seAuditSlowPageMilliseconds", spAudit, "AuditSlowPageMilliseconds", &S::AuditSlowPageMilliseconds,
+                   50, 600000, sdFirstRun),
+            Number("seAuditLargePageKilobytes", spAudit, "AuditLargePageKilobytes", &S::AuditLargePageKilobytes, 1,
+                   1024 * 1024, sdFirstRun),
+            Number("seAuditLargeImageKilobytes", spAudit, "AuditLargeImageKilobytes", &S::AuditLargeImageKilobytes, 1,
+                   1024 * 1024, sdFirstRun),
+
             // Result view.
             Tick("cbAutoScrollToAddedItems", spResultView, "AutoScrollToAddedItems", &S::FAutoScrollToAddedItems),
             Tick("cbUseColorForItemStatus", spResultView, "UseColorForItemStatus", &S::FUseColorForItemStatus),

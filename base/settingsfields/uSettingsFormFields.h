@@ -31,6 +31,7 @@ enum TSettingsPage {
     spUserAgent,
     spGEOIpInformationSettings,
     spServices,
+    spAudit, // the site audit's limits, below the project
 };
 
 enum TSettingsFieldKind {

@@ -139,6 +139,7 @@ QString TWindowLanguage::HelpPage(const QWidget *window)
         {QStringLiteral("TfrmReportGenerator"), QStringLiteral("reports")},
         {QStringLiteral("TfrmDownloadImages"), QStringLiteral("export#images")},
         {QStringLiteral("TfrmUpdateManager"), QStringLiteral("mainwindow#updates")},
+        {QStringLiteral("TfrmAuditComparison"), QStringLiteral("audit#compare")},
     };
     return window ? pages.value(QString::fromLatin1(window->metaObject()->className())) : QString();
 }

@@ -23,8 +23,8 @@ QString LanguageFolder(TLanguageID language)
 QStringList PageTitles()
 {
     return {TfrmHelp::tr("Overview"),      TfrmHelp::tr("The main window"), TfrmHelp::tr("Settings"),
-            TfrmHelp::tr("Detail windows"), TfrmHelp::tr("Reports"),        TfrmHelp::tr("Export and downloads"),
-            TfrmHelp::tr("Command line")};
+            TfrmHelp::tr("Detail windows"), TfrmHelp::tr("Reports"),        TfrmHelp::tr("Issues"),
+            TfrmHelp::tr("Export and downloads"), TfrmHelp::tr("Command line")};
 }
 
 } // namespace
@@ -33,8 +33,8 @@ const QStringList &TfrmHelp::PageNames()
 {
     static const QStringList names = {QStringLiteral("index"),   QStringLiteral("mainwindow"),
                                       QStringLiteral("settings"), QStringLiteral("details"),
-                                      QStringLiteral("reports"), QStringLiteral("export"),
-                                      QStringLiteral("commandline")};
+                                      QStringLiteral("reports"), QStringLiteral("audit"),
+                                      QStringLiteral("export"),  QStringLiteral("commandline")};
     return names;
 }
 

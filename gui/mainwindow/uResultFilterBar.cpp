@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
 
 TResultFilterBar::TResultFilterBar(QWidget *parent) : QWidget(parent)
 {
@@ -29,6 +31,20 @@ TResultFilterBar::TResultFilterBar(QWidget *parent) : QWidget(parent)
     layout->addWidget(lblFilter);
     layout->addWidget(cbStatusClass);
     layout->addWidget(edFilterText, 1);
+    lblURLSet = new QLabel(this);
+    lblURLSet->setObjectName(QStringLiteral("lblURLSet"));
+    btnClearURLSet = new QToolButton(this);
+    btnClearURLSet->setObjectName(QStringLiteral("btnClearURLSet"));
+    btnClearURLSet->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    btnClearURLSet->setAutoRaise(true);
+    lblURLSet->hide();
+    btnClearURLSet->hide();
+    connect(btnClearURLSet, &QToolButton::clicked, this, [this] {
+        ClearURLSet();
+        emit URLSetCleared();
+    });
+    layout->addWidget(lblURLSet);
+    layout->addWidget(btnClearURLSet);
     layout->addWidget(lblFilterCount);
     layout->addStretch(1);
     layout->addWidget(lblNote);
@@ -43,7 +59,10 @@ TResultFilterBar::TResultFilterBar(QWidget *parent) : QWidget(parent)
 
 TResultFilter TResultFilterBar::Filter() const
 {
-    return TResultFilter(TStatusClass(cbStatusClass->currentData().toInt()), edFilterText->text().trimmed());
+    const auto statusClass = TStatusClass(cbStatusClass->currentData().toInt());
+    if (FHasURLSet)
+        return TResultFilter(statusClass, edFilterText->text().trimmed(), FURLs);
+    return TResultFilter(statusClass, edFilterText->text().trimmed());
 }
 
 void TResultFilterBar::ApplyTexts()
@@ -54,6 +73,8 @@ void TResultFilterBar::ApplyTexts()
     for (int i = 0; i < classes.size(); ++i)
         cbStatusClass->setItemText(i, classes[i]);
     edFilterText->setPlaceholderText(tr("URL or text in a shown column"));
+    lblURLSet->setText(tr("Issue: %1").arg(FURLSetCaption));
+    btnClearURLSet->setToolTip(tr("Show the URLs of every issue again"));
     SetCounts(FShown, FTotal);
 }
 
@@ -67,4 +88,27 @@ void TResultFilterBar::SetCounts(int shown, int total)
 void TResultFilterBar::SetNote(const QString &note)
 {
     lblNote->setText(note);
+}
+
+void TResultFilterBar::SetURLSet(const QString &caption, const QSet<QString> &urls)
+{
+    FURLs = urls;
+    FURLSetCaption = caption;
+    FHasURLSet = true;
+    lblURLSet->setText(tr("Issue: %1").arg(caption));
+    lblURLSet->show();
+    btnClearURLSet->show();
+    emit FilterChanged();
+}
+
+void TResultFilterBar::ClearURLSet()
+{
+    if (!FHasURLSet)
+        return;
+    FURLs.clear();
+    FURLSetCaption.clear();
+    FHasURLSet = false;
+    lblURLSet->hide();
+    btnClearURLSet->hide();
+    emit FilterChanged();
 }

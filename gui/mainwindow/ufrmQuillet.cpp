@@ -1,6 +1,7 @@
 #include "mainwindow/ufrmQuillet.h"
 
 #include "mainwindow/uAlertWindow.h"
+#include "audit/uIssuesView.h"
 #include "engine/uCrawlEndTexts.h"
 #include "engine/uCrawlSession.h"
 #include "routines/uExceptionText.h"
@@ -152,6 +153,7 @@ TfrmQuillet::TfrmQuillet(TCrawlSession &session, QWidget *parent) : QMainWindow(
 
     CreateActions();
     CreateControls();
+    CreateIssuesView();
     FAlertWindow = new TAlertWindow(this);
     ConnectSession();
 
@@ -197,6 +199,9 @@ void TfrmQuillet::CreateActions()
     acGenerateURLReport = make("acGenerateURLReport", ThemeIcon("text-html", QStyle::SP_FileLinkIcon));
     acGenerateDomainReport = make("acGenerateDomainReport", ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon));
     acExportList = make("acExportList", ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton));
+    acShowIssues = make("acShowIssues", ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning));
+    acShowIssues->setCheckable(true);
+    acShowIssues->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     acURLColumn = make("acURLColumn");
     acHTTPStatusColumn = make("acHTTPStatusColumn");
     acMIMETypeColumn = make("acMIMETypeColumn");
@@ -331,7 +336,8 @@ void TfrmQuillet::CreateControls()
     pReports->setObjectName(QStringLiteral("pReports"));
     auto *reports = new QHBoxLayout(pReports);
     reports->setContentsMargins(6, 6, 6, 6);
-    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acReportSettings})
+    for (QAction *a : {acGenerateAnalysisReport, acGenerateURLReport, acGenerateDomainReport, acExportList, acShowIssues,
+                       acReportSettings})
         reports->addWidget(ActionButton(a, Qt::ToolButtonTextUnderIcon, 32, pReports));
     reports->addStretch();
     tbpMainPager->addTab(pReports, QString());
@@ -405,6 +411,7 @@ void TfrmQuillet::CreateControls()
     ResultViewPopUp->addAction(acShowLinkItemData);
     ResultViewPopUp->addSeparator();
     ResultViewPopUp->addAction(acGenerateURLReport);
+    ResultViewPopUp->addAction(acShowIssues);
     vstQuilletResults->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstQuilletResults, &QWidget::customContextMenuRequested, this, &TfrmQuillet::ShowResultViewPopUp);
     connect(vstQuilletResults, &QAbstractItemView::doubleClicked, this, &TfrmQuillet::OpenSelectedURLInBrowser);
@@ -577,6 +584,7 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
 {
     if (FClosing)
         return;
+    const TAuditThresholds auditLimits = TAuditThresholds::FromSettings(*AppSettings);
     {
         TfrmSettings frmSettings(this);
         frmSettings.BuildSettingsTree();
@@ -587,6 +595,10 @@ void TfrmQuillet::ShowSettingsDialog(bool reportOptions)
     }
     // The dialog may have switched the language.
     SetLanguage(AppSettings->FCurrentLanguageID);
+    // New limits apply to the crawl shown at once.
+    if (AuditLimitsDiffer(auditLimits, TAuditThresholds::FromSettings(*AppSettings)) &&
+        (FIssuesView->Audit() || FIssuesView->IsAuditing()))
+        StartAudit();
     UpdateButtons();
 }
 
@@ -637,6 +649,7 @@ void TfrmQuillet::ApplyTexts()
     set(acGenerateURLReport, tr("URL report"));
     set(acGenerateDomainReport, tr("Domain report"));
     set(acExportList, tr("Export list ..."), tr("Saves the list of URLs or of links as a CSV or JSON Lines file."));
+    set(acShowIssues, tr("Issues"), tr("Shows the problems the site audit found in the crawl: broken links, missing titles, redirects and more."));
     set(acLaunchUpdateManager, tr("Update manager"));
     set(acLaunchHelp, tr("Help"));
     set(acShowHelpWebsite, tr("Online help"));
@@ -651,6 +664,7 @@ void TfrmQuillet::ApplyTexts()
     // The column actions are captioned by the header texts.
     FColumns->ApplyTexts();
     FFilterBar->ApplyTexts();
+    ApplyIssuesViewTexts();
 
     // The detail bar's width of the design, wider where its captions need it.
     const int designWidth = AppSettings->FCurrentLanguageID == lIdEnglish ? 160 : 183;
@@ -808,6 +822,11 @@ void TfrmQuillet::ShowLinkDataOf(const TURLNodeTreeData *record)
         if (lock)
             lock->unlock();
     }
+    ShowLinkData(id, url, mimeType);
+}
+
+void TfrmQuillet::ShowLinkData(qint64 id, const QString &url, const QString &mimeType)
+{
     TBusyScope busy(*this);
     bool found = false;
     QString failure;
@@ -880,6 +899,9 @@ void TfrmQuillet::ClearResultView()
     FRowBatchTimer.stop();
     FPendingRows.clear();
     FColumns->ForgetValues();
+    // The audit and its filter belong to the crawl shown.
+    FIssuesView->Clear();
+    FFilterBar->ClearURLSet();
     vstQuilletResults->clearSelection();
     FResultModel->Clear();
     // A new list is in the order its rows are found.
@@ -1015,6 +1037,7 @@ void TfrmQuillet::AnalysisStopMessageReceiver()
         EnableAction(a, true);
     UpdateFilterCounts();
     LoadColumnValues();
+    StartAudit();
     // The link data needs a selected row.
     UpdateButtons();
     if (FCloseWhenCrawlEnds)
@@ -1045,6 +1068,7 @@ void TfrmQuillet::ReturnToIdleAfterReload(const QString &notification, bool disa
         UpdateCaption();
         UpdateFilterCounts();
         LoadColumnValues();
+        StartAudit();
     }
     if (disableLinkData)
         acShowLinkItemData->setEnabled(false);
@@ -1301,6 +1325,9 @@ void TfrmQuillet::ReleaseResultView()
 {
     if (FColumns)
         FColumns->ForgetValues();
+    // A running audit stops at its next step; its worker ends before the window.
+    if (FIssuesView)
+        FIssuesView->Clear();
     FRowBatchTimer.stop();
     FStatusRefreshTimer.stop();
     FPendingRows.clear();

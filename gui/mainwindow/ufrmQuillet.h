@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QDockWidget;
 class QGridLayout;
 class QLabel;
 class QMenu;
@@ -28,8 +29,10 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 class TAlertWindow;
+struct TAuditThresholds;
 class TCrawlSession;
 class TDomainCrawler;
+class TIssuesView;
 class TResultFilterBar;
 class TResultViewColumns;
 class TResultTreeView;
@@ -121,6 +124,9 @@ public:
     QLabel *lblUpdateStatus = nullptr;
     QProgressBar *pbPercentage = nullptr;
     TAlertWindow *FAlertWindow = nullptr;
+    // The Issues view: the site audit of the crawl shown, docked below the list.
+    QDockWidget *dwIssues = nullptr;
+    TIssuesView *FIssuesView = nullptr;
 
     // --- Actions (alMainActions) ----------------------------------------------
     QAction *acGetSiteStructure = nullptr;
@@ -136,6 +142,7 @@ public:
     QAction *acGenerateURLReport = nullptr;
     QAction *acGenerateDomainReport = nullptr;
     QAction *acExportList = nullptr;
+    QAction *acShowIssues = nullptr; // shows or hides the Issues view
     QAction *acURLColumn = nullptr;
     QAction *acHTTPStatusColumn = nullptr;
     QAction *acMIMETypeColumn = nullptr;
@@ -202,6 +209,15 @@ private:
     // The link data window of a result row, shown modally; the message of a
     // row without data (or of a file that cannot be read) otherwise.
     void ShowLinkDataOf(const TURLNodeTreeData *record);
+    // The same for a URL the Issues view names: its row's, or found by its text.
+    void ShowLinkDataOfURL(const QString &url);
+    void ShowLinkData(qint64 id, const QString &url, const QString &mimeType);
+    // The Issues view (ufrmQuilletIssues.cpp): created with the window, its
+    // audit started once a crawl ends or a file is opened, dropped with the list.
+    void CreateIssuesView();
+    void StartAudit();
+    void ApplyIssuesViewTexts();
+    static bool AuditLimitsDiffer(const TAuditThresholds &a, const TAuditThresholds &b);
     void ShowResultViewPopUp(const QPoint &pos);
     void CreateResultViewExtras(QVBoxLayout *structure);
     void ResultFilterChanged();

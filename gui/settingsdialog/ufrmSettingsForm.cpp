@@ -182,6 +182,14 @@ const TControlText ControlTexts[] = {
     {"cbAcceptInvalidTLSCertificates",
      QT_TRANSLATE_NOOP("TfrmSettings", "accept invalid TLS certificates of the analysed sites")},
     {"lblDatabasePassword", QT_TRANSLATE_NOOP("TfrmSettings", "Password of the analysis databases")},
+    // Site audit.
+    {"lblAuditIntro", QT_TRANSLATE_NOOP("TfrmSettings",
+                                        "The site audit names the pages and images beyond these limits. The lengths "
+                                        "of titles and descriptions follow the length rules of the analysis.")},
+    {"lblAuditMaxClickDepth", QT_TRANSLATE_NOOP("TfrmSettings", "Deepest click depth from the start page")},
+    {"lblAuditSlowPageMilliseconds", QT_TRANSLATE_NOOP("TfrmSettings", "Slow page: analysis time above")},
+    {"lblAuditLargePageKilobytes", QT_TRANSLATE_NOOP("TfrmSettings", "Large page: HTML above")},
+    {"lblAuditLargeImageKilobytes", QT_TRANSLATE_NOOP("TfrmSettings", "Large image: file above")},
     // Buttons.
     {"btnOK", QT_TRANSLATE_NOOP("TfrmSettings", "OK")},
     {"btnCancel", QT_TRANSLATE_NOOP("TfrmSettings", "Cancel")},
@@ -207,8 +215,9 @@ const char *const TopicTexts[] = {
     QT_TRANSLATE_NOOP("TfrmSettings", "User Agent"),
     QT_TRANSLATE_NOOP("TfrmSettings", "GEO IP Information"),
     QT_TRANSLATE_NOOP("TfrmSettings", "Services"),
+    QT_TRANSLATE_NOOP("TfrmSettings", "Audit"),
 };
-static_assert(std::size(TopicTexts) == spServices + 1, "one caption per page");
+static_assert(std::size(TopicTexts) == spAudit + 1, "one caption per page");
 
 const char *const ThreadPriorityTexts[] = {
     QT_TRANSLATE_NOOP("TfrmSettings", "Idle"),   QT_TRANSLATE_NOOP("TfrmSettings", "Lowest"),
@@ -220,7 +229,7 @@ const char *const ThreadPriorityTexts[] = {
 // The controls whose "ms" unit label follows them.
 const char *const MillisecondFields[] = {
     "seThreadCreationDelay", "seHTTPConnectionReadTimeOut", "seHTTPConnectionTimeOut", "seHTTPConnectionTotalTimeOut",
-    "seHTTPConnectionRetryMaxSleepTime",
+    "seHTTPConnectionRetryMaxSleepTime", "seAuditSlowPageMilliseconds",
 };
 
 QVBoxLayout *PageLayout(QWidget *page)
@@ -286,7 +295,7 @@ void TfrmSettings::CreateControls()
 
     pcSettings = new QStackedWidget(this);
     pcSettings->setObjectName(QStringLiteral("pcSettings"));
-    for (int page = spNothingSelected; page <= spServices; ++page)
+    for (int page = spNothingSelected; page <= spAudit; ++page)
         pcSettings->addWidget(CreatePage(TSettingsPage(page)));
 
     btnHelp = FWindowLanguage.CreateHelpButton<QToolButton>(this);
@@ -342,8 +351,9 @@ QWidget *TfrmSettings::CreatePage(TSettingsPage page)
         "pLanguage",        "pUpdates",         "pResultView",         "pNotificationSettings",
         "pLOGOptions",      "pAnalyserSettings", "pThreading",         "pHTTPConnection",
         "pProxySettings",   "pUserAgent",       "pGEOIpInformationSettings", "pServices",
+        "pAudit",
     };
-    static_assert(std::size(names) == spServices + 1, "one name per page");
+    static_assert(std::size(names) == spAudit + 1, "one name per page");
     auto *widget = new QWidget;
     widget->setObjectName(QString::fromLatin1(names[page]));
     auto *layout = new QVBoxLayout(widget);
@@ -409,6 +419,9 @@ QWidget *TfrmSettings::CreatePage(TSettingsPage page)
         break;
     case spServices:
         FillServicesPage(widget);
+        break;
+    case spAudit:
+        FillAuditPage(widget);
         break;
     }
     layout->addStretch(1);
@@ -563,6 +576,23 @@ void TfrmSettings::FillThreadingPage(QWidget *page)
     PageLayout(page)->addLayout(form);
 }
 
+void TfrmSettings::FillAuditPage(QWidget *page)
+{
+    QLabel *intro = Caption(page, "lblAuditIntro");
+    intro->setWordWrap(true);
+    PageLayout(page)->addWidget(intro);
+    PageLayout(page)->addSpacing(8);
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    for (const char *name : {"seAuditMaxClickDepth", "seAuditSlowPageMilliseconds", "seAuditLargePageKilobytes",
+                             "seAuditLargeImageKilobytes"}) {
+        const TSettingsField *f = FindSettingsField(QString::fromLatin1(name));
+        const QByteArray label = "lbl" + QByteArray(name).mid(2);
+        form->addRow(Caption(page, label.constData()), Register(new TSettingsSpinEdit(f->Minimum, f->Maximum, page), name));
+    }
+    PageLayout(page)->addLayout(form);
+}
+
 void TfrmSettings::FillHTTPConnectionPage(QWidget *page)
 {
     auto *form = new QFormLayout;
@@ -691,6 +721,7 @@ void TfrmSettings::BuildSettingsTree()
     };
     ProjectNode = node(nullptr, tvSettings, spProjectSettings);
     ProjectAnalyseNode = node(ProjectNode, nullptr, spProjectAnalyse);
+    AuditNode = node(ProjectNode, nullptr, spAudit);
     ApplicationNode = node(nullptr, tvSettings, spApplicationSettings);
     LanguageNode = node(ApplicationNode, nullptr, spLanguage);
     UpdateNode = node(ApplicationNode, nullptr, spUpdates);
@@ -957,6 +988,12 @@ void TfrmSettings::ApplyTexts()
     btnDefaults->setToolTip(tr("Reset this settings page to its defaults."));
     btnHelp->setToolTip(tr("Help"));
     edCurrentUserAgent->setToolTip(tr("The user agent sent with every request."));
+    // The page sizes count kilobytes (1 KB = 1024 bytes) and the depth clicks.
+    for (const char *name : {"seAuditLargePageKilobytes", "seAuditLargeImageKilobytes"})
+        if (auto *spin = qobject_cast<QSpinBox *>(Control(QString::fromLatin1(name))))
+            spin->setSuffix(QStringLiteral(" KB"));
+    if (auto *spin = qobject_cast<QSpinBox *>(Control(QStringLiteral("seAuditMaxClickDepth"))))
+        spin->setSuffix(QLatin1Char(' ') + tr("clicks"));
 
     auto *priority = static_cast<QComboBox *>(Control(QStringLiteral("cbThreadPriority")));
     for (int i = 0; i < priority->count() && i < int(std::size(ThreadPriorityTexts)); ++i)

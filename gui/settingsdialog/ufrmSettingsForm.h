@@ -62,6 +62,7 @@ public:
     // --- Topic nodes (nullptr where this program has no such topic) ----------
     QTreeWidgetItem *ProjectNode = nullptr;
     QTreeWidgetItem *ProjectAnalyseNode = nullptr;
+    QTreeWidgetItem *AuditNode = nullptr;
     QTreeWidgetItem *ApplicationNode = nullptr;
     QTreeWidgetItem *LanguageNode = nullptr;
     QTreeWidgetItem *UpdateNode = nullptr;
@@ -127,6 +128,7 @@ private:
     void MarkCurrentUserAgent();
     void FillGEOIpPage(QWidget *page);
     void FillServicesPage(QWidget *page);
+    void FillAuditPage(QWidget *page);
     void FillTopicPage(QWidget *page, TSettingsPage topic);
     // A control of the table, registered under its name and tracked for changes.
     template <class T> T *Register(T *control, const char *name);

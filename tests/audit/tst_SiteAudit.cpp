@@ -125,6 +125,10 @@ TEST_F(SiteAudit, FindsEachKindOfIssueWithItsURLs)
         {"missing-description", {"/short.html"}},
         // Letter case and blanks make no other description either.
         {"duplicate-descriptions", {"/dup-a.html", "/dup-b.html", "/same-1.html", "/same-2.html"}},
+        // From what the crawl stores of each page (TITLECOUNT, DESCRIPTIONCOUNT, BODYHASH).
+        {"several-titles", {"/two-titles.html"}},
+        {"several-descriptions", {"/two-titles.html"}},
+        {"duplicate-pages", {"/same-1.html", "/same-2.html"}},
         {"no-h1", {"/short.html"}},
         {"several-h1", {"/two-h1.html"}},
         {"noindex", {"/noindex.html", "/xrobots.html"}},

@@ -299,6 +299,10 @@ TEST_F(Crawl, CancelSendsRequestsInFlightBack)
     }
     TResultDBReader db(FCrawler->FResultDataBaseFileName);
     EXPECT_EQ(db.Scalar("SELECT ANALYSEDCOUNT FROM AnalyseStatisticsTable").toInt(), 1);
+    // The click depths are stored after a cancel too, for the pages not yet analysed as well.
+    EXPECT_EQ(rows.at(slow.URL("/"))["CLICKDEPTH"].toInt(), 0);
+    for (const char *page : {"/a.html", "/b.html"})
+        EXPECT_EQ(rows.at(slow.URL(page))["CLICKDEPTH"].toInt(), 1) << page;
 }
 
 // A host whose lookup fails on this machine without any question leaving it:

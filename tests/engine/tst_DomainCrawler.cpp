@@ -235,6 +235,33 @@ TEST_F(DomainCrawler, FailedDatabaseStepsLogTheHandlerLineAndTheStepLine)
     }
 }
 
+TEST_F(DomainCrawler, AFailedClickDepthStepIsLoggedAndTheCrawlStillEndsWell)
+{
+    // Without the start URL's row there is nothing to count the clicks from.
+    StartCrawl(ClosedLoopbackURL());
+    {
+        TResultDBReader db(FCrawler->FResultDataBaseFileName);
+        QSqlQuery remove(db.Database());
+        ASSERT_TRUE(remove.exec("DELETE FROM AnalyseResultURLTable")) << remove.lastError().text().toStdString();
+    }
+    FCrawler->Stop();
+
+    QFile log(FCrawler->FLogFileName);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+        return l.contains(" - CoreEngine Error 100420 - [DOMAINCRAWLER] - ");
+    });
+    ASSERT_NE(at, lines.end()) << lines.join('\n').toStdString();
+    ASSERT_NE(at, lines.begin());
+    EXPECT_TRUE((at - 1)->contains(" - CoreEngine Error 100120 - [DOMAINCRAWLER] - ")) << (at - 1)->toStdString();
+    EXPECT_TRUE(at->contains(ClosedLoopbackURL())) << at->toStdString();
+    // Not a failed write: the statistics row is there and the crawl counts as recorded.
+    EXPECT_FALSE(FCrawler->HasWriteFailure());
+    TResultDBReader db(FCrawler->FResultDataBaseFileName);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM AnalyseStatisticsTable").toInt(), 1);
+}
+
 TEST_F(DomainCrawler, SettingsRowHasEveryColumnOfItsTable)
 {
     QStringList columns;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -296,7 +297,10 @@ TEST_F(ResultViewModelTest, FilterByStatusClassAndText)
         QString text;
         QList<int> searched;
         QStringList urls;
+        // The URLs of an issue the Issues view chose; none: no such set.
+        std::optional<QStringList> urlSet = std::nullopt;
     };
+    const QStringList issue = {"http://h/gone", "http://h/old", "http://elsewhere/"};
     const std::vector<Case> cases = {
         {"everything", scAll, "", allColumns,
          {"http://h/home", "http://h/old", "http://h/gone", "http://h/broken", "http://h/nohost", "http://h/refused",
@@ -312,9 +316,16 @@ TEST_F(ResultViewModelTest, FilterByStatusClassAndText)
         {"text in a title not searched", scAll, "welcome", {colURL}, {}},
         {"class and text together", sc2xx, "o", allColumns, {"http://h/home", "http://h/Contact"}},
         {"class and text that exclude each other", sc4xx, "home", allColumns, {}},
+        {"an issue's URLs, in the list's order", scAll, "", allColumns, {"http://h/old", "http://h/gone"}, issue},
+        {"an issue's URLs of a class", sc4xx, "", allColumns, {"http://h/gone"}, issue},
+        {"an issue's URLs with a text", scAll, "OLD", allColumns, {"http://h/old"}, issue},
+        {"an issue without URLs", scAll, "", allColumns, {}, QStringList()},
     };
     for (const Case &c : cases) {
-        Model().SetFilter({c.statusClass, c.text}, c.searched);
+        const TResultFilter filter = c.urlSet ? TResultFilter(c.statusClass, c.text, QSet<QString>(c.urlSet->begin(), c.urlSet->end()))
+                                              : TResultFilter(c.statusClass, c.text);
+        EXPECT_EQ(filter.IsActive(), c.statusClass != scAll || !c.text.isEmpty() || c.urlSet.has_value()) << c.name;
+        Model().SetFilter(filter, c.searched);
         EXPECT_EQ(Column(0), c.urls) << c.name << ": " << Column(0).join(' ').toStdString();
         EXPECT_EQ(Model().RecordCount(), int(rows.size())) << c.name;
     }

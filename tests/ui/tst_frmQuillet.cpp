@@ -38,6 +38,7 @@
 #include "updatemanager/ufrmUpdateManager.h"
 #include "support/TestHome.h"
 #include "support/TestModal.h"
+#include "support/TestURLRows.h"
 #include "support/TestPDF.h"
 #include "detailwindows/ufrmExtendedDomainData.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
@@ -275,20 +276,6 @@ protected:
         ASSERT_TRUE(q.prepare("INSERT INTO AnalyseResultDomainTable(DOMAINURL) VALUES (:URL)"));
         q.bindValue(":URL", url);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-    }
-
-    // Adds n more URL rows, so that reading the file back takes a while.
-    static void AddURLRows(const QString &file, int n)
-    {
-        TResultDBReader db(file);
-        ASSERT_TRUE(db.Database().transaction());
-        QSqlQuery q(db.Database());
-        ASSERT_TRUE(q.prepare(URLRowStatements::NewURLRowStatement(false)));
-        for (int i = 0; i < n; ++i) {
-            URLRowStatements::BindNewURLRow(q, QStringLiteral("http://127.0.0.1:1/bulk/%1.html").arg(i), QString(), 0);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-        ASSERT_TRUE(db.Database().commit());
     }
 
     // Presses the reload window's Cancel once at least `rows` records are in.

@@ -161,6 +161,7 @@ TEST_F(SettingsDialogTest, TopicTreeShowsOnePagePerTopicAndLeavesAScreenshotOfEa
     const std::vector<Case> cases = {
         {d.ProjectNode, "Project", nullptr, "pProjectSettings", "project"},
         {d.ProjectAnalyseNode, "Analyse", d.ProjectNode, "pProjectAnalyseNode", "analyse"},
+        {d.AuditNode, "Audit", d.ProjectNode, "pAudit", "audit"},
         {d.ApplicationNode, "Application", nullptr, "pApplicationSettings", "application"},
         {d.LanguageNode, "Languages", d.ApplicationNode, "pLanguage", "languages"},
         {d.UpdateNode, "Updates", d.ApplicationNode, "pUpdates", "updates"},
@@ -949,7 +950,7 @@ TEST_F(SettingsDialogTest, FlagButtonsRecaptionEverything)
     ASSERT_EQ(german.size(), english.size());
     // Texts that read the same in both languages.
     const QStringList same = {"OK", "Proxy", "HTTP", "URL", "HTTP get", "HTTP head", "Normal", "Version:",
-                              "User Agent", "Updates", "Analyse"};
+                              "User Agent", "Updates", "Analyse", "Audit"};
     for (qsizetype i = 0; i < english.size(); ++i)
         if (!same.contains(english[i])) {
             EXPECT_NE(german[i], english[i]) << "unchanged: " << english[i].toStdString();
