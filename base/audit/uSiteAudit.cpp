@@ -161,10 +161,16 @@ public:
             return std::nullopt;
         FindSitemapIssues();
         FindDuplicates();
-        for (TAuditIssue &issue : FResult.Issues)
-            std::sort(issue.Findings.begin(), issue.Findings.end(), [](const TAuditFinding &a, const TAuditFinding &b) {
-                return std::tie(a.URL, a.LinkingPage, a.Anchor, a.Detail) < std::tie(b.URL, b.LinkingPage, b.Anchor, b.Detail);
-            });
+        // A page that links to one URL many times with one text (links to the
+        // parts of a page, say) needs one fix: one finding.
+        const auto key = [](const TAuditFinding &f) { return std::tie(f.URL, f.LinkingPage, f.Anchor, f.Detail); };
+        for (TAuditIssue &issue : FResult.Issues) {
+            std::sort(issue.Findings.begin(), issue.Findings.end(),
+                      [&key](const TAuditFinding &a, const TAuditFinding &b) { return key(a) < key(b); });
+            issue.Findings.erase(std::unique(issue.Findings.begin(), issue.Findings.end(),
+                                             [&key](const TAuditFinding &a, const TAuditFinding &b) { return key(a) == key(b); }),
+                                 issue.Findings.end());
+        }
         // URLs without an answer are listed by their reason.
         TAuditIssue &noAnswer = Issue("no-answer");
         std::stable_sort(noAnswer.Findings.begin(), noAnswer.Findings.end(),

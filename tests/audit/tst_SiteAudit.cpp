@@ -109,7 +109,8 @@ TEST_F(SiteAudit, FindsEachKindOfIssueWithItsURLs)
     const QString external = Suite->External.URL("/gone.html");
     const std::vector<TCase> cases = {
         {"broken-internal-links",
-         {"/error.html <- / \"Server error\"", "/missing.html <- / \"Missing page\"", "/missing.html <- /canon-broken.html \"\""},
+         {"/error.html <- / \"Server error\"", "/missing.html <- / \"Missing page\"", "/missing.html <- /canon-broken.html \"\"",
+          "/missing.html <- /dup-a.html \"Missing page\""},
          true},
         {"broken-external-links", {external + " <- / \"Gone elsewhere\""}, true},
         {"no-answer", {"http://127.0.0.2:1/away.html"}},
@@ -153,6 +154,10 @@ TEST_F(SiteAudit, FindsEachKindOfIssueWithItsURLs)
             expected << Resolve(item);
         expected.sort();
         EXPECT_EQ(Findings(*Suite->Audit, c.Key, c.WithLinks), expected) << c.Key;
+        // No finding twice (the findings are listed as they are).
+        EXPECT_EQ(qsizetype(Suite->Audit->Issue(QLatin1String(c.Key))->Findings.size()),
+                  c.WithLinks ? expected.size() : qsizetype(Suite->Audit->Issue(QLatin1String(c.Key))->Findings.size()))
+            << c.Key;
     }
     // Every URL row counts for the share.
     EXPECT_EQ(Suite->Audit->URLTotal, 35);
@@ -221,7 +226,7 @@ TEST_F(SiteAudit, ComparisonNamesNewFixedAndChangedURLs)
         fixed << f.URL;
     fixed.sort();
     EXPECT_EQ(added, QStringList{U("/new-missing.html")});
-    EXPECT_EQ(fixed, (QStringList{U("/error.html"), U("/missing.html"), U("/missing.html")}));
+    EXPECT_EQ(fixed, (QStringList{U("/error.html"), U("/missing.html"), U("/missing.html"), U("/missing.html")}));
     EXPECT_EQ(broken.Unchanged, 0);
     EXPECT_EQ(issue("missing-title").Unchanged, 1);
     EXPECT_TRUE(issue("missing-title").New.empty());
@@ -269,7 +274,7 @@ TEST_F(SiteAudit, WritesOneRowPerFindingAsCSVAndJSON)
     EXPECT_TRUE(found);
 
     const QString text = QString::fromUtf8(AuditAsText(*Suite->Audit));
-    EXPECT_TRUE(text.contains(QStringLiteral("error broken-internal-links: 2 URLs, 3 links"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("error broken-internal-links: 2 URLs, 4 links"))) << text.toStdString();
 }
 
 TEST_F(SiteAudit, CancelledThroughItsProgress)
