@@ -23,6 +23,7 @@
 #include "detailwindows/ufrmExtendedDomainData.h"
 #include "detailwindows/ufrmExtendedLinkData.h"
 #include "sourceeditor/ufrmSourceCodeEditor.h"
+#include "audit/uIssuesView.h"
 #include "mainwindow/ufrmQuillet.h"
 #include "quillet/uDesktopProgram.h"
 #include "support/TestHome.h"
@@ -834,9 +835,25 @@ TEST_F(DetailWindowsFromMainWindow, ActionsAndDoubleClickOpenTheWindows)
                                     URL("/no-links.html"));
     Messages.clear();
 
-    // A file damaged since it was opened: an error message, no window.
+    // A file damaged since it was opened: an error message, no window. The
+    // audit of the opened file (a worker's reader) ends first, and the
+    // embedded engine lets go of the file a moment after its last reader:
+    // until then it hands out the pages it holds.
+    ASSERT_TRUE(WaitFor([this] { return FWindow->FIssuesView && !FWindow->FIssuesView->IsAuditing(); }));
     QFile damaged(file);
     ASSERT_TRUE(damaged.resize(damaged.size() / 3));
+    ASSERT_TRUE(WaitFor(
+        [&file] {
+            try {
+                TResultDBReader db(file);
+                db.DomainRow();
+                db.URLRowCount();
+                return false;
+            } catch (const std::exception &) {
+                return true;
+            }
+        },
+        10000));
     EXPECT_EQ(RunAndClose([&] { FWindow->acShowDomainData->trigger(); }), "");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Kind, mkError);
