@@ -89,7 +89,8 @@ QVariant TResultDBReader::PlainValue(const QVariant &value)
 
 namespace {
 
-const QLatin1String ShortHalf("$S"), LongHalf("$L");
+// The name suffix of the short half of a split text (SplitText); the long half is "$L".
+const QLatin1String ShortHalf("$S");
 
 } // namespace
 
