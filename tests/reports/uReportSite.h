@@ -104,13 +104,7 @@ inline QString Crawl(TTestHTTPServer &server)
     AppSettings->FHTTPConnectionTimeOut = 3000;
     AppSettings->FDetectH1toH6Tags = true;
     UseLoopbackServices(*AppSettings);
-    TDomainCrawler crawler;
-    DomainCrawler = &crawler;
-    TCrawlRunner runner(crawler);
-    const bool ended = runner.Run(server.URL("/"), 120);
-    const QString file = crawler.FResultDataBaseFileName;
-    DomainCrawler = nullptr;
-    return ended ? file : QString();
+    return CrawlIntoNewFile(server.URL("/"));
 }
 
 } // namespace ReportSite
