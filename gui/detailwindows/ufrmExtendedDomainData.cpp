@@ -135,10 +135,11 @@ void TfrmExtendedDomainData::CreateControls()
     for (int level = 1; level <= 6; ++level)
         gbHTagCounts.AddRow(QStringLiteral("lblHTag%1").arg(level));
     pageLayout(pHTags)->addWidget(gbHTagCounts.Box);
-    cvHTagDistribution = new QChartView(pHTags);
+    // Made with its chart: a chart set later replaces one the view made
+    // itself, which it then no longer owns.
+    cvHTagDistribution = new QChartView(CreatePieChart(QString(), {}), pHTags);
     cvHTagDistribution->setObjectName(QStringLiteral("cvHTagDistribution"));
     cvHTagDistribution->setRenderHint(QPainter::Antialiasing);
-    cvHTagDistribution->setChart(CreatePieChart(QString(), {}));
     pageLayout(pHTags)->addWidget(cvHTagDistribution, 1);
 
     AddPage(pRobotsTXT, "pRobotsTXT");

@@ -37,6 +37,7 @@ constexpr int ClientWidth = 1200;
 
 QChartView *CreateChartView(QWidget *parent, const char *name)
 {
+    // The view's own first chart is freed by SetChart when the real one comes.
     auto *view = new QChartView(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);

@@ -96,8 +96,7 @@ TEST(PieChart, LegendFitsEveryCaptionInAWindow)
 {
     // As the detail windows show it: in a view that gets its size after the
     // chart was made, then with longer captions after a language switch.
-    QChartView view;
-    view.setChart(CreatePieChart("Link distribution", {{"Internal links", 53}, {"External links", 1}}));
+    QChartView view(CreatePieChart("Link distribution", {{"Internal links", 53}, {"External links", 1}}));
     view.resize(1200, 700);
     view.show();
     QApplication::processEvents();
