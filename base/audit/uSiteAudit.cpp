@@ -7,7 +7,6 @@
 #include "resultdb/uURLHash.h"
 #include "routines/uGlobalRoutines.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QUrl>
@@ -27,6 +26,7 @@ constexpr int Analysed = 2, Failed = 3;
 struct TURLFacts
 {
     qint64 ID = 0;
+    qint64 Hash = 0; // URLHash of URL
     QString URL, FailureReason, MimeType, Title, Description, Canonical, Redirects, XRobotsTag, Robots;
     int Status = -1, URLStatus = 0, FailureStatus = 0, Location = 0, TitleLength = -1, DescriptionLength = -1,
         H1Count = 0, AnalysisTime = 0, TitleCount = -1, DescriptionCount = -1, ClickDepth = -1;
@@ -89,24 +89,6 @@ QString WithoutFragment(const QString &url)
 QString TextKey(const QString &text)
 {
     return text.simplified().toCaseFolded();
-}
-
-// The path of a URL as written (percent escapes kept), without query and fragment.
-QString PathOf(const QString &url)
-{
-    const qsizetype scheme = url.indexOf(QLatin1String("://"));
-    if (scheme < 0)
-        return {};
-    const qsizetype slash = url.indexOf(QLatin1Char('/'), scheme + 3);
-    if (slash < 0)
-        return {};
-    qsizetype end = url.size();
-    for (const QChar c : {QLatin1Char('?'), QLatin1Char('#')}) {
-        const qsizetype at = url.indexOf(c, slash);
-        if (at >= 0)
-            end = std::min(end, at);
-    }
-    return url.mid(slash, end - slash);
 }
 
 bool HasUpperCaseLetter(const QString &path)
@@ -206,7 +188,8 @@ private:
         const bool hasBodyHash = FReader.HasColumn(table, QStringLiteral("BODYHASH"));
         const bool hasTitleCount = FReader.HasColumn(table, QStringLiteral("TITLECOUNT"));
         const bool hasDescriptionCount = FReader.HasColumn(table, QStringLiteral("DESCRIPTIONCOUNT"));
-        FHasClickDepth = FReader.HasColumn(table, QStringLiteral("CLICKDEPTH"));
+        const bool hasClickDepth = FReader.HasColumn(table, QStringLiteral("CLICKDEPTH"));
+        const bool hasURLHash = FReader.HasURLIndex();
         Issue("duplicate-pages").Available = hasBodyHash;
         Issue("several-titles").Available = hasTitleCount;
         Issue("several-descriptions").Available = hasDescriptionCount;
@@ -224,11 +207,12 @@ private:
                                                 QStringLiteral("REDIRECTLIST")),
                      TResultDBReader::SplitText(QStringLiteral("IIF(RAWHEADER CONTAINING 'X-Robots-Tag', RAWHEADER, NULL)"),
                                                 QStringLiteral("RAWHEADER"))) +
-            QStringLiteral(", %1, %2, %3, %4 FROM AnalyseResultURLTable")
+            QStringLiteral(", %1, %2, %3, %4")
                 .arg(hasBodyHash ? QStringLiteral("BODYHASH") : QStringLiteral("NULL"),
                      hasTitleCount ? QStringLiteral("TITLECOUNT") : QStringLiteral("NULL"),
                      hasDescriptionCount ? QStringLiteral("DESCRIPTIONCOUNT") : QStringLiteral("NULL"),
-                     FHasClickDepth ? QStringLiteral("CLICKDEPTH") : QStringLiteral("NULL"));
+                     hasClickDepth ? QStringLiteral("CLICKDEPTH") : QStringLiteral("NULL")) +
+            QStringLiteral(", %1 FROM AnalyseResultURLTable").arg(hasURLHash ? QStringLiteral("URLHASH") : QStringLiteral("NULL"));
         const qint64 total = FReader.URLRowCount();
         bool cancelled = false;
         FReader.ForEachRow(select, {}, [&](const QSqlQuery &q) {
@@ -263,7 +247,9 @@ private:
             u.TitleCount = q.value(i + 1).isNull() ? -1 : q.value(i + 1).toInt();
             u.DescriptionCount = q.value(i + 2).isNull() ? -1 : q.value(i + 2).toInt();
             u.ClickDepth = q.value(i + 3).isNull() ? -1 : q.value(i + 3).toInt();
-            FRowByHash.emplace(URLHash(u.URL), FURLs.size());
+            // The stored key where the file has it: the same hash, not reckoned again.
+            u.Hash = q.value(i + 4).isNull() ? URLHash(u.URL) : q.value(i + 4).toLongLong();
+            FRowByHash.emplace(u.Hash, FURLs.size());
             FRowByID.emplace(u.ID, FURLs.size());
             FURLs.push_back(std::move(u));
             if (FURLs.size() % 2000 == 0 && total > 0 && !Report(int(FURLs.size() * 40 / total))) {
@@ -319,7 +305,8 @@ private:
                     Add("redirect-chains", u, QStringLiteral("%1 hops -> %2").arg(chain).arg(target));
             }
             if (u.Internal()) {
-                const QString path = PathOf(u.URL);
+                // The path as written (escapes kept), without query and fragment.
+                const QString path = QUrl(u.URL).path(QUrl::FullyEncoded);
                 if (u.URL.contains(QLatin1Char(' ')) || u.URL.contains(QLatin1String("%20")))
                     Add("url-spaces", u);
                 if (HasUpperCaseLetter(path))
@@ -418,7 +405,7 @@ private:
         for (const TURLFacts &u : FURLs)
             if (u.Broken() || (u.Redirect() && u.Internal()) ||
                 (securePages && u.URL.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)))
-                interesting.insert(URLHash(u.URL));
+                interesting.insert(u.Hash);
         const bool indexed = FReader.HasURLIndex();
         std::vector<qint64> linkIDs;
         FReader.ForEachRow(indexed ? QStringLiteral("SELECT ID, URLHASH FROM AnalyseResultParentURLTable")
@@ -457,7 +444,7 @@ private:
         }
         // A broken URL no row links to (the start page, say) is listed on its own.
         for (const TURLFacts &u : FURLs)
-            if (u.Broken() && !linkedBroken.count(URLHash(u.URL)))
+            if (u.Broken() && !linkedBroken.count(u.Hash))
                 Add(u.Internal() ? "broken-internal-links" : "broken-external-links", u, QString::number(u.Status));
         return true;
     }
@@ -472,7 +459,7 @@ private:
         const bool internalPage = !from || from->Internal();
         const QString anchor = IsRedirectHop(linkSource) ? linkSource : AnchorOf(linkSource);
         if (target->Broken()) {
-            linkedBroken.insert(URLHash(url));
+            linkedBroken.insert(target->Hash);
             Issue(target->Internal() ? "broken-internal-links" : "broken-external-links")
                 .Findings.push_back({url, page, anchor, QString::number(target->Status)});
         }
@@ -558,7 +545,6 @@ private:
     std::unordered_map<qint64, size_t> FRowByHash, FRowByID;
     std::unordered_set<qint64> FLinked; // hashes of every URL a link row names
     QStringList FSitemapURLs;
-    bool FHasClickDepth = false;
 };
 
 } // namespace
